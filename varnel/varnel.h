@@ -12,5 +12,7 @@
 #endif
 
 #include "varnel/varnel_profile.h"
+#include "varnel/varnel_files.h"
+#include "varnel/varnel_vocab.h"
 
 #endif
