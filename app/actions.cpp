@@ -1,0 +1,61 @@
+#include "app/actions.h"
+
+#include <QAction>
+#include <QKeySequence>
+
+namespace kalamo {
+
+const QList<ActionDef> &actionDefs()
+{
+    static const QList<ActionDef> defs = {
+        // Documents
+        {"mi_newhtml", "Új HTML dokumentum", "Ctrl+N", "Új HTML dokumentum létrehozása", 1, false},
+        {"mi_newphp", "Új PHP dokumentum", "", "Új PHP dokumentum létrehozása", 1, false},
+        {"mi_newjs", "Új JavaScript állomány", "", "Új JavaScript állomány létrehozása", 1, false},
+        {"mi_newtxt", "Új szöveges állomány", "", "Új, üres szöveges állomány létrehozása", 1, false},
+        {"mi_open2", "7", "Ctrl+O", "Állomány(ok) megnyitása", 1, false},
+        {"mi_save", "9", "Ctrl+S", "Az aktuális dokumentum mentése", 2, false},
+        {"mi_saveas", "Mentés másként...", "", "Az aktuális dokumentum mentése más néven", 2, false},
+        {"mi_close", "10", "Ctrl+F4", "Az aktuális dokumentum bezárása", 2, false},
+        {"mi_closeall", "Mindet bezár", "", "Az összes dokumentum bezárása", 2, false},
+        {"mi_closeall2", "Akt. kivételével mind bezárja", "", "Az aktuális kivételével minden dokumentum bezárása", 2, false},
+        {"mi_exit", "Kilépés", "Alt+X", "Kilépés a programból", 1, false},
+        // Editing
+        {"mi_undo", "Visszavonás", "Ctrl+Z", "Az utolsó művelet visszavonása", 2, false},
+        {"mi_redo", "Ismét", "Ctrl+Shift+Z", "A visszavont művelet ismételt végrehajtása", 2, false},
+        {"mi_cut", "Kivágás", "Ctrl+X", "A kijelölt szöveg kivágása a vágólapra", 2, false},
+        {"mi_copy", "Másolás", "Ctrl+C", "A kijelölt szöveg másolása a vágólapra", 2, false},
+        {"mi_paste", "Beillesztés", "Ctrl+V", "A vágólap tartalmának beillesztése", 2, false},
+        {"mi_selectall", "Mindent kijelöl", "Ctrl+A", "A dokumentum teljes szövegének kijelölése", 2, false},
+        {"mi_readonly", "Csak olvasható", "", "A dokumentum írásvédetté tétele, illetve a védelem feloldása", 2, true},
+        {"aWordWrap", "Hosszú sorok tördelése", "", "A hosszú sorok tördelése az ablak szélességében", 2, true},
+        // View
+        {"mi_tabvisible", "Fülek", "", "A dokumentumfülek megjelenítése, illetve elrejtése", 2, true},
+        {"mi_htmledit", "Szerkesztőnézet", "", "Vissza a szerkesztőbe", 1, false},
+    };
+    return defs;
+}
+
+QHash<QString, QAction *> createActions(QObject *owner)
+{
+    QHash<QString, QAction *> out;
+    for (const ActionDef &d : actionDefs()) {
+        auto *a = new QAction(QString::fromUtf8(d.caption), owner);
+        a->setObjectName(QString::fromLatin1(d.name));
+        if (*d.shortcut)
+            a->setShortcut(QKeySequence(QString::fromLatin1(d.shortcut)));
+        a->setStatusTip(QString::fromUtf8(d.hint));
+        a->setToolTip(QString::fromUtf8(d.hint));
+        a->setProperty("level", d.level);
+        a->setCheckable(d.checkable);
+        out.insert(a->objectName(), a);
+    }
+    return out;
+}
+
+int actionLevel(const QAction *a)
+{
+    return a->property("level").toInt();
+}
+
+} // namespace kalamo

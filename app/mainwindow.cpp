@@ -1,0 +1,409 @@
+#include "app/mainwindow.h"
+
+#include "app/actions.h"
+#include "app/doceditor.h"
+#include "app/doctabwidget.h"
+#include "app/eventlog.h"
+#include "app/format.h"
+#include "app/messages.h"
+#include "app/msgbox.h"
+#include "platform/programdir.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPushButton>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <QWindow>
+
+namespace kalamo {
+
+namespace {
+const char *const kAppTitle = "HTML-Kalamo";
+}
+
+TfrmMain::TfrmMain(QWidget *parent)
+    : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("frmMain"));
+    FormCreate();
+}
+
+TfrmMain::~TfrmMain()
+{
+    MsgBox::setParent(nullptr);
+}
+
+QAction *TfrmMain::act(const QString &name) const
+{
+    return m_actions.value(name);
+}
+
+void TfrmMain::FormCreate()
+{
+    const QString title = QString::fromLatin1(kAppTitle) + QLatin1Char(' ') + QStringLiteral(KALAMO_VERSION);
+    QApplication::setApplicationName(QString::fromLatin1(kAppTitle));
+    setWindowTitle(title);
+    setStatusTip(QStringLiteral("//"));
+    setAcceptDrops(true);
+    MsgBox::setParent(this);
+
+    m_actions = createActions(this);
+    buildCentre();
+    buildMenus();
+    buildStatusBar();
+    connectActions();
+    localiseComponents();
+
+    KonyvtarVizsgal(QStringLiteral("Data"));
+    KonyvtarVizsgal(QStringLiteral("Patterns"));
+    KonyvtarVizsgal(QStringLiteral("Projects"));
+    resize(712, 440);
+}
+
+void TfrmMain::buildCentre()
+{
+    m_split = new QSplitter(Qt::Horizontal, this);
+    pgBal = new QWidget(m_split);
+    pgBal->setObjectName(QStringLiteral("pgBal"));
+    pgBal->setMinimumWidth(120);
+    pgBal->hide();
+
+    m_centre = new QStackedWidget(m_split);
+    pelomenu = new QWidget(m_centre);
+    pelomenu->setObjectName(QStringLiteral("pelomenu"));
+    auto *lay = new QVBoxLayout(pelomenu);
+    lay->addStretch();
+    auto *head = new QLabel(QString::fromUtf8("Mit szeretnél tenni?"), pelomenu);
+    head->setObjectName(QStringLiteral("lblStartHead"));
+    head->setAlignment(Qt::AlignCenter);
+    lay->addWidget(head);
+    for (const char *name : {"mi_newhtml", "mi_newphp", "mi_newjs", "mi_newtxt", "mi_open2"}) {
+        QAction *a = act(QString::fromLatin1(name));
+        auto *b = new QPushButton(pelomenu);
+        b->setObjectName(QStringLiteral("btnStart_") + QString::fromLatin1(name));
+        b->setMinimumWidth(260);
+        b->setText(a->text().remove(QLatin1Char('&')));
+        b->setToolTip(a->toolTip());
+        connect(a, &QAction::changed, b, [a, b] { b->setText(a->text().remove(QLatin1Char('&'))); });
+        connect(b, &QPushButton::clicked, a, &QAction::trigger);
+        lay->addWidget(b, 0, Qt::AlignHCenter);
+    }
+    lay->addStretch();
+
+    Page = new DocTabWidget(m_centre);
+    Page->setObjectName(QStringLiteral("Page"));
+    pHatter = new QLabel(m_centre);
+    pHatter->setObjectName(QStringLiteral("pHatter"));
+    pHatter->setAlignment(Qt::AlignCenter);
+
+    m_centre->addWidget(pelomenu);
+    m_centre->addWidget(Page);
+    m_centre->addWidget(pHatter);
+    m_centre->setCurrentWidget(pelomenu);
+    m_split->addWidget(pgBal);
+    m_split->addWidget(m_centre);
+    m_split->setStretchFactor(1, 1);
+    setCentralWidget(m_split);
+
+    connect(Page, &QTabWidget::currentChanged, this, [this](int) {
+        onCurrentChanging();
+        PageChange();
+    });
+    connect(Page->tabBar(), &QTabBar::tabMoved, this, [this](int, int) { updateStatus(); });
+    Page->tabBar()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(Page->tabBar(), &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &p) { popHtmlPopup(Page->tabBar()->mapToGlobal(p)); });
+}
+
+void TfrmMain::buildMenus()
+{
+    auto add = [this](QMenu *m, const char *name) { m->addAction(act(QString::fromLatin1(name))); };
+    QMenu *file = menuBar()->addMenu(QString::fromUtf8("&Állomány"));
+    file->setObjectName(QStringLiteral("mnuFile"));
+    QMenu *newMenu = file->addMenu(QString::fromUtf8("Új"));
+    newMenu->setObjectName(QStringLiteral("mnuNew"));
+    for (const char *n : {"mi_newhtml", "mi_newphp", "mi_newjs", "mi_newtxt"})
+        add(newMenu, n);
+    add(file, "mi_open2");
+    file->addSeparator();
+    add(file, "mi_save");
+    add(file, "mi_saveas");
+    file->addSeparator();
+    for (const char *n : {"mi_close", "mi_closeall", "mi_closeall2"})
+        add(file, n);
+    file->addSeparator();
+    add(file, "mi_exit");
+
+    QMenu *edit = menuBar()->addMenu(QString::fromUtf8("&Szerkesztés"));
+    edit->setObjectName(QStringLiteral("mnuEdit"));
+    for (const char *n : {"mi_undo", "mi_redo"})
+        add(edit, n);
+    edit->addSeparator();
+    for (const char *n : {"mi_cut", "mi_copy", "mi_paste", "mi_selectall"})
+        add(edit, n);
+    edit->addSeparator();
+    add(edit, "mi_readonly");
+    add(edit, "aWordWrap");
+
+    QMenu *view = menuBar()->addMenu(QString::fromUtf8("&Nézet"));
+    view->setObjectName(QStringLiteral("mnuView"));
+    add(view, "mi_tabvisible");
+    add(view, "mi_htmledit");
+    act(QStringLiteral("mi_tabvisible"))->setChecked(true);
+
+    QToolBar *tb = addToolBar(QString::fromUtf8("Állomány"));
+    tb->setObjectName(QStringLiteral("tbFile"));
+    for (const char *n : {"mi_newhtml", "mi_open2", "mi_save", "mi_close"})
+        tb->addAction(act(QString::fromLatin1(n)));
+}
+
+void TfrmMain::buildStatusBar()
+{
+    QStatusBar *sb = statusBar();
+    sb->setObjectName(QStringLiteral("Status2"));
+    const int widths[] = {80, 90, 70, 0};
+    for (int i = 0; i < 4; ++i) {
+        m_status[i] = new QLabel(sb);
+        m_status[i]->setObjectName(QStringLiteral("Status2_%1").arg(i));
+        if (widths[i])
+            m_status[i]->setMinimumWidth(widths[i]);
+        sb->addWidget(m_status[i], i == 3 ? 1 : 0);
+    }
+}
+
+void TfrmMain::connectActions()
+{
+    auto on = [this](const char *name, auto fn) {
+        connect(act(QString::fromLatin1(name)), &QAction::triggered, this, fn);
+    };
+    on("mi_newhtml", [this] { UjBetolt(QString(), QLatin1Char('h')); });
+    on("mi_newphp", [this] { UjBetolt(QString(), QLatin1Char('p')); });
+    on("mi_newjs", [this] { UjBetolt(QString(), QLatin1Char('j')); });
+    on("mi_newtxt", [this] { UjBetolt(QString(), QLatin1Char('t')); });
+    on("mi_save", [this] { saveActive(); });
+    on("mi_saveas", [this] { saveActiveAs(); });
+    on("mi_exit", [this] { close(); });
+    on("mi_close", [this] {
+        setEnabled(false);
+        AblakBezar(false);
+        setEnabled(true);
+        if (Page->count() == 0)
+            showCentre(pelomenu);
+        else
+            PageChange();
+        Focus();
+    });
+    on("mi_closeall", [this] { closeAll(false); });
+    on("mi_closeall2", [this] { closeAll(true); });
+    on("mi_readonly", [this] { mi_readonlyExecute(); });
+    on("aWordWrap", [this] { aWordWrapExecute(); });
+    on("mi_tabvisible", [this] { mi_tabvisibleClick(); });
+    on("mi_undo", [this] {
+        if (DocEditor *ed = targetEditor()) {
+            ed->undo();
+            act(QStringLiteral("mi_undo"))->setEnabled(ed->isUndoAvailable());
+        }
+    });
+    on("mi_redo", [this] {
+        if (DocEditor *ed = targetEditor()) {
+            const bool could = ed->isRedoAvailable();
+            if (could)
+                ed->redo();
+            act(QStringLiteral("mi_redo"))->setEnabled(could);
+        }
+    });
+    on("mi_cut", [this] { if (DocEditor *ed = targetEditor()) ed->cut(); });
+    on("mi_copy", [this] { if (DocEditor *ed = targetEditor()) ed->copy(); });
+    on("mi_selectall", [this] { if (DocEditor *ed = targetEditor()) ed->selectAll(); });
+    on("mi_paste", [this] {
+        DocEditor *ed = targetEditor();
+        if (!ed || !QApplication::clipboard()->mimeData()->hasText())
+            return;
+        ed->paste();
+    });
+    connect(QApplication::clipboard(), &QClipboard::dataChanged, this, [this] { updateStatus(); });
+}
+
+void TfrmMain::localiseComponents()
+{
+    // Captions that are numbers name a line of `words`; hints "e<N>" a line of `egy`.
+    auto numeric = [](const QString &s, int *n) {
+        bool ok = false;
+        *n = s.toInt(&ok);
+        return ok && !s.isEmpty() && s.at(0).isDigit();
+    };
+    QList<QAction *> all = findChildren<QAction *>();
+    for (QMenu *m : findChildren<QMenu *>())
+        all.append(m->menuAction());
+    for (QAction *a : all) {
+        int n = 0;
+        const QString hint = a->statusTip();
+        if (hint.startsWith(QLatin1Char('e')) && numeric(hint.mid(1), &n)) {
+            a->setStatusTip(egy(n));
+            a->setToolTip(egy(n));
+        }
+        if (numeric(a->text(), &n)) {
+            if (n < Messages::table(Messages::Words).size())
+                a->setText(words(n));
+            else
+                MsgBox::error(QStringLiteral("Tul nagy index a kovetkezonel (Nincs ennyi words sor, ami a "
+                                             "Captionjaban szerepel):\r\n")
+                              + (a->objectName().isEmpty() ? a->text() : a->objectName()));
+        }
+    }
+}
+
+void TfrmMain::showCentre(QWidget *w)
+{
+    m_centre->setCurrentWidget(w);
+}
+
+void TfrmMain::showEvent(QShowEvent *e)
+{
+    QMainWindow::showEvent(e);
+    if (!m_shown) {
+        m_shown = true;
+        FormShow();
+    }
+}
+
+void TfrmMain::FormShow()
+{
+    if (documentCount() == 0) {
+        ToolFalse(1);
+        showCentre(pelomenu);
+    }
+    PageChange();
+    Focus();
+}
+
+bool TfrmMain::event(QEvent *e)
+{
+    if (e->type() == QEvent::StatusTip) {
+        // The long part of the hint goes to panel 3; an empty hint or the
+        // window's own hint clears it.
+        QString tip = static_cast<QStatusTipEvent *>(e)->tip();
+        const int bar = tip.indexOf(QLatin1Char('|'));
+        if (bar >= 0)
+            tip = tip.mid(bar + 1);
+        if (QWidget::mouseGrabber() == nullptr)
+            m_status[3]->setText(tip == QLatin1String("//") ? QString() : tip);
+        return true;
+    }
+    return QMainWindow::event(e);
+}
+
+void TfrmMain::closeEvent(QCloseEvent *e)
+{
+    if (!FormCloseQuery()) {
+        e->ignore();
+        return;
+    }
+    FormClose();
+    e->accept();
+}
+
+bool TfrmMain::FormCloseQuery()
+{
+    KonyvtarVizsgal(QStringLiteral("Data"));
+    closeAll(false);
+    return Page->count() == 0;
+}
+
+void TfrmMain::FormClose()
+{
+    KonyvtarVizsgal(QStringLiteral("Data"));
+}
+
+bool TfrmMain::KonyvtarVizsgal(const QString &name)
+{
+    const QString base = ProgramDir::path();
+    const QString path = name.startsWith(base) ? name : base + name;
+    QDir d;
+    if (!d.exists(path))
+        d.mkpath(path);
+    return d.exists(path);
+}
+
+bool TfrmMain::NewDir(const QString &path)
+{
+    if (QDir(path).exists())
+        return true;
+    if (QDir().mkpath(path))
+        return true;
+    MsgBox::info(mes(71) + QStringLiteral("\r\n") + path);
+    return false;
+}
+
+void TfrmMain::bringToFront()
+{
+    if (isMinimized())
+        showNormal();
+    show();
+    raise();
+    activateWindow();
+    if (QWindow *w = windowHandle())
+        w->requestActivate();
+}
+
+void TfrmMain::handOver(const QString &data)
+{
+    QString path = data.section(QLatin1Char('|'), 0, 0);
+    if (path.isEmpty())
+        return;
+    // A relative name is taken against the program directory.
+    if (QFileInfo(path).isRelative())
+        path = ProgramDir::path() + path;
+    path = QDir::cleanPath(path);
+    const QFileInfo fi(path);
+    if (fi.exists() && fi.isFile()) {
+        const QString canonical = fi.canonicalFilePath();
+        UjBetolt(canonical.isEmpty() ? path : canonical, QLatin1Char(' '));
+        if (Page->count())
+            showCentre(Page);
+    } else {
+        EventsBe(mes(20) + QStringLiteral("\r\n") + path, true);
+    }
+}
+
+void TfrmMain::openDroppedFiles(const QStringList &paths)
+{
+    for (const QString &p : paths) {
+        const QFileInfo fi(p);
+        if (fi.exists() && fi.isFile())
+            UjBetolt(fi.absoluteFilePath(), QLatin1Char(' '));
+    }
+}
+
+void TfrmMain::dragEnterEvent(QDragEnterEvent *e)
+{
+    if (e->mimeData()->hasUrls())
+        e->acceptProposedAction();
+}
+
+void TfrmMain::dropEvent(QDropEvent *e)
+{
+    QStringList paths;
+    for (const QUrl &u : e->mimeData()->urls())
+        if (u.isLocalFile())
+            paths << u.toLocalFile();
+    openDroppedFiles(paths);
+    e->acceptProposedAction();
+}
+
+} // namespace kalamo

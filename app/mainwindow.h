@@ -1,0 +1,114 @@
+#pragma once
+#include <QHash>
+#include <QMainWindow>
+#include <QPointer>
+#include <QStringList>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QStackedWidget;
+class QTabWidget;
+class QSplitter;
+
+namespace kalamo {
+
+class DocEditor;
+class DocPage;
+class DocTabWidget;
+
+// The main window: menus, document tabs, status bar and the start panel.
+class TfrmMain : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit TfrmMain(QWidget *parent = nullptr);
+    ~TfrmMain() override;
+
+    QAction *act(const QString &name) const;
+    QList<QAction *> allActions() const { return m_actions.values(); }
+
+    // Documents.
+    DocEditor *Html() const;
+    DocEditor *HtmlP(int index) const;
+    DocEditor *Html2() const;
+    DocPage *pageAt(int index) const;
+    int BevanToltve(const QString &name) const;
+    QString HtmlUt() const;
+    QString untitledName() const;
+    int documentCount() const;
+    DocTabWidget *tabs() const { return Page; }
+    QString tabCaption(int index) const;
+
+    // Opens `path` as a document, or creates a new one of `kind` when the
+    // path is empty; `text` replaces the content when given.  Returns the tab.
+    int UjBetolt(const QString &path, QChar kind, const QString &text = QString(), int caret = 0);
+
+    void ToolFalse(int level);
+    void PageChange();
+    void updateStatus();
+    void Focus();
+    // Closes the active tab with the save question; false when cancelled.
+    bool AblakBezar(bool partOfCloseAll);
+    void closeAll(bool keepActive);
+    // Saves the active document; false when nothing was saved.
+    bool saveActive();
+    bool saveActiveAs();
+    // The document pop-up menu as it applies now (caller owns it).
+    QMenu *createPopHtml();
+    void popHtmlPopup(const QPoint &globalPos);
+
+    // Folders of the program directory.
+    bool KonyvtarVizsgal(const QString &name);
+    bool NewDir(const QString &path);
+
+    // A file handed over by a second start or given on the command line ("path|").
+    void handOver(const QString &data);
+    void openDroppedFiles(const QStringList &paths);
+    void bringToFront();
+
+    QLabel *statusPanel(int i) const { return m_status[i]; }
+    QWidget *startPanel() const { return pelomenu; }
+    QLabel *backgroundPanel() const { return pHatter; }
+
+protected:
+    void showEvent(QShowEvent *e) override;
+    void closeEvent(QCloseEvent *e) override;
+    bool event(QEvent *e) override;
+    void dragEnterEvent(QDragEnterEvent *e) override;
+    void dropEvent(QDropEvent *e) override;
+
+private:
+    void FormCreate();
+    void FormShow();
+    bool FormCloseQuery();
+    void FormClose();
+    void buildMenus();
+    void buildCentre();
+    void buildStatusBar();
+    void connectActions();
+    void localiseComponents();
+    void showCentre(QWidget *w);
+    void setupEditor(DocEditor *ed, int caret, QChar kind);
+    DocEditor *targetEditor() const;
+    void editorStatusChanged();
+    void mi_readonlyExecute();
+    void aWordWrapExecute();
+    void mi_tabvisibleClick();
+    void onCurrentChanging();
+
+    QHash<QString, QAction *> m_actions;
+    DocTabWidget *Page = nullptr;
+    QStackedWidget *m_centre = nullptr;
+    QWidget *pelomenu = nullptr;
+    QLabel *pHatter = nullptr;
+    QWidget *pgBal = nullptr;
+    QSplitter *m_split = nullptr;
+    QLabel *m_status[4] = {};
+    QString m_previousDoc;
+    QString m_currentDoc;
+    bool m_shown = false;
+    bool m_closing = false;
+};
+
+} // namespace kalamo
