@@ -22,10 +22,14 @@ bool Messages::load(const QString &programDir)
         QStringList lines;
         if (f.open(QIODevice::ReadOnly)) {
             QString text = QString::fromUtf8(f.readAll());
+            // A hand-edited table may carry a byte order mark or CR LF line ends.
+            if (text.startsWith(QChar(0xFEFF)))
+                text.remove(0, 1);
             text.remove(QLatin1Char('\r'));
             if (text.endsWith(QLatin1Char('\n')))
                 text.chop(1);
-            lines = text.split(QLatin1Char('\n'));
+            if (!text.isEmpty())
+                lines = text.split(QLatin1Char('\n'));
         } else {
             ok = false;
         }
