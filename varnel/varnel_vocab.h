@@ -60,8 +60,9 @@ D_EXPORT const char *D_Text(void);
  *                                   32 e-mail sign-up         40 PHP manual look-up
  * 41 encyclopedia article (%s)      42 search on the W3C site 43 search on the tutorial site
  *
- * Page 40's host holds the mirror prefix as its own "%s" ("%s.php.net"), so
- * its address has three placeholders: mirror, pattern, language.
+ * Page 40's host holds the mirror prefix as its own "%s" ("%sphp.net"; the
+ * caller fills in a prefix with its dot, such as "hu2.", or ""), so its
+ * address has three placeholders: mirror, pattern, language.
  * Pages 42 and 43 name a second site in their query: siteHost, or when NULL
  * or empty the built-in host of page 2 (for 42) or page 3 (for 43); callers
  * that let the user set those hosts pass the same setting here. */
@@ -120,12 +121,14 @@ D_EXPORT const char *D_Ascii2Ansi(const char *text);
  * and "\" counts as "/".  An empty topic means the entry page (for a folder:
  * index.html, else index.htm).
  * The result is the page as a file:// address (with the anchor as fragment)
- * for the help window to show, or NULL when the help file or the page is
- * missing or the topic leads outside the help folder. */
+ * for the help window to show; a page that does not exist is named all the
+ * same (the help window reports it, as a help viewer does for a missing
+ * topic).  NULL when the help file is missing, or the topic names a folder or
+ * leads outside the help folder. */
 D_EXPORT const char *D_CHMName(const char *helpFile, const char *topic);
 
-/* The numbered help page: D_CHMName with the topic "<number>.html", else
- * "<number>.htm". */
+/* The numbered help page: D_CHMName with the topic "<number>.html", or
+ * "<number>.htm" when only that page exists. */
 D_EXPORT const char *D_CHMID(const char *helpFile, unsigned number);
 
 /* ---- Web-help lists --------------------------------------------------- *

@@ -59,7 +59,7 @@ const Page kPages[] = {
     {36, kSearchHost, "/advanced_image_search?hl=en"},
     {38, "whois.example", "/cgi-bin/Domain_Search?action=whois&DomainName=%s&AdCode=infobox2"},
     {39, kSearchHost, "/search?q=%s"},
-    {40, "%s.php.net", "/manual-lookup.php?pattern=%s&lang=%s"},
+    {40, "%sphp.net", "/manual-lookup.php?pattern=%s&lang=%s"},
     {41, "hu.wikipedia.org", "/wiki/%s"},
     {42, kSearchHost, "/custom?q=%s&sitesearch="},
     {43, kSearchHost, "/search?sitesearch="},

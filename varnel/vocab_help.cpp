@@ -80,13 +80,10 @@ std::string helpPage(const char *helpFileArg, const std::string &topic)
     QString entry;
     if (help.isDir()) {
         folder = help.canonicalFilePath();
-        for (const char *name : {"index.html", "index.htm"}) {
-            const QFileInfo index(QDir(folder).filePath(QLatin1String(name)));
-            if (index.isFile()) {
-                entry = index.canonicalFilePath();
-                break;
-            }
-        }
+        entry = QDir(folder).filePath(QStringLiteral("index.html"));
+        const QString htm = QDir(folder).filePath(QStringLiteral("index.htm"));
+        if (!QFileInfo(entry).isFile() && QFileInfo(htm).isFile())
+            entry = htm;
     } else {
         folder = help.canonicalPath();
         entry = help.canonicalFilePath();
@@ -107,23 +104,29 @@ std::string helpPage(const char *helpFileArg, const std::string &topic)
     while (t.startsWith(QLatin1Char('/')))
         t.remove(0, 1);
 
-    QString page;
-    if (t.isEmpty()) {
-        page = entry;
-    } else {
-        const QFileInfo target(QDir(folder).filePath(t));
-        if (target.isFile()) {
-            page = target.canonicalFilePath();
-            if (!isInside(page, folder))
-                page.clear();
-        }
-    }
-    if (page.isEmpty())
+    // A page that is missing is still named: the help window says so, as a
+    // help viewer does for a missing topic.  A topic may not lead out of the
+    // help folder, neither by ".." nor through a symbolic link.
+    QString page = t.isEmpty() ? entry : QDir::cleanPath(QDir(folder).filePath(t));
+    if (page != entry && !isInside(page, folder))
         return {};
+    const QFileInfo target(page);
+    if (target.exists()) {
+        if (target.isDir())
+            return {};
+        page = target.canonicalFilePath();
+        if (page != help.canonicalFilePath() && !isInside(page, folder))
+            return {};
+    }
     QUrl url = QUrl::fromLocalFile(page);
     if (!anchor.isEmpty())
         url.setFragment(anchor);
     return url.toString(QUrl::FullyEncoded).toStdString();
+}
+
+bool pageExists(const std::string &url)
+{
+    return QFileInfo::exists(QUrl(QString::fromStdString(url)).toLocalFile());
 }
 
 } // namespace
@@ -198,8 +201,11 @@ D_EXPORT const char *D_CHMID(const char *helpFile, unsigned number)
     static thread_local std::string buffer;
     const std::string n = ::number(number);
     buffer = helpPage(helpFile, n + ".html");
-    if (buffer.empty())
-        buffer = helpPage(helpFile, n + ".htm");
+    if (!buffer.empty() && !pageExists(buffer)) {
+        std::string htm = helpPage(helpFile, n + ".htm");
+        if (!htm.empty() && pageExists(htm))
+            buffer = std::move(htm);
+    }
     return buffer.empty() ? nullptr : buffer.c_str();
 }
 

@@ -92,7 +92,7 @@ private slots:
             << "https://w.example/cgi-bin/Domain_Search?action=whois&DomainName=%s&AdCode=infobox2";
         QTest::newRow("PHP manual mirror")
             << 40u << QByteArray() << QByteArray()
-            << "https://%s.php.net/manual-lookup.php?pattern=%s&lang=%s";
+            << "https://%sphp.net/manual-lookup.php?pattern=%s&lang=%s";
         QTest::newRow("W3C site search, default site")
             << 42u << QByteArray("s.example") << QByteArray()
             << "https://s.example/custom?q=%s&sitesearch=www.w3.org&domains=www.w3.org";
@@ -408,16 +408,26 @@ private slots:
         QCOMPARE(name(D_CHMName(page.constData(), "sub/x.htm")), url(help + "/sub/x.htm"));
         QCOMPARE(name(D_CHMID(dir.constData(), 12)), url(help + "/12.htm"));
 
-        // Missing help, missing page, or a topic leading out of the help folder.
+        QCOMPARE(name(D_CHMID(dir.constData(), 13)), url(help + "/13.html"));
+
+        // A missing page is still named: the help window reports it.
+        QCOMPARE(name(D_CHMName(dir.constData(), "nincs.html#a")), url(help + "/nincs.html", "a"));
+
+        // Missing help, a folder as topic, or a topic leading out of the help folder.
         const QByteArray missing = (root + "/nincs").toUtf8();
         QCOMPARE(name(D_CHMName(missing.constData(), "page.html")), QStringLiteral("<null>"));
         QCOMPARE(name(D_CHMName(nullptr, "page.html")), QStringLiteral("<null>"));
-        QCOMPARE(name(D_CHMName(dir.constData(), "nincs.html")), QStringLiteral("<null>"));
+        QCOMPARE(name(D_CHMID(missing.constData(), 1)), QStringLiteral("<null>"));
         QCOMPARE(name(D_CHMName(dir.constData(), "../outside.html")), QStringLiteral("<null>"));
+        QCOMPARE(name(D_CHMName(dir.constData(), "sub/../../outside.html")),
+                 QStringLiteral("<null>"));
         QCOMPARE(name(D_CHMName(dir.constData(), "sub")), QStringLiteral("<null>"));
-        QCOMPARE(name(D_CHMID(dir.constData(), 13)), QStringLiteral("<null>"));
-        QVERIFY(QFile::remove(help + "/index.html"));
-        QCOMPARE(name(D_CHMName(dir.constData(), "")), QStringLiteral("<null>"));
+        QVERIFY(QFile::link(root + "/outside.html", help + "/escape.html"));
+        QCOMPARE(name(D_CHMName(dir.constData(), "escape.html")), QStringLiteral("<null>"));
+
+        // Without index.html the folder's entry page is index.htm.
+        QVERIFY(QFile::rename(help + "/index.html", help + "/index.htm"));
+        QCOMPARE(name(D_CHMName(dir.constData(), "")), url(help + "/index.htm"));
     }
 };
 
