@@ -5,6 +5,7 @@
 #include "app/doctabwidget.h"
 #include "app/eventlog.h"
 #include "app/format.h"
+#include "app/hintwindow.h"
 #include "app/messages.h"
 #include "app/msgbox.h"
 #include "platform/programdir.h"
@@ -58,6 +59,7 @@ void TfrmMain::FormCreate()
     const QString title = QString::fromLatin1(kAppTitle) + QLatin1Char(' ') + QStringLiteral(KALAMO_VERSION);
     QApplication::setApplicationName(QString::fromLatin1(kAppTitle));
     setWindowTitle(title);
+    new HintInstaller(this);
     setStatusTip(QStringLiteral("//"));
     setAcceptDrops(true);
     MsgBox::setParent(this);

@@ -16,6 +16,7 @@ namespace kalamo {
 class DocEditor;
 class DocPage;
 class DocTabWidget;
+class TfrmLogo;
 
 // The main window: menus, document tabs, status bar and the start panel.
 class TfrmMain : public QMainWindow
@@ -67,6 +68,9 @@ public:
     void openDroppedFiles(const QStringList &paths);
     void bringToFront();
 
+    // The splash that FormShow advances (none after start-up).
+    void setSplash(TfrmLogo *s) { m_splash = s; }
+
     QLabel *statusPanel(int i) const { return m_status[i]; }
     QWidget *startPanel() const { return pelomenu; }
     QLabel *backgroundPanel() const { return pHatter; }
@@ -107,6 +111,7 @@ private:
     QLabel *m_status[4] = {};
     QString m_previousDoc;
     QString m_currentDoc;
+    TfrmLogo *m_splash = nullptr;
     bool m_shown = false;
     bool m_closing = false;
 };

@@ -1,13 +1,134 @@
 #include "app/startup.h"
 
+#include "app/eventlog.h"
+#include "app/mainwindow.h"
+#include "app/messages.h"
+#include "app/msgbox.h"
+#include "app/splash.h"
+#include "platform/desktopentry.h"
+#include "platform/programdir.h"
+#include "platform/singleinstance.h"
+#include "platform/skins.h"
+#include "platform/systemlanguage.h"
+#include "platform/uninstall.h"
+#include "platform/updatescript.h"
+
 #include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QPalette>
+#include <QTextStream>
+#include <QTimer>
+#include <QToolTip>
 
 namespace kalamo {
 
+namespace {
+
+// The address of the program's home page named in the skins message.
+const char *const kHomePage = "https://htmlkalamo.hu/letoltes";
+
+bool runUninstall(bool hungarian)
+{
+    if (MsgBox::question(UninstallScript::question(hungarian), MsgBox::Buttons(MsgBox::Yes) | MsgBox::No)
+        != MsgBox::Yes)
+        return false;
+    DesktopEntry::registerProgram(false, QCoreApplication::applicationFilePath());
+    if (UninstallScript::write(ProgramDir::path(), QCoreApplication::applicationFilePath()))
+        MsgBox::info(UninstallScript::doneMessage(hungarian, ProgramDir::path()));
+    else
+        MsgBox::error(UninstallScript::failedMessage(hungarian));
+    return true;
+}
+
+// For measuring start-up: report the time to an idle main window and end.
+void armIdleProbe(const QElapsedTimer &clock)
+{
+    if (qEnvironmentVariableIsEmpty("KALAMO_BENCH_IDLE"))
+        return;
+    QTimer::singleShot(0, qApp, [clock] {
+        QTextStream(stdout) << "idle_ms=" << clock.elapsed() << Qt::endl;
+        QCoreApplication::exit(0);
+    });
+}
+
+} // namespace
+
 int runProgram(int argc, char *argv[])
 {
+    QElapsedTimer clock;
+    clock.start();
     QApplication app(argc, argv);
-    return 0;
+    QApplication::setApplicationName(QStringLiteral("HTML-Kalamo"));
+    QApplication::setApplicationVersion(QStringLiteral(KALAMO_VERSION));
+
+    // 1. Language of the early messages; the program directory.
+    const bool hungarian = systemLanguageIsHungarian();
+    const QString dir = ProgramDir::path();
+
+    // 2. Without the skins the program cannot show its windows.
+    if (!Skins::present(dir)) {
+        MsgBox::error(Skins::missingMessage(hungarian, QString::fromLatin1(kHomePage), dir));
+        return 1;
+    }
+    Messages::load(dir);
+
+    // 3. A pending update is applied by the program itself, then it starts normally.
+    const UpdateScript::Result update = UpdateScript::applyPending(dir);
+    for (const QString &line : update.log)
+        EventsBe(line, false);
+
+    // 4. The restart hand-over of an update is not needed any more.
+    QFile::remove(dir + QStringLiteral("Data/restart.bat"));
+
+    const QStringList args = QCoreApplication::arguments();
+    const QString firstArg = args.size() > 1 ? args.at(1) : QString();
+
+    // 5. Uninstall.
+    if (firstArg.toLower() == QLatin1String("/uninstall")) {
+        runUninstall(hungarian);
+        return 0;
+    }
+
+    // 6. One running copy per user: a later start hands its file over and ends.
+    SingleInstance instance;
+    if (instance.claim(firstArg, QDir::currentPath()) == SingleInstance::Outcome::HandedOver)
+        return 0;
+
+    // 7. Hints, title and the splash.
+    QPalette tipPalette = QToolTip::palette();
+    tipPalette.setColor(QPalette::ToolTipBase, QColor(0xC7, 0xC7, 0xC9));
+    QToolTip::setPalette(tipPalette);
+    TfrmLogo splash(hungarian);
+    splash.show();
+    splash.repaint();
+    QCoreApplication::processEvents();
+
+    QStringList skinLog;
+    app.setStyleSheet(Skins::loadStyleSheet(dir, Skins::defaultCacheDir(dir), &skinLog));
+    for (const QString &line : skinLog)
+        EventsBe(line, false);
+
+    // 8. The windows, in order.
+    TfrmMain main;
+    main.setSplash(&splash);
+    QObject::connect(&instance, &SingleInstance::activateRequested, &main, &TfrmMain::bringToFront);
+    QObject::connect(&instance, &SingleInstance::fileHandedOver, &main, &TfrmMain::handOver);
+
+    // 9. Show the main window (its FormShow runs now).
+    main.show();
+    main.setSplash(nullptr);
+    splash.close();
+
+    // 10. The own command-line file, resolved against the caller's folder.
+    if (!firstArg.isEmpty())
+        main.handOver(SingleInstance::handOverText(firstArg, QDir::currentPath()));
+
+    armIdleProbe(clock);
+    // 11. The message loop.
+    return app.exec();
 }
 
 } // namespace kalamo
