@@ -476,7 +476,8 @@ bool encodeDocument(const QByteArray &editorUtf8, const DocFormat &f, QByteArray
         if (firstMissing < 0)
             firstMissing = i;
         const QString shown = len ? QString::fromUcs4(&cp, 1)
-                                  : QStringLiteral("\\x%1").arg(p[i], 2, 16, QLatin1Char('0')).toUpper();
+                                  : QStringLiteral("\\x")
+                                        + QStringLiteral("%1").arg(p[i], 2, 16, QLatin1Char('0')).toUpper();
         if (missing.size() < 8 && !missing.contains(shown))
             missing << shown;
         i += len ? len : 1;
