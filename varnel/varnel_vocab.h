@@ -140,12 +140,13 @@ D_EXPORT const char *D_CHMID(const char *helpFile, unsigned number);
  * missing. */
 D_EXPORT const char *D_WebHelpGet(const char *file, const char *section);
 
-/* Adds address after the last entry: 1 when added, 0 when it is already in the list
- * (the file is left unchanged), when the address is empty, or when the file
- * could not be written. */
+/* Adds address after the last entry: 1 when added; 0 when it is already in
+ * the list (the file is left unchanged), when the address is empty, or when
+ * the file could not be written. */
 D_EXPORT int D_WebHelpAdd(const char *file, const char *section, const char *address);
 
-/* An empty address clears the section.  Otherwise the address is taken out of
+/* An empty address clears the section (its list keys are left empty, which
+ * ends the list at "1").  Otherwise the address is taken out of
  * the list and the rest is renumbered from "1"; an address not in the list
  * leaves the section as it is.  1 on success, 0 when the file could not be
  * written. */
