@@ -69,6 +69,16 @@ void DocEditor::setBytes(const QByteArray &bytes)
     setReadOnly(ro);
 }
 
+void DocEditor::setDocModified(bool m)
+{
+    const bool before = docModified();
+    m_forceModified = m;
+    if (!m)
+        setModified(false);
+    if (before != docModified())
+        emit statusChanged();
+}
+
 int DocEditor::caretColumn() const
 {
     int line = 0, index = 0;

@@ -49,6 +49,11 @@ public:
     bool overwriteMode() const;
     int longestLineLength() const;
 
+    // The modified flag.  Unlike the editor's own flag it can also be set,
+    // for new documents that exist nowhere yet and for files deleted from disk.
+    bool docModified() const { return m_forceModified || isModified(); }
+    void setDocModified(bool m);
+
 signals:
     void statusChanged();
 
@@ -59,6 +64,7 @@ private:
     QString m_identity;
     bool m_fileBacked = false;
     int m_kind = KindNone;
+    bool m_forceModified = false;
 };
 
 // One document tab: the editor and, created when first needed, its preview browser.

@@ -136,7 +136,7 @@ int TfrmMain::UjBetolt(const QString &pathIn, QChar kind, const QString &text, i
 
 void TfrmMain::setupEditor(DocEditor *ed, int caret, QChar)
 {
-    ed->setModified(!ed->fileBacked());
+    ed->setDocModified(!ed->fileBacked());
     ed->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(ed, &QWidget::customContextMenuRequested, this,
             [this, ed](const QPoint &p) { popHtmlPopup(ed->mapToGlobal(p)); });
@@ -165,7 +165,7 @@ bool TfrmMain::saveActive()
         MsgBox::error(mes(2) + QStringLiteral("\r\n") + path + QStringLiteral("\r\n") + f.errorString());
         return false;
     }
-    ed->setModified(false);
+    ed->setDocModified(false);
     updateStatus();
     Focus();
     return true;

@@ -136,7 +136,7 @@ void TfrmMain::updateStatus()
         return;
     }
     m_status[0]->setText(QString::number(ed->caretColumn()) + QLatin1Char(':') + QString::number(ed->caretLine()));
-    const bool modified = ed->isModified();
+    const bool modified = ed->docModified();
     m_status[1]->setText(modified ? words(13) : QString());
     const QString fileName = QFileInfo(ed->identity()).fileName();
     QString caption;
@@ -213,7 +213,7 @@ bool TfrmMain::AblakBezar(bool partOfCloseAll)
         return true;
     DocPage *page = pageAt(idx);
     DocEditor *ed = page ? page->editor() : nullptr;
-    if (ed && ed->isModified()) {
+    if (ed && ed->docModified()) {
         updateStatus();
         showCentre(Page);
         QString name = ed->fileBacked() ? ed->identity() : QFileInfo(ed->identity()).fileName();

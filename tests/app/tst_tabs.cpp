@@ -1,0 +1,276 @@
+// Document tabs driven through the real main window.
+#include "app/actions.h"
+#include "app/doceditor.h"
+#include "app/doctabwidget.h"
+#include "app/eventlog.h"
+#include "app/mainwindow.h"
+#include "app/messages.h"
+#include "app/skeletons.h"
+#include "tests/support/testsupport.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QTest>
+
+using namespace kalamo;
+using namespace kalamo::test;
+
+class TstTabs : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TempProgramDir> m_dir;
+    std::unique_ptr<TfrmMain> m_win;
+
+    QString caption(int i) const { return m_win->tabCaption(i); }
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<TempProgramDir>();
+        m_win = std::make_unique<TfrmMain>();
+        m_win->show();
+    }
+    void cleanup()
+    {
+        BoxAnswerer no;
+        no.setDefault(MsgBox::No);
+        m_win.reset();
+        m_dir.reset();
+    }
+
+    void startsWithStartPanelAndLevelOne()
+    {
+        QCOMPARE(m_win->documentCount(), 0);
+        QVERIFY(m_win->startPanel()->isVisible());
+        QVERIFY(m_win->act("mi_newhtml")->isEnabled());
+        QVERIFY(!m_win->act("mi_save")->isEnabled());
+        QVERIFY(!m_win->act("mi_close")->isEnabled());
+        QVERIFY(m_win->act("mi_htmledit")->isEnabled());
+    }
+
+    void untitledNamesReuseSmallestFreeNumber()
+    {
+        m_win->UjBetolt(QString(), 'h');
+        m_win->UjBetolt(QString(), 't');
+        QCOMPARE(m_win->HtmlP(0)->identity(), QString::fromUtf8("Névtelen 1"));
+        QCOMPARE(m_win->HtmlP(1)->identity(), QString::fromUtf8("Névtelen 2"));
+        // New documents start modified: lower-case caption with " *".
+        QCOMPARE(caption(0), QString::fromUtf8("névtelen 1 *"));
+        QCOMPARE(caption(1), QString::fromUtf8("névtelen 2 *"));
+        BoxAnswerer answers;
+        answers.setDefault(MsgBox::No);
+        m_win->tabs()->setCurrentIndex(0);
+        QVERIFY(m_win->AblakBezar(false));
+        m_win->UjBetolt(QString(), 'h');
+        QCOMPARE(m_win->Html()->identity(), QString::fromUtf8("Névtelen 1"));
+        QCOMPARE(answers.requests.size(), 1);
+        QVERIFY(answers.requests[0].text.contains(QString::fromUtf8("Névtelen 1")));
+    }
+
+    void captionsFollowModifiedAndReadOnly()
+    {
+        const QString path = m_dir->file("Projects/Index.HTML");
+        QVERIFY(writeFile(path, "<p>x</p>\n"));
+        m_win->UjBetolt(path, ' ');
+        QCOMPARE(caption(0), QString("index.html"));
+        QVERIFY(!m_win->Html()->isModified());
+        QVERIFY(!m_win->act("mi_save")->isEnabled());
+        m_win->Html()->insert("a");
+        QCOMPARE(caption(0), QString("index.html *"));
+        QVERIFY(m_win->act("mi_save")->isEnabled());
+        m_win->act("mi_readonly")->trigger();
+        QCOMPARE(caption(0), QString("|| index.html ||"));
+        QVERIFY(!m_win->act("mi_save")->isEnabled());
+        m_win->act("mi_readonly")->trigger();
+        QVERIFY(!caption(0).contains('|'));
+        QCOMPARE(caption(0), QString("index.html *"));
+    }
+
+    void closingReturnsToPreviouslyActiveTab()
+    {
+        BoxAnswerer answers;
+        answers.setDefault(MsgBox::No);
+        for (int i = 0; i < 4; ++i)
+            m_win->UjBetolt(QString(), 't');
+        m_win->tabs()->setCurrentIndex(1);
+        m_win->tabs()->setCurrentIndex(3);
+        m_win->act("mi_close")->trigger();
+        QCOMPARE(m_win->documentCount(), 3);
+        QCOMPARE(m_win->Html()->identity(), QString::fromUtf8("Névtelen 2"));
+        // The previous document is gone: closing the last tab in order activates the new last one.
+        m_win->tabs()->setCurrentIndex(2);
+        m_win->act("mi_close")->trigger();
+        QCOMPARE(m_win->Html()->identity(), QString::fromUtf8("Névtelen 2"));
+    }
+
+    void cancelKeepsTabAndText()
+    {
+        m_win->UjBetolt(QString(), 'h');
+        const QByteArray before = m_win->Html()->bytes();
+        BoxAnswerer answers;
+        answers.push(MsgBox::Cancel);
+        m_win->act("mi_close")->trigger();
+        QCOMPARE(m_win->documentCount(), 1);
+        QCOMPARE(m_win->Html()->bytes(), before);
+        QCOMPARE(answers.requests.size(), 1);
+        QCOMPARE(answers.requests[0].buttons, MsgBox::Buttons(MsgBox::Yes | MsgBox::No | MsgBox::Cancel));
+        // Cancel also keeps the window open.
+        answers.push(MsgBox::Cancel);
+        QVERIFY(!m_win->close());
+        QCOMPARE(m_win->documentCount(), 1);
+    }
+
+    void closeAllButCurrent()
+    {
+        BoxAnswerer answers;
+        answers.setDefault(MsgBox::No);
+        m_win->UjBetolt(QString(), 't');
+        m_win->act("mi_closeall2")->trigger();
+        QCOMPARE(m_win->documentCount(), 1); // a single tab: nothing happens
+        QCOMPARE(answers.requests.size(), 0);
+        m_win->UjBetolt(QString(), 't');
+        m_win->UjBetolt(QString(), 't');
+        m_win->tabs()->setCurrentIndex(0);
+        m_win->act("mi_closeall2")->trigger();
+        QCOMPARE(m_win->documentCount(), 1);
+        QCOMPARE(m_win->Html()->identity(), QString::fromUtf8("Névtelen 1"));
+        m_win->UjBetolt(QString(), 't');
+        m_win->tabs()->setCurrentIndex(1);
+        m_win->act("mi_closeall2")->trigger();
+        QCOMPARE(m_win->Html()->identity(), QString::fromUtf8("Névtelen 2"));
+        m_win->act("mi_closeall")->trigger();
+        QCOMPARE(m_win->documentCount(), 0);
+        QVERIFY(m_win->startPanel()->isVisible());
+        QVERIFY(!m_win->act("mi_close")->isEnabled());
+    }
+
+    void levelsEnableExactlyTheirActions_data()
+    {
+        QTest::addColumn<int>("level");
+        QTest::newRow("no document") << 1;
+        QTest::newRow("other document") << 2;
+        QTest::newRow("html document") << 3;
+    }
+    void levelsEnableExactlyTheirActions()
+    {
+        QFETCH(int, level);
+        m_win->ToolFalse(level);
+        for (QAction *a : m_win->allActions()) {
+            if (a->objectName() == "mi_htmledit") {
+                QVERIFY(a->isEnabled());
+                continue;
+            }
+            const bool expected = actionLevel(a) <= level && !(level == 1 && a->objectName() == "mi_saveas");
+            QVERIFY2(a->isEnabled() == expected, qPrintable(a->objectName()));
+        }
+    }
+
+    void openingAnOpenFileActivatesItsTab()
+    {
+        const QString path = m_dir->file("Projects/a.html");
+        QVERIFY(writeFile(path, "x"));
+        m_win->UjBetolt(path, ' ');
+        m_win->UjBetolt(QString(), 't');
+        QCOMPARE(m_win->UjBetolt(m_dir->path() + "Projects/../Projects/a.html", ' '), 0);
+        QCOMPARE(m_win->documentCount(), 2);
+        QCOMPARE(m_win->tabs()->currentIndex(), 0);
+        // Paths are compared exactly: another case is another file.
+        QVERIFY(writeFile(m_dir->file("Projects/A.html"), "y"));
+        m_win->UjBetolt(m_dir->file("Projects/A.html"), ' ');
+        QCOMPARE(m_win->documentCount(), 3);
+    }
+
+    void newHtmlCaretInsideBody_data()
+    {
+        QTest::addColumn<QByteArray>("eol");
+        QTest::newRow("crlf") << QByteArray("\r\n");
+        QTest::newRow("lf") << QByteArray("\n");
+        QTest::newRow("cr") << QByteArray("\r");
+    }
+    void newHtmlCaretInsideBody()
+    {
+        QFETCH(QByteArray, eol);
+        QByteArray tmpl = "<HTML>" + eol + "<BODY>" + eol + eol + "</BODY>" + eol + "</HTML>";
+        QVERIFY(writeFile(m_dir->file("Patterns/html.ptr"), tmpl));
+        m_win->UjBetolt(QString(), 'h');
+        DocEditor *ed = m_win->Html();
+        const QByteArray text = ed->bytes();
+        QCOMPARE(text, "<HTML>" + eol + "<BODY>" + eol + eol + " " + eol + "</BODY>" + eol + "</HTML>");
+        const long pos = ed->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
+        QCOMPARE(text.left(pos), "<HTML>" + eol + "<BODY>" + eol + eol + " ");
+    }
+
+    void builtInSkeletonCaretAfterBlank()
+    {
+        m_win->UjBetolt(QString(), 'h');
+        DocEditor *ed = m_win->Html();
+        const QByteArray text = ed->bytes();
+        const long pos = ed->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
+        QVERIFY(text.startsWith("<!DOCTYPE HTML PUBLIC"));
+        QVERIFY(text.mid(pos).startsWith("\r\n</BODY>\r\n</HTML>"));
+        QCOMPARE(text.at(pos - 1), ' ');
+        QCOMPARE(ed->kindCode(), int(KindHtml));
+    }
+
+    void handOverOfMissingFileIsLogged()
+    {
+        BoxAnswerer answers;
+        m_win->handOver(m_dir->file("nincs.html") + "|");
+        QCOMPARE(m_win->documentCount(), 0);
+        QCOMPARE(answers.requests.size(), 1);
+        QVERIFY(answers.requests[0].text.startsWith(mes(20)));
+        const QByteArray log = readFile(eventLogPath());
+        QVERIFY(log.contains("nincs.html"));
+        QVERIFY(log.contains(mes(20).toUtf8()));
+    }
+
+    void handOverOpensFileWithLowerCaseCaption()
+    {
+        QVERIFY(writeFile(m_dir->file("Projects/Page.HTM"), "<b>x</b>"));
+        m_win->handOver(m_dir->file("Projects/Page.HTM") + "|");
+        QCOMPARE(m_win->documentCount(), 1);
+        QCOMPARE(caption(0), QString("page.htm"));
+        QVERIFY(m_win->Html()->fileBacked());
+    }
+
+    void popupShowsOnlyApplicableEntries()
+    {
+        std::unique_ptr<QMenu> none(m_win->createPopHtml());
+        QCOMPARE(none->actions().size(), 1); // only Close
+        m_win->UjBetolt(QString(), 't');
+        std::unique_ptr<QMenu> menu(m_win->createPopHtml());
+        QStringList names;
+        for (QAction *a : menu->actions())
+            names << (a->isSeparator() ? QString("-") : a->menu() ? a->menu()->objectName() : a->objectName());
+        // Nothing selected and an empty history: no cut, copy, undo, redo.
+        QVERIFY(!names.contains("mi_cut"));
+        QVERIFY(!names.contains("mi_undo"));
+        QVERIFY(names.contains("pop_fav"));
+        m_win->Html()->insert("abc");
+        m_win->Html()->selectAll();
+        std::unique_ptr<QMenu> menu2(m_win->createPopHtml());
+        QStringList names2;
+        for (QAction *a : menu2->actions())
+            names2 << a->objectName();
+        QVERIFY(names2.contains("mi_cut"));
+        QVERIFY(names2.contains("mi_copy"));
+        QVERIFY(names2.contains("mi_undo"));
+    }
+
+    void localisesNumericCaptions()
+    {
+        QCOMPARE(m_win->act("mi_save")->text(), words(9));
+        QCOMPARE(m_win->act("mi_open2")->text(), words(7));
+    }
+
+    void previewBrowserIsNotCreatedWithTheTab()
+    {
+        m_win->UjBetolt(QString(), 'h');
+        QVERIFY(!m_win->pageAt(0)->hasBrowser());
+    }
+};
+
+QTEST_MAIN(TstTabs)
+#include "tst_tabs.moc"
