@@ -65,8 +65,8 @@ const std::array<char16_t, 128> &highTable(DocEncoding enc)
 // The UTF-8 form of each byte of a single-byte table.
 struct Utf8Seq
 {
+    char bytes[4]; // always copied whole; only `len` of them count
     unsigned char len;
-    char bytes[3];
 };
 
 int putUtf8(char32_t cp, char *out)
@@ -406,19 +406,35 @@ DocBytes decodeDocument(const QByteArray &raw, DocEol fallbackEol)
         d.editorBytes = hasBom ? raw.mid(3) : raw;
     } else {
         const ByteTables &t = tables(f.encoding);
-        QByteArray out;
-        out.resize(raw.size() * 3);
-        char *w = out.data();
         const auto *p = reinterpret_cast<const unsigned char *>(raw.constData());
         const qsizetype n = raw.size();
-        for (qsizetype i = 0; i < n; ++i) {
-            const unsigned char b = p[i];
+        qsizetype extra = 0;
+        for (qsizetype k = 0; k < n; ++k)
+            extra += t.toUtf8[p[k]].len - 1;
+        QByteArray out;
+        out.resize(n + extra + 4); // slack for the whole-sequence copies
+        char *w = out.data();
+        qsizetype i = 0;
+        while (i < n) {
+            // Runs of ASCII eight bytes at a time.
+            while (i + 8 <= n) {
+                quint64 word;
+                memcpy(&word, p + i, 8);
+                if (word & 0x8080808080808080ULL)
+                    break;
+                memcpy(w, &word, 8);
+                w += 8;
+                i += 8;
+            }
+            if (i >= n)
+                break;
+            const unsigned char b = p[i++];
             if (b < 0x80) {
                 *w++ = char(b);
             } else {
                 const Utf8Seq &s = t.toUtf8[b];
-                for (int k = 0; k < s.len; ++k)
-                    *w++ = s.bytes[k];
+                memcpy(w, s.bytes, 4);
+                w += s.len;
             }
         }
         out.truncate(w - out.constData());
@@ -461,6 +477,17 @@ bool encodeDocument(const QByteArray &editorUtf8, const DocFormat &f, QByteArray
     qsizetype firstMissing = -1;
     qsizetype i = 0;
     while (i < n) {
+        while (i + 8 <= n) {
+            quint64 word;
+            memcpy(&word, p + i, 8);
+            if (word & 0x8080808080808080ULL)
+                break;
+            memcpy(w, &word, 8);
+            w += 8;
+            i += 8;
+        }
+        if (i >= n)
+            break;
         if (p[i] < 0x80) {
             *w++ = char(p[i++]);
             continue;
