@@ -186,6 +186,18 @@ void Settings::defineRows(const ProfileFile &, std::initializer_list<int> rows)
     }
 }
 
+void Settings::applyFirstRun()
+{
+    for (int n : {2, 4, 8, 14, 16, 21})
+        setOption(n, 0);
+    setOption(6, 3);
+    setOption(7, 3);
+    setOption(19, 1);
+    window.width = 712;
+    window.height = 440;
+    window.maximised = false;
+}
+
 bool Settings::load()
 {
     resetToDefaults();
@@ -275,6 +287,8 @@ void Settings::readAll(const ProfileFile &cfg)
     marginDigits = cfg.readInt("Margin", "D", 2);
     defineRows(cfg, {0, 1, 2, 3, 4, 5});
     spellL = cfg.readString("Spell", "L", QString());
+    // Kept so that an exit rewrites the language that was stored.
+    spellLanguage = cfg.readString("Spell", "Language", QString());
     defineRows(cfg, {29, 30});
     defineRows(cfg, {32, 33, 34, 35, 36, 37, 38, 44, 45});
     defineRows(cfg, {41, 42});

@@ -61,7 +61,14 @@ public:
     bool configExisted() const { return m_existed; }
     void resetToDefaults();
 
-    // Writes the whole configuration file.  False when it could not be
+    // First run (no legacy record): option bytes 2, 4, 8, 14, 16 and 21 to 0,
+    // 6 and 7 to 3, 19 to 1, and a 712 x 440 main window.  Byte 17 is the
+    // caller's: 0 when the desktop registration failed.
+    void applyFirstRun();
+
+    // Writes the whole configuration file.  The caller first stores into the
+    // fields what the windows hold (geometry, panel sizes, lists, option
+    // byte 18 = the dialog host's active page, ...).  False when it could not be
     // written; the old file is then unchanged and lastError() tells why.
     bool save();
     QString lastError() const { return m_error; }
@@ -104,7 +111,7 @@ public:
 
     // --- Section Program ---
     QString picter = QStringLiteral(" ");
-    QString spellLanguage; // written to Program/Spell_Language and Spell/Language
+    QString spellLanguage; // Spell/Language; written to Program/Spell_Language and Spell/Language
     int fileCount = 15;    // maximum number of recent files (Reopen submenu tag)
     WindowGeometry window;
 

@@ -194,6 +194,7 @@ private slots:
         QCOMPARE(s.favFolders, (QStringList{"/x", QStringLiteral("/y/ű")}));
         QCOMPARE(s.favFileHeight, 150);
         QCOMPARE(s.picter, QStringLiteral("/usr/bin/rajzolo"));
+        QCOMPARE(s.spellLanguage, QStringLiteral("hu_HU"));
         QCOMPARE(s.fileCount, 9);
         QCOMPARE(s.window.left, 1);
         QCOMPARE(s.window.top, 2);
@@ -276,6 +277,24 @@ private slots:
         QVERIFY(writeFile(Settings::configPath(), attrs + "[Editor]\r\nBGColor=1\r\nBGColorV=102030\r\n"));
         QVERIFY(st().load());
         QCOMPARE(st().htmlHighlight, (QList<HighlightAttr>{{common, 20, 1}, {common, common, 0}, {common, common, 0}}));
+    }
+
+    void firstRunDefaults()
+    {
+        TempProgramDir dir;
+        QVERIFY(st().load());
+        st().applyFirstRun();
+        const int expected[31] = {0, 1, 0, 1, 0, 1, 3, 3, 0, 1, 1, 1, 1, 1, 0, 1, 0, 1, 1, 1, 1, 0,
+                                  1, 1, 1, 1, 1, 1, 1, 1, 1};
+        for (int n = 1; n <= 30; ++n)
+            QVERIFY2(st().option(n) == expected[n], qPrintable(QString::number(n)));
+        QCOMPARE(st().window.width, 712);
+        QCOMPARE(st().window.height, 440);
+        QCOMPARE(st().option(0), 0);
+        QCOMPARE(st().option(31), 0);
+        st().setOption(31, 5); // ignored
+        st().setOption(5, 300);  // one byte
+        QCOMPARE(st().option(5), 44);
     }
 
     void pageEditStoredAsDefaultWhenUnset()
