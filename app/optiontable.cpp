@@ -104,7 +104,8 @@ int OptionTable::OBSzam(int row) const
 {
     if (auto v = ini::parseInt(OKS(row)))
         return *v;
-    return ini::parseInt(valid(row) ? m_rows[row].dflt : QString()).value_or(0);
+    const int base = row > 1000 ? row - 1000 : row;
+    return ini::parseInt(valid(base) ? m_rows[base].dflt : QString()).value_or(0);
 }
 
 void OptionTable::setWindow(Window w, QWidget *root)

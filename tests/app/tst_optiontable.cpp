@@ -45,6 +45,8 @@ private slots:
         QCOMPARE(t.OKI(0), 7);
         QCOMPARE(t.OKI(1), 0);
         QCOMPARE(t.OBSzam(1), 5); // not a number: the default
+        QCOMPARE(t.OBSzam(1001), 5);
+        QCOMPARE(t.OBSzam(1000), 0);
         QVERIFY(t.OKB(2));        // anything but "0"
         t.OBB(2, false);
         QCOMPARE(t.OKS(2), QStringLiteral("0"));
