@@ -169,6 +169,7 @@ void Settings::resetToDefaults()
     m_bytes.fill(1);
     m_bytes[0] = 0;
     m_existed = false;
+    m_unreadable = false;
     m_error.clear();
     // The option table with every row at its default.
     m_options.clear();
@@ -204,6 +205,7 @@ bool Settings::load()
     ProfileFile cfg(configPath());
     const bool ok = cfg.load();
     m_existed = cfg.existed();
+    m_unreadable = !ok;
     if (!ok)
         cfg.clear();
     readAll(cfg);
@@ -374,6 +376,12 @@ void Settings::writeAll(ProfileFile &cfg)
 bool Settings::save()
 {
     const QString path = configPath();
+    if (m_unreadable) {
+        // The file exists but could not be read: writing the defaults over
+        // it would lose every stored setting.
+        m_error = QStringLiteral("Unable to write to %1").arg(path);
+        return false;
+    }
     QDir().mkpath(QFileInfo(path).absolutePath());
     ProfileFile cfg(path);
     writeAll(cfg);

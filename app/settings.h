@@ -66,7 +66,8 @@ public:
     // caller's: 0 when the desktop registration failed.
     void applyFirstRun();
 
-    // Writes the whole configuration file.  The caller first stores into the
+    // Writes the whole configuration file (refused when load() found the
+    // file but could not read it, so its contents are not lost).  The caller first stores into the
     // fields what the windows hold (geometry, panel sizes, lists, option
     // byte 18 = the dialog host's active page, ...).  False when it could not be
     // written; the old file is then unchanged and lastError() tells why.
@@ -145,6 +146,7 @@ private:
     OptionTable m_options;
     std::array<int, 31> m_bytes{};
     bool m_existed = false;
+    bool m_unreadable = false;
     QString m_error;
 };
 

@@ -5,6 +5,7 @@
 #include "tests/support/testsupport.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTest>
 
@@ -355,6 +356,18 @@ private slots:
         QCOMPARE(Settings::exitReportLine(),
                  QStringLiteral(" - ") + dir.path() + QStringLiteral("Data/config.ini (A program beállításai)"));
         QCOMPARE(readFile(dir.file(QStringLiteral("Data"))), QByteArray("not a folder"));
+    }
+
+    void unreadableConfigIsNotOverwritten()
+    {
+        TempProgramDir dir;
+        // A folder in place of the file: it exists but cannot be read as one.
+        QVERIFY(QDir().mkpath(Settings::configPath()));
+        QVERIFY(!st().load());
+        QVERIFY(st().configExisted());
+        QCOMPARE(st().leftWidth, 200);
+        QVERIFY(!st().save());
+        QVERIFY(QFileInfo(Settings::configPath()).isDir());
     }
 
     void saveTestersRewritesOnlyThatSection()
