@@ -228,6 +228,22 @@ private slots:
         QCOMPARE(log.size(), 1);
     }
 
+    void builtArchivesLoad()
+    {
+        // The archives the build lays out in the program directory.
+        const QString bin = QStringLiteral(KALAMO_BIN_DIR);
+        if (!QFile::exists(bin + QStringLiteral("/Skins/App_Skins.zip")))
+            QSKIP("the program directory has not been laid out");
+        QVERIFY(Skins::present(bin));
+        QTemporaryDir cache;
+        QStringList log;
+        const QString css = Skins::loadStyleSheet(bin, cache.path(), &log);
+        QVERIFY2(log.isEmpty(), qPrintable(log.join(QLatin1Char('\n'))));
+        QVERIFY(css.contains(QStringLiteral("QMenuBar")));
+        QVERIFY(css.indexOf(QStringLiteral("QMenuBar")) < css.indexOf(QStringLiteral("#frmLogo")));
+        QVERIFY(QFile::exists(cache.filePath(QStringLiteral("App_Skins/images/start_panel.png"))));
+    }
+
     void shippedSkinsParseAndFindTheirImages()
     {
         // The real skins, packed as the build packs them.
