@@ -2,6 +2,7 @@
 #include "app/messages.h"
 #include "app/profilefile.h"
 #include "platform/programdir.h"
+#include "varnel/varnel.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -122,15 +123,9 @@ QString Settings::exitReportLine()
 
 int Settings::htmlColourValue(const QString &text)
 {
-    QString t = text.trimmed();
-    if (t.startsWith(QLatin1Char('#')))
-        t.remove(0, 1);
-    bool ok = false;
-    const uint rgb = t.toUInt(&ok, 16);
-    if (!ok || t.size() != 6)
-        return 0;
-    const int r = (rgb >> 16) & 0xFF, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
-    return r | (g << 8) | (b << 16);
+    int ok = 0;
+    const int v = D_HtmlToColor(text.trimmed().toUtf8().constData(), &ok);
+    return ok ? v : 0;
 }
 
 void Settings::resetToDefaults()

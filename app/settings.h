@@ -134,7 +134,7 @@ public:
     int marginDigits = 2; // Margin/D read as an integer with default 2
     QString spellL;       // Spell/L: spelling language shown on the spelling command
 
-    // Colour value of an HTML colour text "RRGGBB" / "#RRGGBB" (0 when not one).
+    // Colour value of an HTML colour text (D_HtmlToColor; 0 when not one).
     static int htmlColourValue(const QString &text);
 
 private:
