@@ -95,6 +95,11 @@ bool SingleInstance::tryHandOver(const QString &firstArg, const QString &cwd, in
     sock.connectToServer(socketPath());
     if (!sock.waitForConnected(timeoutMs))
         return false;
+    // Hand the path only to a copy run by the same user.
+    if (!peerIsSameUser(&sock)) {
+        sock.abort();
+        return false;
+    }
 
     const QString text = handOverText(firstArg, cwd);
     const QByteArray body = text.isEmpty() ? QByteArray("A") : QByteArray("F") + text.toUtf8();

@@ -306,6 +306,56 @@ private slots:
         QCOMPARE(activations.size(), 0);
     }
 
+    void serverOfAnotherUserGetsNothing()
+    {
+        if (::geteuid() != 0)
+            QSKIP("needs root to listen as another user");
+        QTemporaryDir dir;
+        QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                              | QFileDevice::ExeOwner | QFileDevice::ReadOther
+                                              | QFileDevice::WriteOther | QFileDevice::ExeOther);
+        SingleInstance si(kKey, dir.path());
+        const QByteArray path = QFile::encodeName(si.socketPath());
+        const QByteArray got = QFile::encodeName(dir.filePath(QStringLiteral("received")));
+
+        // Another user's process squats the name and acknowledges anything.
+        const pid_t pid = ::fork();
+        QVERIFY(pid >= 0);
+        if (pid == 0) {
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+                ::_exit(2);
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            sockaddr_un addr{};
+            addr.sun_family = AF_UNIX;
+            std::strncpy(addr.sun_path, path.constData(), sizeof(addr.sun_path) - 1);
+            if (::bind(fd, reinterpret_cast<sockaddr *>(&addr), sizeof(addr)) != 0
+                || ::chmod(path.constData(), 0777) != 0 || ::listen(fd, 1) != 0)
+                ::_exit(2);
+            pollfd pfd{fd, POLLIN, 0};
+            if (::poll(&pfd, 1, 20000) <= 0)
+                ::_exit(3);
+            const int c = ::accept(fd, nullptr, nullptr);
+            char buf[256];
+            const ssize_t n = ::read(c, buf, sizeof(buf));
+            if (n > 0) {
+                const int out = ::open(got.constData(), O_WRONLY | O_CREAT, 0666);
+                (void)!::write(out, buf, n);
+                ::close(out);
+            }
+            (void)!::write(c, "1", 1);
+            ::_exit(0);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(si.socketPath()), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(si.socketPath()).permissions() & QFileDevice::WriteOther, 20000);
+        QVERIFY(!si.tryHandOver(QStringLiteral("secret.html"), QStringLiteral("/home/u"), 2000));
+        int status = 0;
+        bool reaped = false;
+        QTRY_VERIFY_WITH_TIMEOUT(reaped || (reaped = ::waitpid(pid, &status, WNOHANG) == pid), 20000);
+        QVERIFY(WIFEXITED(status));
+        QCOMPARE(WEXITSTATUS(status), 0);
+        QVERIFY(!QFile::exists(QString::fromLocal8Bit(got)));
+    }
+
     void twoCopiesStartingTogether()
     {
         QTemporaryDir dir;
