@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QStandardPaths>
 
 #include <zip.h>
 
@@ -251,7 +252,13 @@ QString Skins::loadStyleSheet(const QString &programDir, const QString &cacheDir
 
 QString Skins::defaultCacheDir(const QString &programDir)
 {
-    return QDir(programDir).filePath(QStringLiteral("Skins/.cache"));
+    // Beside the archives; a program folder the user cannot write to (a
+    // system-wide install) unpacks into the user's cache instead.
+    const QString skins = QDir(programDir).filePath(QStringLiteral("Skins"));
+    const QFileInfo cache(skins + QStringLiteral("/.cache"));
+    if (cache.exists() ? cache.isWritable() : QFileInfo(skins).isWritable())
+        return cache.filePath();
+    return QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/skins");
 }
 
 } // namespace kalamo

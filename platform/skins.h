@@ -35,7 +35,8 @@ public:
     static QString loadStyleSheet(const QString &programDir, const QString &cacheDir,
                                   QStringList *log);
 
-    // Where the archives are unpacked: <program dir>/Skins/.cache.
+    // Where the archives are unpacked: <program dir>/Skins/.cache, or the
+    // user's cache folder when the program folder is not writable.
     static QString defaultCacheDir(const QString &programDir);
 };
 
