@@ -8,6 +8,10 @@
 #include "app/hintwindow.h"
 #include "app/messages.h"
 #include "app/msgbox.h"
+#include "app/legacycfg.h"
+#include "app/settings.h"
+#include "app/splash.h"
+#include "platform/desktopentry.h"
 #include "platform/programdir.h"
 
 #include <QAction>
@@ -74,7 +78,35 @@ void TfrmMain::FormCreate()
     KonyvtarVizsgal(QStringLiteral("Data"));
     KonyvtarVizsgal(QStringLiteral("Patterns"));
     KonyvtarVizsgal(QStringLiteral("Projects"));
-    resize(712, 440);
+    applySettings();
+}
+
+void TfrmMain::applySettings()
+{
+    Settings &s = Settings::instance();
+    s.load();
+    s.options().setWindow(OptionTable::Main, this);
+    const WindowGeometry &g = s.window;
+    move(g.left, g.top);
+    resize(g.width, g.height);
+    m_startMaximised = g.maximised;
+    pgBal->resize(s.leftWidth, pgBal->height());
+    m_undoLimit = s.options().OKS(21);
+}
+
+void TfrmMain::storeSettings()
+{
+    Settings &s = Settings::instance();
+    const QRect r = normalGeometry().isValid() ? normalGeometry() : geometry();
+    s.window.maximised = isMaximized();
+    if (!s.window.maximised) {
+        s.window.left = r.left();
+        s.window.top = r.top();
+        s.window.width = r.width();
+        s.window.height = r.height();
+    }
+    if (pgBal->isVisible())
+        s.leftWidth = pgBal->width();
 }
 
 void TfrmMain::buildCentre()
@@ -286,6 +318,41 @@ void TfrmMain::showEvent(QShowEvent *e)
 
 void TfrmMain::FormShow()
 {
+    Settings &s = Settings::instance();
+    if (std::optional<LegacyConfig> legacy = readLegacyConfig()) {
+        pgBal->setProperty("fileTabTag", legacy->fileTabTag);
+        m_ftpServer = legacy->ftpServer;
+        m_ftpUser = legacy->ftpUser;
+    } else {
+        // First start: the defaults, and the program offered to the desktop's "Open with" lists.
+        if (m_splash)
+            m_splash->setGauge(0);
+        s.applyFirstRun();
+        m_undoLimit = QStringLiteral("5000");
+        statusBar()->show();
+        pgBal->show();
+        if (!isMaximized())
+            resize(712, 440);
+        s.setOption(19, 1);
+        s.setOption(21, 0);
+        if (!DesktopEntry::registerProgram(true, QCoreApplication::applicationFilePath())) {
+            EventsBe(fmt(mes(50), {QStringLiteral("\r\n"), QStringLiteral("\r\n\r\n")}), true);
+            s.setOption(17, 0);
+        }
+        m_ftpUser = QStringLiteral("anonymous");
+    }
+    if (m_splash)
+        m_splash->setGauge(11);
+    if (m_splash)
+        m_splash->setGauge(100);
+    switch (s.options().OKI(28)) {
+    case 1: UjBetolt(QString(), QLatin1Char('h')); break;
+    case 2: UjBetolt(QString(), QLatin1Char('p')); break;
+    case 3: UjBetolt(QString(), QLatin1Char(' ')); break;
+    default: break;
+    }
+    if (m_startMaximised)
+        setWindowState(windowState() | Qt::WindowMaximized);
     if (documentCount() == 0) {
         ToolFalse(1);
         showCentre(pelomenu);
@@ -322,7 +389,16 @@ void TfrmMain::closeEvent(QCloseEvent *e)
 
 bool TfrmMain::FormCloseQuery()
 {
+    Page->setProperty("tag", Page->currentIndex());
     KonyvtarVizsgal(QStringLiteral("Data"));
+    // The settings are written whole, in one step: a failure leaves the old file.
+    QStringList failed;
+    storeSettings();
+    if (!Settings::instance().save())
+        failed << Settings::exitReportLine();
+    if (!failed.isEmpty())
+        MsgBox::error(fmt(egy(55), {QStringLiteral("\r\n") + failed.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"),
+                                    QStringLiteral("\r\n"), QStringLiteral("\r\n")}));
     closeAll(false);
     return Page->count() == 0;
 }

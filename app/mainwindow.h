@@ -84,6 +84,8 @@ protected:
 
 private:
     void FormCreate();
+    void applySettings();
+    void storeSettings();
     void FormShow();
     bool FormCloseQuery();
     void FormClose();
@@ -113,6 +115,10 @@ private:
     QString m_currentDoc;
     TfrmLogo *m_splash = nullptr;
     bool m_shown = false;
+    bool m_startMaximised = false;
+    QString m_undoLimit;
+    QString m_ftpServer;
+    QString m_ftpUser;
     bool m_closing = false;
 };
 

@@ -7,6 +7,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 namespace kalamo::test {
 
@@ -35,6 +36,8 @@ bool copyTree(const QString &from, const QString &to)
 
 TempProgramDir::TempProgramDir(bool withShippedFiles)
 {
+    // Never touch the user's real desktop files.
+    QStandardPaths::setTestModeEnabled(true);
     if (withShippedFiles) {
         copyTree(builtProgramDir() + QStringLiteral("Lang"), m_dir.path() + QStringLiteral("/Lang"));
         copyTree(builtProgramDir() + QStringLiteral("Skins"), m_dir.path() + QStringLiteral("/Skins"));

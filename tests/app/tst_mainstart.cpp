@@ -1,0 +1,110 @@
+// Settings at the main window's start and end: first run, stored geometry,
+// the exit rewrite and its report.
+#include "app/doceditor.h"
+#include "app/eventlog.h"
+#include "app/mainwindow.h"
+#include "app/messages.h"
+#include "app/settings.h"
+#include "platform/desktopentry.h"
+#include "tests/support/testsupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+using namespace kalamo;
+using namespace kalamo::test;
+
+class TstMainStart : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup() { QFile::remove(DesktopEntry::path()); }
+
+    void firstRunDefaultsAndRegistration()
+    {
+        TempProgramDir dir;
+        QFile::remove(DesktopEntry::path());
+        TfrmMain win;
+        win.show();
+        QCOMPARE(win.size(), QSize(712, 440));
+        QVERIFY(QFile::exists(DesktopEntry::path()));
+        QCOMPARE(Settings::instance().option(19), 1);
+        QCOMPARE(Settings::instance().option(17), 1);
+        BoxAnswerer answers;
+        QVERIFY(win.close());
+        QVERIFY(QFile::exists(dir.file("Data/config.ini")));
+        QCOMPARE(answers.requests.size(), 0);
+    }
+
+    void failedRegistrationIsReportedAndLogged()
+    {
+        TempProgramDir dir;
+        // The applications folder cannot be made: its parent is a file.
+        const QString apps = QFileInfo(DesktopEntry::path()).absolutePath();
+        QDir(apps).removeRecursively();
+        QDir().mkpath(QFileInfo(apps).absolutePath());
+        QVERIFY(writeFile(apps, "not a folder"));
+        BoxAnswerer answers;
+        {
+            TfrmMain win;
+            win.show();
+            QCOMPARE(answers.requests.size(), 1);
+            QVERIFY(answers.requests[0].text.startsWith(mes(50).section("%s", 0, 0)));
+            QCOMPARE(Settings::instance().option(17), 0);
+            win.close();
+        }
+        QFile::remove(apps);
+        QVERIFY(readFile(eventLogPath()).contains(mes(50).section("%s", 0, 0).toUtf8()));
+    }
+
+    void storedGeometryAndMaximised()
+    {
+        TempProgramDir dir;
+        QVERIFY(writeFile(dir.file("Data/kalamo.cfg"), QByteArray(1408, '\0')));
+        QVERIFY(writeFile(dir.file("Data/config.ini"),
+                          "[Program]\r\nLeft=40\r\nTop=30\r\nWidth=0\r\nHeight=500\r\n"));
+        TfrmMain win;
+        win.show();
+        QVERIFY(win.isMaximized());
+        BoxAnswerer answers;
+        QVERIFY(win.close());
+        QVERIFY(readFile(dir.file("Data/config.ini")).contains("Width=0\r\n"));
+    }
+
+    void cancelKeepsProgramOpenButSettingsAreWritten()
+    {
+        TempProgramDir dir;
+        TfrmMain win;
+        win.show();
+        win.UjBetolt(QString(), 'h');
+        QFile::remove(dir.file("Data/config.ini"));
+        BoxAnswerer answers;
+        answers.push(MsgBox::Cancel);
+        QVERIFY(!win.close());
+        QCOMPARE(win.documentCount(), 1);
+        QVERIFY(QFile::exists(dir.file("Data/config.ini")));
+        answers.push(MsgBox::No);
+        QVERIFY(win.close());
+    }
+
+    void failedExitWriteIsReportedAndClosingGoesOn()
+    {
+        TempProgramDir dir;
+        TfrmMain win;
+        win.show();
+        // Data cannot be a folder: the settings cannot be written.
+        QDir(dir.file("Data")).removeRecursively();
+        QVERIFY(writeFile(dir.file("Data"), "x"));
+        BoxAnswerer answers;
+        QVERIFY(win.close());
+        QCOMPARE(answers.requests.size(), 1);
+        QCOMPARE(answers.requests[0].kind, MsgBox::Critical);
+        QVERIFY(answers.requests[0].text.contains(Settings::exitReportLine()));
+        QVERIFY(answers.requests[0].text.startsWith(egy(55).section("%s", 0, 0)));
+    }
+};
+
+QTEST_MAIN(TstMainStart)
+#include "tst_mainstart.moc"
