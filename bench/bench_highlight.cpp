@@ -14,13 +14,13 @@
 //     platform) after each insertion, so layout and drawing are included.
 // (c) The lexer alone on the bytes of the page, without an editor: MB/s for
 //     every lexing mode.
+#include "app/highlight/editortuning.h"
 #include "app/highlight/highlighterset.h"
 #include "app/highlight/kalamolexer.h"
 #include "app/highlight/scanner.h"
 
 #include <Qsci/qsciscintilla.h>
 
-#include <QAccessibleWidget>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
@@ -142,17 +142,6 @@ static void keystrokes(QsciScintilla &e, KalamoLexer *lexer, bool paint, const c
                 median(afterMs), *std::max_element(afterMs.begin(), afterMs.end()), double(bytes) / 100.0);
 }
 
-static const unsigned long TextEventsOff = B::SC_MOD_CHANGEFOLD | B::SC_MOD_CHANGEMARKER;
-
-// Editors described to assistive tools as plain widgets, without the editor
-// component's own text interface.
-static QAccessibleInterface *plainEditorAccessible(const QString &, QObject *object)
-{
-    if (auto *w = qobject_cast<QsciScintillaBase *>(object))
-        return new QAccessibleWidget(w, QAccessible::EditableText);
-    return nullptr;
-}
-
 int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -201,19 +190,19 @@ int main(int argc, char **argv)
     // from the document start on every insertion and deletion (text events)
     // and on every caret update (cursor events): both grow with the caret
     // position. Without them typing no longer depends on the document size.
-    QAccessible::installFactory(plainEditorAccessible);
+    installPlainEditorAccessibility();
     {
         QsciScintilla tuned;
         tuned.setUtf8(true);
         tuned.resize(1000, 700);
         set.configureEditor(&tuned, HighlightHtml, false, true);
         tuned.SendScintilla(B::SCI_SETTEXT, uintptr_t(0), page.constData());
-        tuned.SendScintilla(B::SCI_SETMODEVENTMASK, TextEventsOff);
+        limitModificationEvents(&tuned);
         tuned.show();
         QCoreApplication::processEvents();
         auto *tunedLexer = qobject_cast<KalamoLexer *>(tuned.lexer());
-        keystrokes(tuned, tunedLexer, false, "no text events, plain accessibility: insert + restyle of the visible lines");
-        keystrokes(tuned, tunedLexer, true, "no text events, plain accessibility: insert + repaint of the window");
+        keystrokes(tuned, tunedLexer, false, "limited modification events, plain accessibility: insert + restyle of the visible lines");
+        keystrokes(tuned, tunedLexer, true, "limited modification events, plain accessibility: insert + repaint of the window");
     }
 
     // (c) the lexer alone

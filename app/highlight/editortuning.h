@@ -1,0 +1,25 @@
+#pragma once
+// Editor settings that keep typing independent of the document size.
+//
+// The editor component reports every insertion and deletion, and every caret
+// update, to assistive tools as character offsets, which it finds by counting
+// the characters from the document start: in a 10 MB page each keystroke in
+// the middle costs tens of milliseconds that way, whatever the highlighter does.
+
+class QsciScintilla;
+
+namespace kalamo {
+
+// Describes every editor to assistive tools as a plain editable widget instead
+// of the component's text interface, which removes the counting on caret
+// updates. Call once after the application object exists; later calls do nothing.
+void installPlainEditorAccessibility();
+
+// Limits the editor's modification events to the "before insert" and "before
+// delete" ones (plus fold and marker changes), which removes the counting on
+// insertions and deletions. The editor's textChanged() and linesChanged()
+// signals stop; SCN_MODIFIED still arrives once for every change (just before
+// it is made), so a change can be noticed there (e.g. with a queued call).
+void limitModificationEvents(QsciScintilla *editor);
+
+} // namespace kalamo
