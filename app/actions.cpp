@@ -5,33 +5,51 @@
 
 namespace kalamo {
 
-const QList<ActionDef> &actionDefs()
+const QList<ActionDef> &documentActionDefs()
 {
     static const QList<ActionDef> defs = {
         // Documents
-        {"mi_newhtml", "Új HTML dokumentum", "Ctrl+N", "Új HTML dokumentum létrehozása", 1, false},
-        {"mi_newphp", "Új PHP dokumentum", "", "Új PHP dokumentum létrehozása", 1, false},
-        {"mi_newjs", "Új JavaScript állomány", "", "Új JavaScript állomány létrehozása", 1, false},
-        {"mi_newtxt", "Új szöveges állomány", "", "Új, üres szöveges állomány létrehozása", 1, false},
-        {"mi_open2", "7", "Ctrl+O", "Állomány(ok) megnyitása", 1, false},
-        {"mi_save", "9", "Ctrl+S", "Az aktuális dokumentum mentése", 2, false},
-        {"mi_saveas", "Mentés másként...", "", "Az aktuális dokumentum mentése más néven", 2, false},
-        {"mi_close", "10", "Ctrl+F4", "Az aktuális dokumentum bezárása", 2, false},
-        {"mi_closeall", "Mindet bezár", "", "Az összes dokumentum bezárása", 2, false},
-        {"mi_closeall2", "Akt. kivételével mind bezárja", "", "Az aktuális kivételével minden dokumentum bezárása", 2, false},
-        {"mi_exit", "Kilépés", "Alt+X", "Kilépés a programból", 1, false},
+        {"mi_newhtml", "Új HTML dokumentum", "Ctrl+N", "Új HTML dokumentum létrehozása", 1, false, "mnuFile/mnuNew"},
+        {"mi_newphp", "Új PHP dokumentum", "", "Új PHP dokumentum létrehozása", 1, false, "mnuFile/mnuNew"},
+        {"mi_newjs", "Új JavaScript állomány", "", "Új JavaScript állomány létrehozása", 1, false, "mnuFile/mnuNew"},
+        {"mi_newtxt", "Új szöveges állomány", "", "Új, üres szöveges állomány létrehozása", 1, false, "mnuFile/mnuNew"},
+        {"mi_open2", "7", "Ctrl+O", "Állomány(ok) megnyitása", 1, false, "mnuFile"},
+        {"mi_save", "9", "Ctrl+S", "Az aktuális dokumentum mentése", 2, false, "-mnuFile"},
+        {"mi_saveas", "Mentés másként...", "", "Az aktuális dokumentum mentése más néven", 2, false, "mnuFile"},
+        {"mi_close", "10", "Ctrl+F4", "Az aktuális dokumentum bezárása", 2, false, "-mnuFile"},
+        {"mi_closeall", "Mindet bezár", "", "Az összes dokumentum bezárása", 2, false, "mnuFile"},
+        {"mi_closeall2", "Akt. kivételével mind bezárja", "", "Az aktuális kivételével minden dokumentum bezárása", 2, false, "mnuFile"},
+        {"mi_exit", "Kilépés", "Alt+X", "Kilépés a programból", 1, false, "-mnuFile"},
         // Editing
-        {"mi_undo", "Visszavonás", "Ctrl+Z", "Az utolsó művelet visszavonása", 2, false},
-        {"mi_redo", "Ismét", "Ctrl+Shift+Z", "A visszavont művelet ismételt végrehajtása", 2, false},
-        {"mi_cut", "Kivágás", "Ctrl+X", "A kijelölt szöveg kivágása a vágólapra", 2, false},
-        {"mi_copy", "Másolás", "Ctrl+C", "A kijelölt szöveg másolása a vágólapra", 2, false},
-        {"mi_paste", "Beillesztés", "Ctrl+V", "A vágólap tartalmának beillesztése", 2, false},
-        {"mi_selectall", "Mindent kijelöl", "Ctrl+A", "A dokumentum teljes szövegének kijelölése", 2, false},
-        {"mi_readonly", "Csak olvasható", "", "A dokumentum írásvédetté tétele, illetve a védelem feloldása", 2, true},
-        {"aWordWrap", "Hosszú sorok tördelése", "", "A hosszú sorok tördelése az ablak szélességében", 2, true},
+        {"mi_undo", "Visszavonás", "Ctrl+Z", "Az utolsó művelet visszavonása", 2, false, "mnuEdit"},
+        {"mi_redo", "Ismét", "Ctrl+Shift+Z", "A visszavont művelet ismételt végrehajtása", 2, false, "mnuEdit"},
+        {"mi_cut", "Kivágás", "Ctrl+X", "A kijelölt szöveg kivágása a vágólapra", 2, false, "-mnuEdit"},
+        {"mi_copy", "Másolás", "Ctrl+C", "A kijelölt szöveg másolása a vágólapra", 2, false, "mnuEdit"},
+        {"mi_paste", "Beillesztés", "Ctrl+V", "A vágólap tartalmának beillesztése", 2, false, "mnuEdit"},
+        {"mi_selectall", "Mindent kijelöl", "Ctrl+A", "A dokumentum teljes szövegének kijelölése", 2, false, "mnuEdit"},
+        {"mi_readonly", "Csak olvasható", "", "A dokumentum írásvédetté tétele, illetve a védelem feloldása", 2, true, "-mnuEdit"},
+        {"aWordWrap", "Hosszú sorok tördelése", "", "A hosszú sorok tördelése az ablak szélességében", 2, true, "mnuEdit"},
         // View
-        {"mi_tabvisible", "Fülek", "", "A dokumentumfülek megjelenítése, illetve elrejtése", 2, true},
-        {"mi_htmledit", "Szerkesztőnézet", "", "Vissza a szerkesztőbe", 1, false},
+        {"mi_tabvisible", "Fülek", "", "A dokumentumfülek megjelenítése, illetve elrejtése", 2, true, "mnuView"},
+        {"mi_htmledit", "Szerkesztőnézet", "", "Vissza a szerkesztőbe", 1, false, "mnuView"},
+    };
+    return defs;
+}
+
+const QList<ActionDef> &actionDefs()
+{
+    static const QList<ActionDef> all = documentActionDefs() + fileActionDefs() + highlightActionDefs()
+        + editingActionDefs();
+    return all;
+}
+
+const QList<MenuDef> &menuDefs()
+{
+    static const QList<MenuDef> defs = {
+        {"mnuFile", "&Állomány"},   {"mnuEdit", "&Szerkesztés"}, {"mnuView", "&Nézet"},
+        {"mnuInsert", "&Beszúrás"}, {"mnuFormat", "&Formázás"},   {"mnuTools", "&Műveletek"},
+        {"mnuHelp", "&Súgó"},
+        {"mnuFile/mnuNew", "Új"},
     };
     return defs;
 }

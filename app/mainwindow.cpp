@@ -166,38 +166,44 @@ void TfrmMain::buildCentre()
 
 void TfrmMain::buildMenus()
 {
-    auto add = [this](QMenu *m, const char *name) { m->addAction(act(QString::fromLatin1(name))); };
-    QMenu *file = menuBar()->addMenu(QString::fromUtf8("&Állomány"));
-    file->setObjectName(QStringLiteral("mnuFile"));
-    QMenu *newMenu = file->addMenu(QString::fromUtf8("Új"));
-    newMenu->setObjectName(QStringLiteral("mnuNew"));
-    for (const char *n : {"mi_newhtml", "mi_newphp", "mi_newjs", "mi_newtxt"})
-        add(newMenu, n);
-    add(file, "mi_open2");
-    file->addSeparator();
-    add(file, "mi_save");
-    add(file, "mi_saveas");
-    file->addSeparator();
-    for (const char *n : {"mi_close", "mi_closeall", "mi_closeall2"})
-        add(file, n);
-    file->addSeparator();
-    add(file, "mi_exit");
-
-    QMenu *edit = menuBar()->addMenu(QString::fromUtf8("&Szerkesztés"));
-    edit->setObjectName(QStringLiteral("mnuEdit"));
-    for (const char *n : {"mi_undo", "mi_redo"})
-        add(edit, n);
-    edit->addSeparator();
-    for (const char *n : {"mi_cut", "mi_copy", "mi_paste", "mi_selectall"})
-        add(edit, n);
-    edit->addSeparator();
-    add(edit, "mi_readonly");
-    add(edit, "aWordWrap");
-
-    QMenu *view = menuBar()->addMenu(QString::fromUtf8("&Nézet"));
-    view->setObjectName(QStringLiteral("mnuView"));
-    add(view, "mi_tabvisible");
-    add(view, "mi_htmledit");
+    // Main menus and their entries come from the action table.
+    QHash<QString, QMenu *> menus;
+    for (const MenuDef &m : menuDefs()) {
+        const QString path = QString::fromLatin1(m.name);
+        const int slash = path.lastIndexOf(QLatin1Char('/'));
+        QMenu *menu = nullptr;
+        if (slash < 0) {
+            menu = menuBar()->addMenu(QString::fromUtf8(m.caption));
+        } else {
+            menu = new QMenu(QString::fromUtf8(m.caption), this);
+            m_pendingSubmenus.insert(path, menu);
+        }
+        menu->setObjectName(path.mid(slash + 1));
+        menus.insert(path, menu);
+    }
+    for (const ActionDef &d : actionDefs()) {
+        QString path = QString::fromLatin1(d.menu);
+        if (path.isEmpty())
+            continue;
+        const bool separator = path.startsWith(QLatin1Char('-'));
+        if (separator)
+            path.remove(0, 1);
+        QMenu *menu = menus.value(path);
+        if (!menu)
+            continue;
+        // A submenu takes its place in its parent at its first entry.
+        if (QMenu *sub = m_pendingSubmenus.take(path)) {
+            const QString parent = path.section(QLatin1Char('/'), 0, -2);
+            if (QMenu *pm = menus.value(parent))
+                pm->addMenu(sub);
+        }
+        if (separator && !menu->isEmpty())
+            menu->addSeparator();
+        menu->addAction(act(QString::fromLatin1(d.name)));
+    }
+    for (QMenu *m : menus)
+        if (m->isEmpty())
+            m->menuAction()->setVisible(false);
     act(QStringLiteral("mi_tabvisible"))->setChecked(true);
 
     QToolBar *tb = addToolBar(QString::fromUtf8("Állomány"));
@@ -271,6 +277,9 @@ void TfrmMain::connectActions()
         ed->paste();
     });
     connect(QApplication::clipboard(), &QClipboard::dataChanged, this, [this] { updateStatus(); });
+    connectFileActions();
+    connectHighlightActions();
+    connectEditingActions();
 }
 
 void TfrmMain::localiseComponents()

@@ -93,6 +93,10 @@ private:
     void buildCentre();
     void buildStatusBar();
     void connectActions();
+    // Each area of the program connects its own commands.
+    void connectFileActions();
+    void connectHighlightActions();
+    void connectEditingActions();
     void localiseComponents();
     void showCentre(QWidget *w);
     void setupEditor(DocEditor *ed, int caret, QChar kind);
@@ -104,6 +108,7 @@ private:
     void onCurrentChanging();
 
     QHash<QString, QAction *> m_actions;
+    QHash<QString, QMenu *> m_pendingSubmenus;
     DocTabWidget *Page = nullptr;
     QStackedWidget *m_centre = nullptr;
     QWidget *pelomenu = nullptr;

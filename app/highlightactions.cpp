@@ -1,0 +1,10 @@
+// Highlighter menu and display configuration commands.
+#include "app/mainwindow.h"
+
+namespace kalamo {
+
+void TfrmMain::connectHighlightActions()
+{
+}
+
+} // namespace kalamo
