@@ -75,6 +75,12 @@ public:
     QWidget *startPanel() const { return pelomenu; }
     QLabel *backgroundPanel() const { return pHatter; }
 
+    // --- opening and saving (docopen.cpp, docsave.cpp, fileactions.cpp, ...) ---
+
+    // --- highlighting (highlightactions.cpp, ...) ---
+
+    // --- markup insertion and typing aids (editing/...) ---
+
 protected:
     void showEvent(QShowEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
@@ -119,6 +125,12 @@ private:
     QString m_previousDoc;
     QString m_currentDoc;
     TfrmLogo *m_splash = nullptr;
+    // --- state of opening and saving ---
+
+    // --- state of highlighting ---
+
+    // --- state of markup insertion and typing aids ---
+
     bool m_shown = false;
     bool m_startMaximised = false;
     QString m_undoLimit;
