@@ -190,6 +190,8 @@ int main(int argc, char **argv)
     // from the document start on every insertion and deletion (text events)
     // and on every caret update (cursor events): both grow with the caret
     // position. Without them typing no longer depends on the document size.
+    // Room reserved after loading spares the copy of the whole text that a
+    // full buffer would need on some keystroke.
     installPlainEditorAccessibility();
     {
         QsciScintilla tuned;
@@ -198,11 +200,12 @@ int main(int argc, char **argv)
         set.configureEditor(&tuned, HighlightHtml, false, true);
         tuned.SendScintilla(B::SCI_SETTEXT, uintptr_t(0), page.constData());
         limitModificationEvents(&tuned);
+        reserveRoomForTyping(&tuned);
         tuned.show();
         QCoreApplication::processEvents();
         auto *tunedLexer = qobject_cast<KalamoLexer *>(tuned.lexer());
-        keystrokes(tuned, tunedLexer, false, "limited modification events, plain accessibility: insert + restyle of the visible lines");
-        keystrokes(tuned, tunedLexer, true, "limited modification events, plain accessibility: insert + repaint of the window");
+        keystrokes(tuned, tunedLexer, false, "tuned editor: insert + restyle of the visible lines");
+        keystrokes(tuned, tunedLexer, true, "tuned editor: insert + repaint of the window");
     }
 
     // (c) the lexer alone

@@ -41,4 +41,12 @@ void limitModificationEvents(QsciScintilla *editor)
                                                      | QsciScintillaBase::SC_MOD_CHANGEMARKER));
 }
 
+void reserveRoomForTyping(QsciScintilla *editor, int extraBytes)
+{
+    if (!editor)
+        return;
+    const long length = editor->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+    editor->SendScintilla(QsciScintillaBase::SCI_ALLOCATE, static_cast<unsigned long>(length + qMax(0, extraBytes)));
+}
+
 } // namespace kalamo

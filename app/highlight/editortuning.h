@@ -22,4 +22,8 @@ void installPlainEditorAccessibility();
 // it is made), so a change can be noticed there (e.g. with a queued call).
 void limitModificationEvents(QsciScintilla *editor);
 
+// Reserves room for `extraBytes` more bytes after a document is loaded, so that
+// typing does not make the editor copy the whole text into a larger buffer.
+void reserveRoomForTyping(QsciScintilla *editor, int extraBytes = 1 << 20);
+
 } // namespace kalamo
