@@ -12,6 +12,10 @@
 //     position, which the insertion moved to the caret line, up to the end of
 //     the visible lines). A second run repaints the real window (offscreen
 //     platform) after each insertion, so layout and drawing are included.
+//     Both runs are made with the editor's defaults, then with the settings
+//     of app/highlight/editortuning.h, which remove the editor component's
+//     per-keystroke costs that grow with the document; the typed characters
+//     include quotes and "<!--", which change the state of every later line.
 // (c) The lexer alone on the bytes of the page, without an editor: MB/s for
 //     every lexing mode.
 #include "app/highlight/editortuning.h"

@@ -22,6 +22,7 @@ public:
     QString description(int style) const override;
     void styleText(int start, int end) override;
 
+    int defaultStyle() const override { return highlight::StText; }
     QColor defaultColor(int style) const override;
     QColor defaultPaper(int style) const override;
     QFont defaultFont(int style) const override;
