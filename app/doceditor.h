@@ -1,4 +1,6 @@
 #pragma once
+#include "app/doccodec.h"
+
 #include <Qsci/qsciscintilla.h>
 
 #include <QPointer>
@@ -39,6 +41,9 @@ public:
     void setFileBacked(bool b) { m_fileBacked = b; }
     int kindCode() const { return m_kind; }
     void setKindCode(int k) { m_kind = k; }
+    // The file's encoding and line-end style, used again when it is saved.
+    const DocFormat &format() const { return m_format; }
+    void setFormat(const DocFormat &f) { m_format = f; }
 
     // Whole content as the editor holds it (UTF-8 bytes, exact).
     QByteArray bytes() const;
@@ -65,6 +70,7 @@ private:
     bool m_fileBacked = false;
     int m_kind = KindNone;
     bool m_forceModified = false;
+    DocFormat m_format;
 };
 
 // One document tab: the editor and, created when first needed, its preview browser.

@@ -1,43 +1,47 @@
-// Turning files into document tabs and back.
+// Turning files into document tabs: UjBetolt, the Open command, new files.
+#include "app/docfile.h"
+#include "app/docscintilla.h"
 #include "app/doceditor.h"
 #include "app/doctabwidget.h"
+#include "app/filechooser.h"
 #include "app/format.h"
 #include "app/mainwindow.h"
 #include "app/messages.h"
 #include "app/msgbox.h"
+#include "app/outsidechange.h"
+#include "app/settings.h"
 #include "app/skeletons.h"
 #include "platform/programdir.h"
+#include "varnel/varnel.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QSaveFile>
 #include <QStackedWidget>
+#include <QStatusBar>
+#include <QUrl>
 
 namespace kalamo {
 
 namespace {
-int kindFromExtension(const QString &path)
+
+// Kind code by the file's type (D_Tipus).
+int kindFromFileType(const QString &path)
 {
-    const QString ext = QFileInfo(path).suffix().toLower();
-    if (ext == QLatin1String("html") || ext == QLatin1String("htm") || ext == QLatin1String("shtml"))
-        return KindHtml;
-    if (ext == QLatin1String("js"))
-        return KindJavaScript;
-    if (ext == QLatin1String("php") || ext == QLatin1String("php3") || ext == QLatin1String("phtml")
-        || ext == QLatin1String("inc"))
-        return KindPhp;
-    if (ext == QLatin1String("css"))
-        return KindCss;
-    if (ext == QLatin1String("java"))
-        return KindJava;
-    if (ext == QLatin1String("xml"))
-        return KindXml;
-    return KindOther;
+    switch (D_Tipus(QFileInfo(path).fileName().toUtf8().constData())) {
+    case 1: return KindHtml;
+    case 3: return KindJavaScript;
+    case 4: return KindPhp;
+    case 5: return KindCss;
+    case 6: return KindXml;
+    case 7: return KindJava;
+    default: return KindOther;
+    }
 }
 
 int kindFromCreation(QChar kind)
@@ -61,17 +65,45 @@ bool isComponentFile(const QString &path)
             return true;
     return false;
 }
+
+bool isWebAddress(const QString &text)
+{
+    for (const char *prefix : {"http://", "https://", "ftp://", "www."}) {
+        const QString p = QString::fromLatin1(prefix);
+        if (text.startsWith(p, Qt::CaseInsensitive) && text.size() > p.size() && text.contains(QLatin1Char('.')))
+            return true;
+    }
+    return false;
+}
+
+// The format a text handed to UjBetolt is saved in: its declared charset
+// when that is one of ours, else UTF-8.
+DocFormat formatForText(const QByteArray &utf8)
+{
+    DocFormat f;
+    DocEncoding enc;
+    if (docEncodingFromLabel(docDeclaredCharset(utf8), &enc)) {
+        f.encoding = enc;
+        f.declared = true;
+    }
+    f.eol = docDetectEol(utf8, &f.mixedEol);
+    return f;
+}
 } // namespace
 
 int TfrmMain::UjBetolt(const QString &pathIn, QChar kind, const QString &text, int caret)
 {
-    QString path = pathIn.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(pathIn).absoluteFilePath());
+    const int forced = m_forcedHighlighter;
+    m_forcedHighlighter = -1;
+    const QString path = pathIn.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(pathIn).absoluteFilePath());
     if (!path.isEmpty() && isComponentFile(path)) {
         MsgBox::info(fmt(mes(24), {QFileInfo(path).fileName(), QStringLiteral("\r\n"), QStringLiteral("\r\n\r\n")}));
         if (Page->count() == 0)
             showCentre(startPanel());
         return -1;
     }
+    if (!path.isEmpty() && QFileInfo::exists(path) && kind != QLatin1Char('o'))
+        addRecentFile(path);
     if (!path.isEmpty()) {
         const int open = BevanToltve(path);
         if (open >= 0) {
@@ -81,56 +113,81 @@ int TfrmMain::UjBetolt(const QString &pathIn, QChar kind, const QString &text, i
             return open;
         }
     }
-    QByteArray content = newDocumentText(kind);
-    auto *page = new DocPage;
-    auto *ed = new DocEditor(page);
+
+    QByteArray raw = newDocumentText(kind);
+    const QString shown = path.isEmpty() ? QString() : QFileInfo(path).fileName();
     if (!path.isEmpty()) {
-        const QString shown = QFileInfo(path).fileName();
         pHatter->setText(fmt(mes(25), {shown}));
         statusPanel(3)->setText(fmt(mes(25), {shown}));
         if (QFileInfo::exists(path)) {
-            QFile f(path);
-            if (!f.open(QIODevice::ReadOnly)) {
-                delete page;
-                MsgBox::error(mes(2) + QStringLiteral("\r\n") + path);
+            QString error;
+            if (!readWholeFile(path, &raw, &error)) {
+                MsgBox::error(error.isEmpty() ? mes(2) + QStringLiteral("\r\n") + path : error);
+                if (Page->count() == 0)
+                    showCentre(startPanel());
                 return -1;
             }
-            content = f.readAll();
         } else {
-            QSaveFile f(path);
-            if (!f.open(QIODevice::WriteOnly) || f.write(content) != content.size() || !f.commit()) {
-                delete page;
-                MsgBox::error(mes(2) + QStringLiteral("\r\n") + path);
+            // A new named document exists on disk at once.
+            QString error;
+            if (!writeFileAtomically(path, raw, &error)) {
+                MsgBox::error(error.isEmpty() ? mes(2) + QStringLiteral("\r\n") + path : error);
+                if (Page->count() == 0)
+                    showCentre(startPanel());
                 return -1;
             }
         }
+    }
+
+    auto *page = new DocPage;
+    auto *ed = new DocEditor(page);
+    DocBytes doc;
+    if (!text.isEmpty()) {
+        doc.editorBytes = text.toUtf8();
+        doc.format = formatForText(doc.editorBytes);
+    } else {
+        doc = decodeDocument(raw);
+    }
+    qsizetype caretPos = caret;
+    if (path.isEmpty() && text.isEmpty() && (kind == QLatin1Char('h') || kind == QLatin1Char('w'))) {
+        const qsizetype at = placeHtmlCaret(doc.editorBytes);
+        if (at >= 0)
+            caretPos = at;
+    }
+    if (!text.isEmpty() || path.isEmpty()) {
+        putIntoEditor(ed, doc);
+    } else {
+        doc = loadDocumentIntoEditor(ed, raw);
+    }
+    ed->setFormat(doc.format);
+
+    if (!path.isEmpty()) {
         ed->setIdentity(path);
         ed->setFileBacked(true);
-        ed->setKindCode(kindFromExtension(path));
+        ed->setKindCode(forced < 0 ? kindFromFileType(path) : KindNone);
     } else {
         ed->setIdentity(untitledName());
         ed->setFileBacked(false);
         ed->setKindCode(kindFromCreation(kind));
     }
-    if (!text.isEmpty())
-        content = text.toUtf8();
-    qsizetype caretPos = caret;
-    if (path.isEmpty() && (kind == QLatin1Char('h') || kind == QLatin1Char('w'))) {
-        const qsizetype at = placeHtmlCaret(content);
-        if (at >= 0)
-            caretPos = at;
-    }
-    ed->setBytes(content);
     page->setEditor(ed);
-    page->setHighlighterIndex(highlighterForKind(ed->kindCode()));
+    page->setHighlighterIndex(forced >= 0 ? forced : highlighterForKind(ed->kindCode()));
     const int idx = Page->addTab(page, QFileInfo(ed->identity()).fileName().toLower());
     setupEditor(ed, int(caretPos), kind);
+    // A file opened while the program is active is watched from now on.
+    if (!path.isEmpty() && m_watch)
+        m_watch->retake(path);
+    if (!text.isEmpty() && path.isEmpty())
+        ed->setDocModified(true);
     Page->setCurrentIndex(idx);
     showCentre(Page);
     pHatter->setText(egy(22));
     PageChange();
     updateStatus();
+    updateFormatPanel();
     Focus();
+    if (!doc.exact && !doc.problem.isEmpty())
+        MsgBox::warning(doc.problem);
     return idx;
 }
 
@@ -148,48 +205,113 @@ void TfrmMain::setupEditor(DocEditor *ed, int caret, QChar)
     ToolFalse(ed->kindCode() == KindHtml ? 3 : 2);
 }
 
-bool TfrmMain::saveActive()
+void TfrmMain::updateFormatPanel()
 {
+    if (!m_formatPanel)
+        return;
     DocEditor *ed = Html();
-    if (!ed)
-        return false;
-    if (ed->isReadOnly())
-        ed->setReadOnly(false);
-    if (!ed->fileBacked())
-        return saveActiveAs();
-    const QString path = ed->identity();
-    statusPanel(3)->setText(fmt(egy(83), {QFileInfo(path).fileName()}) + egy(22));
-    QSaveFile f(path);
-    const QByteArray bytes = ed->bytes();
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
-        MsgBox::error(mes(2) + QStringLiteral("\r\n") + path + QStringLiteral("\r\n") + f.errorString());
+    m_formatPanel->setText(ed ? docEncodingName(ed->format()) + QStringLiteral(" | ") + docEolName(ed->format())
+                              : QString());
+}
+
+bool TfrmMain::UjFile(const QString &path, QChar kind)
+{
+    QByteArray content;
+    if (kind == QLatin1Char('h') || kind == QLatin1Char('p'))
+        content = newDocumentText(kind);
+    QString error;
+    if (!writeFileAtomically(path, content, &error)) {
+        MsgBox::error(error);
         return false;
     }
-    ed->setDocModified(false);
-    updateStatus();
-    Focus();
     return true;
 }
 
-bool TfrmMain::saveActiveAs()
+bool TfrmMain::Letrehoz(const QString &path)
 {
-    DocEditor *ed = Html();
-    if (!ed)
-        return false;
-    const QString start = ed->fileBacked() ? QFileInfo(ed->identity()).absolutePath()
-                                           : ProgramDir::file(QStringLiteral("Projects"));
-    const QString chosen = QFileDialog::getSaveFileName(this, QString::fromUtf8("Mentés másként..."), start);
-    if (chosen.isEmpty())
-        return false;
-    const QString path = QDir::cleanPath(QFileInfo(chosen).absoluteFilePath());
-    const int other = BevanToltve(path);
-    if (other >= 0 && HtmlP(other) != ed) {
-        MsgBox::warning(fmt(mes(30), {QStringLiteral("\r\n"), QStringLiteral("\r\n\r\n")}));
-        return false;
+    if (!QFileInfo::exists(path))
+        return true;
+    return MsgBox::show(MsgBox::Warning, fmt(mes(1), {QStringLiteral("\r\n\r\n"), QStringLiteral("\r\n")}),
+                        MsgBox::Yes | MsgBox::No)
+        == MsgBox::No;
+}
+
+QString TfrmMain::FajlFizikaihely(const QString &linkIn) const
+{
+    // Paths use "/" here; links written with "\" are read the same way.
+    QString link = linkIn;
+    link.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (!Html())
+        return ProgramDir::path();
+    if (link.startsWith(QStringLiteral("file://")))
+        link = QUrl(link).toLocalFile();
+    if (QFileInfo(link).isAbsolute())
+        return QDir::cleanPath(link);
+    return QDir::cleanPath(HtmlUt() + link);
+}
+
+void TfrmMain::openPath(const QString &path)
+{
+    if (D_Tipus(QFileInfo(path).fileName().toUtf8().constData()) == 2) {
+        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+        return;
     }
-    ed->setIdentity(path);
-    ed->setFileBacked(true);
-    return saveActive();
+    m_forcedHighlighter = -1;
+    UjBetolt(path, QLatin1Char(' '));
+    if (Page->count())
+        showCentre(Page);
+}
+
+void TfrmMain::mi_open2Execute()
+{
+    if (DocEditor *ed = Html()) {
+        const QString sel = ed->selectedText().trimmed();
+        if (!sel.isEmpty()) {
+            if (isWebAddress(sel)) {
+                OldaltNyit(act(QStringLiteral("mi_open2")), sel);
+                return;
+            }
+            const QString file = FajlFizikaihely(sel);
+            if (QFileInfo(file).isFile()) {
+                openPath(file);
+                return;
+            }
+        }
+    }
+    setEnabled(false);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    FileChooserRequest req;
+    req.multiple = true;
+    req.title = act(QStringLiteral("mi_open2"))->text().remove(QLatin1Char('&'));
+    req.filters = openFilters();
+    req.startDir = m_openDir;
+    if (Settings::instance().option(11) == 1 && Html())
+        req.startDir = HtmlUt();
+    if (Html())
+        req.filterIndex = openFilterForPath(Html()->identity());
+    else
+        req.filterIndex = 1;
+    QApplication::restoreOverrideCursor();
+    const std::optional<FileChoice> choice = chooseFiles(this, req);
+    if (choice && !choice->files.isEmpty()) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        pHatter->setText(egy(22));
+        showCentre(pHatter);
+        for (const QString &f : choice->files) {
+            m_forcedHighlighter = -1;
+            UjBetolt(f, QLatin1Char(' '));
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        }
+        pHatter->clear();
+        if (Page->count())
+            showCentre(Page);
+        else
+            showCentre(pelomenu);
+        m_openDir = QFileInfo(choice->files.last()).absolutePath();
+        QApplication::restoreOverrideCursor();
+    }
+    setEnabled(true);
+    Focus();
 }
 
 } // namespace kalamo

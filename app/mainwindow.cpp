@@ -92,6 +92,7 @@ void TfrmMain::applySettings()
     m_startMaximised = g.maximised;
     pgBal->resize(s.leftWidth, pgBal->height());
     m_undoLimit = s.options().OKS(21);
+    UjranyitFrissit();
 }
 
 void TfrmMain::storeSettings()

@@ -4,6 +4,8 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <functional>
+
 class QAction;
 class QLabel;
 class QMenu;
@@ -76,6 +78,37 @@ public:
     QLabel *backgroundPanel() const { return pHatter; }
 
     // --- opening and saving (docopen.cpp, docsave.cpp, fileactions.cpp, ...) ---
+    // A highlighter index 0..6 forced on the next UjBetolt; -1 (default and
+    // after each call): decided by the file's type.
+    void setForcedHighlighter(int index) { m_forcedHighlighter = index; }
+    // Creates a file on disk holding the skeleton of `kind` ("h", "p"; others empty).
+    bool UjFile(const QString &path, QChar kind);
+    // True when `path` may be created: it does not exist, or the user chose to overwrite it.
+    bool Letrehoz(const QString &path);
+    // The file a link points to, relative to the active document's folder.
+    QString FajlFizikaihely(const QString &link) const;
+    // Opens a path from a file list or a selected name (pictures go to the picture editor).
+    void openPath(const QString &path);
+    // The Open command; the Save as and export commands.
+    void mi_open2Execute();
+    bool MentMaskent();
+    bool exportActive(int tag);
+    // Recent files: rebuild both reopen menus; the click on one of their entries.
+    void UjranyitFrissit();
+    void UjranyitBetolt(const QString &entryCaption);
+    void addRecentFile(const QString &path);
+    QMenu *reopenMenu() const { return m_mireopen; }
+    QMenu *reopenDropDown() const { return m_pReopen; }
+    // Outside changes: snapshot at focus loss, questions at focus return.
+    void AppDeactivate();
+    void AppActivate();
+    // Opens a web address in a browser tab (or with the desktop when option byte 19 is 0).
+    int OldaltNyit(QObject *sender, const QString &address, const QString &mode = QString());
+    // Hooks run after saving the insert list or the current completion file.
+    std::function<void()> onInsertListSaved;
+    std::function<void()> onCompletionFileSaved;
+    QLabel *formatPanel() const { return m_formatPanel; }
+    void updateFormatPanel();
 
     // --- highlighting (highlightactions.cpp, ...) ---
 
@@ -126,6 +159,18 @@ private:
     QString m_currentDoc;
     TfrmLogo *m_splash = nullptr;
     // --- state of opening and saving ---
+    int m_forcedHighlighter = -1;
+    QString m_openDir;
+    QMenu *m_mireopen = nullptr;
+    QMenu *m_pReopen = nullptr;
+    QLabel *m_formatPanel = nullptr;
+    class OutsideChangeWatch *m_watch = nullptr;
+    int m_webTabCount = 0;
+    bool m_checkingOutside = false;
+    // Writes the editor to `path` (asking to lift a missing write permission);
+    // then the bookkeeping of a saved document.
+    bool writeDocumentFile(DocEditor *ed, const QString &path);
+    void afterSave(DocEditor *ed);
 
     // --- state of highlighting ---
 

@@ -1,0 +1,29 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+
+class QsciScintilla;
+
+// Writing a document with its syntax colouring as a stand-alone RTF or HTML
+// file, from the editor's style runs and style colours.
+
+namespace kalamo {
+
+// One run of text in one style.
+struct StyledRun
+{
+    QByteArray utf8;
+    int style = 0;
+};
+
+// The editor's text split into runs of equal style (styling is completed first).
+QList<StyledRun> styledRuns(QsciScintilla *ed);
+
+// A complete RTF document (Windows-1250 code page declared, characters
+// outside ASCII as \u escapes); `title` becomes the document title.
+QByteArray exportRtf(QsciScintilla *ed, const QString &title);
+// A complete UTF-8 HTML page with one class per style, the editor's
+// background and `title` as the page title.
+QByteArray exportHtml(QsciScintilla *ed, const QString &title);
+
+} // namespace kalamo

@@ -1,0 +1,223 @@
+#include "app/webtab.h"
+
+#include "app/doceditor.h"
+#include "app/doctabwidget.h"
+#include "app/format.h"
+#include "app/mainwindow.h"
+#include "app/messages.h"
+#include "app/msgbox.h"
+#include "app/settings.h"
+#include "platform/programdir.h"
+#include "varnel/varnel.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QCompleter>
+#include <QDesktopServices>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWebEngineView>
+
+namespace kalamo {
+
+WebTab::WebTab(int number, const QString &displayName, bool withAddressBar, QWidget *parent)
+    : QWidget(parent)
+    , m_number(number)
+    , m_displayName(displayName)
+{
+    const QString n = QString::number(number);
+    setToolTip(n);
+    auto *lay = new QVBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->setSpacing(0);
+    if (withAddressBar) {
+        auto *top = new QWidget(this);
+        top->setObjectName(QStringLiteral("pnl") + n);
+        auto *row = new QHBoxLayout(top);
+        row->setContentsMargins(2, 2, 2, 2);
+        m_address = new QComboBox(top);
+        m_address->setObjectName(QStringLiteral("et") + n);
+        m_address->setEditable(true);
+        m_address->setInsertPolicy(QComboBox::InsertAtTop);
+        m_address->completer()->setCompletionMode(QCompleter::InlineCompletion);
+        m_address->setToolTip(egy(5));
+        m_address->lineEdit()->installEventFilter(this);
+        auto *mode = new QToolButton(top);
+        mode->setObjectName(QStringLiteral("sb1_") + n);
+        mode->setToolTip(egy(132));
+        row->addWidget(m_address, 1);
+        row->addWidget(mode);
+        lay->addWidget(top);
+    }
+    m_view = new QWebEngineView(this);
+    m_view->setProperty("tag", number);
+    m_view->setToolTip(egy(133));
+    lay->addWidget(m_view, 1);
+    m_status = new QLabel(this);
+    m_status->setObjectName(QStringLiteral("pnl__") + n);
+    lay->addWidget(m_status);
+    connect(m_view, &QWebEngineView::urlChanged, this, [this](const QUrl &u) {
+        if (m_address && !u.isEmpty()) {
+            const QString s = u.toString();
+            if (m_address->findText(s) < 0)
+                m_address->insertItem(0, s);
+            m_address->setEditText(s);
+        }
+    });
+    connect(m_view, &QWebEngineView::loadProgress, this,
+            [this](int p) { m_status->setText(p < 100 ? QString::number(p) + QStringLiteral(" %") : QString()); });
+}
+
+QString WebTab::hostPart(const QString &address)
+{
+    QString s = address;
+    for (const char *p : {"http://", "https://", "ftp://", "www."})
+        if (s.startsWith(QString::fromLatin1(p), Qt::CaseInsensitive))
+            s = s.mid(int(qstrlen(p)));
+    return s.section(QLatin1Char('/'), 0, 0);
+}
+
+void WebTab::navigate(const QString &address)
+{
+    if (address.isEmpty())
+        return;
+    m_view->setUrl(QUrl::fromUserInput(address));
+}
+
+bool WebTab::loadAndWait(const QUrl &url, int timeoutSeconds)
+{
+    QEventLoop loop;
+    bool ok = false;
+    QTimer timer;
+    timer.setSingleShot(true);
+    connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    auto c = connect(m_view, &QWebEngineView::loadFinished, &loop, [&](bool success) {
+        ok = success;
+        loop.quit();
+    });
+    m_view->setUrl(url);
+    timer.start(qMax(1, timeoutSeconds) * 1000);
+    loop.exec();
+    disconnect(c);
+    return ok;
+}
+
+bool WebTab::submitFragment(const QString &source, int timeoutSeconds)
+{
+    const QString arg = QString::fromUtf8(QJsonDocument(QJsonArray{source}).toJson(QJsonDocument::Compact));
+    const QString js = QStringLiteral(
+        "(function(src){var f=document.forms[0];if(!f)return false;"
+        "var e=f.elements['fragment'];if(!e)return false;e.value=src;f.submit();return true;})(")
+        + arg + QStringLiteral("[0])");
+    QEventLoop loop;
+    bool done = false;
+    bool result = false;
+    QTimer::singleShot(qMax(1, timeoutSeconds) * 1000, &loop, &QEventLoop::quit);
+    m_view->page()->runJavaScript(js, [&](const QVariant &v) {
+        result = v.toBool();
+        done = true;
+        loop.quit();
+    });
+    if (!done)
+        loop.exec();
+    return result;
+}
+
+bool WebTab::eventFilter(QObject *o, QEvent *e)
+{
+    if (m_address && o == m_address->lineEdit() && e->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(e)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            navigate(m_address->currentText());
+            return true;
+        }
+        if (key == Qt::Key_Escape) {
+            m_view->stop();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+int TfrmMain::OldaltNyit(QObject *, const QString &addressIn, const QString &mode)
+{
+    Settings &s = Settings::instance();
+    if (s.option(19) == 0 && addressIn != QLatin1String("|")) {
+        QDesktopServices::openUrl(QUrl::fromUserInput(addressIn));
+        return -1;
+    }
+    QString source;
+    if (DocEditor *ed = Html())
+        source = ed->hasSelectedText() ? ed->selectedText() : ed->text();
+    const QString address = addressIn == QLatin1String("|") ? QString() : addressIn;
+
+    QString display = address;
+    const QString local = QUrl::fromUserInput(address).isLocalFile() ? QUrl::fromUserInput(address).toLocalFile()
+                                                                        : address;
+    if (local == ProgramDir::file(QStringLiteral("Data/htmlhelp.html")))
+        display = egy(71);
+    else if (local == ProgramDir::file(QStringLiteral("Data/html-kalamo.html")))
+        display = egy(72);
+    else if (local == ProgramDir::file(QStringLiteral("Data/readme.html")))
+        display = egy(73);
+    bool htmlValidator = false;
+    for (unsigned page : {10u, 11u, 12u}) {
+        const QString prefix = QString::fromUtf8(D_Pages(page, nullptr, nullptr));
+        if (!prefix.isEmpty() && address.startsWith(prefix)) {
+            htmlValidator = page == 12;
+            const QString docName = Html() ? QFileInfo(Html()->identity()).fileName() : QString();
+            display = QLatin1Char('<') + egy(htmlValidator ? 196 : 193) + QStringLiteral("> (") + docName
+                + QLatin1Char(')');
+            break;
+        }
+    }
+    const int timeout = s.options().OKI(43) > 0 ? s.options().OKI(43) : 15;
+
+    for (int i = 0; i < Page->count(); ++i) {
+        auto *tab = qobject_cast<WebTab *>(Page->widget(i));
+        if (tab && tab->displayName() == display) {
+            Page->setCurrentIndex(i);
+            showCentre(Page);
+            if (mode != QLatin1String("2")) {
+                if (htmlValidator) {
+                    if (!tab->loadAndWait(QUrl(address), timeout) || !tab->submitFragment(source, timeout))
+                        MsgBox::error(mes(2));
+                } else {
+                    tab->navigate(address);
+                }
+            }
+            return i;
+        }
+    }
+
+    const bool real = display == address;
+    auto *tab = new WebTab(++m_webTabCount, display, real);
+    QString caption = WebTab::hostPart(address);
+    if (mode == QLatin1String("2"))
+        caption = egy(214);
+    else if (!real || caption.isEmpty())
+        caption = display.isEmpty() ? act(QStringLiteral("mi_openbrowser"))->text().remove(QLatin1Char('&')) : display;
+    const int idx = Page->addTab(tab, caption);
+    Page->setCurrentIndex(idx);
+    showCentre(Page);
+    if (htmlValidator) {
+        if (!tab->loadAndWait(QUrl(address), timeout) || !tab->submitFragment(source, timeout))
+            MsgBox::error(mes(2));
+    } else if (!address.isEmpty()) {
+        tab->navigate(address);
+    } else if (tab->addressBox()) {
+        tab->addressBox()->setFocus();
+    }
+    return idx;
+}
+
+} // namespace kalamo

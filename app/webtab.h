@@ -1,0 +1,49 @@
+#pragma once
+#include <QUrl>
+#include <QWidget>
+
+class QComboBox;
+class QLabel;
+class QToolButton;
+class QWebEngineView;
+
+// A document tab that shows a web page: an address box and mode button on
+// top (for real addresses), the browser, and a status line.
+
+namespace kalamo {
+
+class WebTab : public QWidget
+{
+    Q_OBJECT
+public:
+    // `number`: the running web-tab number N that names the parts ("et"+N, ...).
+    WebTab(int number, const QString &displayName, bool withAddressBar, QWidget *parent = nullptr);
+
+    int number() const { return m_number; }
+    QString displayName() const { return m_displayName; }
+    QWebEngineView *view() const { return m_view; }
+    QComboBox *addressBox() const { return m_address; }
+
+    void navigate(const QString &address);
+    // Loads `url` and waits (keeping the window responsive) until the page
+    // has loaded, at most `timeoutSeconds`.  False when it could not be loaded.
+    bool loadAndWait(const QUrl &url, int timeoutSeconds);
+    // Puts `source` into the element "fragment" of the page's first form and
+    // submits it; false when the page has no such form.
+    bool submitFragment(const QString &source, int timeoutSeconds);
+
+    // Link from an address to the tab caption: the host part, or empty.
+    static QString hostPart(const QString &address);
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override;
+
+private:
+    int m_number;
+    QString m_displayName;
+    QWebEngineView *m_view = nullptr;
+    QComboBox *m_address = nullptr;
+    QLabel *m_status = nullptr;
+};
+
+} // namespace kalamo

@@ -1,0 +1,429 @@
+// Opening files through the main window: byte-exact round trips of a corpus,
+// the creation kinds, already open files and the Open command.
+#include "app/doccodec.h"
+#include "app/doceditor.h"
+#include "app/doctabwidget.h"
+#include "app/filechooser.h"
+#include "app/mainwindow.h"
+#include "app/messages.h"
+#include "app/settings.h"
+#include "tests/support/testsupport.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QRandomGenerator>
+#include <QTest>
+
+using namespace kalamo;
+using namespace kalamo::test;
+
+namespace {
+
+// Text of about `size` bytes in one encoding and line-end style, with
+// accented letters, tags and (for single-byte encodings) every byte value.
+QByteArray makeCorpus(const QByteArray &enc, const QByteArray &eol, qsizetype size, bool bom)
+{
+    QByteArray out;
+    if (bom)
+        out += "\xEF\xBB\xBF";
+    if (enc == "utf-8")
+        out += "<html><head><meta charset=\"utf-8\"></head><body>" + eol;
+    else if (enc == "windows-1250")
+        out += "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1250\"></head>"
+            + eol;
+    else if (enc == "iso-8859-2")
+        out += "<?xml version=\"1.0\" encoding=\"ISO-8859-2\"?>" + eol + "<doc>" + eol;
+    QRandomGenerator rng(42);
+    const QByteArray utf8Words[] = {"árvíztűrő", "tükörfúrógép", "<p class=\"x\">", "</p>", "€", "日本", "\t"};
+    const QByteArray latinWords[] = {"\xE1rv\xEDzt\xFBr\xF5", "t\xFCk\xF6rf\xFAr\xF3g\xE9p", "<p>", "</p>"};
+    int n = 0;
+    while (out.size() < size) {
+        if (enc == "utf-8")
+            out += utf8Words[rng.bounded(7)];
+        else
+            out += latinWords[rng.bounded(4)];
+        out += ' ';
+        if (++n % 9 == 0) {
+            if (enc != "utf-8" && n % 90 == 0)
+                for (int b = 1; b < 256; ++b)
+                    if (b != '\r' && b != '\n')
+                        out += char(b);
+            out += eol;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+class TstOpen : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TempProgramDir> m_dir;
+    std::unique_ptr<TfrmMain> m_win;
+
+    // Opens, saves unedited, checks the bytes; then inserts one character and
+    // checks that exactly that character was added to the file.
+    void roundTrip(const QString &path, const QByteArray &original)
+    {
+        const int idx = m_win->UjBetolt(path, ' ');
+        QVERIFY(idx >= 0);
+        DocEditor *ed = m_win->Html();
+        QVERIFY(!ed->isReadOnly());
+        QVERIFY(m_win->saveActive());
+        QCOMPARE(readFile(path), original);
+
+        // One character at a line start after the first line (ASCII in every encoding).
+        const int line = ed->lines() > 2 ? 1 : 0;
+        const long pos = ed->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, (unsigned long)line);
+        ed->SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, (unsigned long)pos, "Z");
+        QVERIFY(ed->docModified());
+        QVERIFY(m_win->saveActive());
+        const QByteArray after = readFile(path);
+        QCOMPARE(after.size(), original.size() + 1);
+        // Find the one added byte: everything before and after must match.
+        qsizetype i = 0;
+        while (i < original.size() && after[i] == original[i])
+            ++i;
+        QCOMPARE(after[i], 'Z');
+        QVERIFY(after.mid(i + 1) == original.mid(i));
+        QVERIFY(!ed->docModified());
+        QVERIFY(m_win->AblakBezar(false));
+    }
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<TempProgramDir>();
+        m_win = std::make_unique<TfrmMain>();
+        m_win->show();
+    }
+    void cleanup()
+    {
+        BoxAnswerer no;
+        no.setDefault(MsgBox::No);
+        setFileChooser({});
+        m_win.reset();
+        m_dir.reset();
+    }
+
+    void generatedCorpusRoundTrips_data()
+    {
+        QTest::addColumn<QByteArray>("enc");
+        QTest::addColumn<QByteArray>("eol");
+        QTest::addColumn<qsizetype>("size");
+        QTest::addColumn<bool>("bom");
+        const QByteArray encs[] = {"utf-8", "windows-1250", "iso-8859-2"};
+        const QByteArray eols[] = {"\r\n", "\n", "\r"};
+        for (const QByteArray &e : encs)
+            for (const QByteArray &l : eols) {
+                const QByteArray name = e + (l == "\r\n" ? "-crlf" : l == "\n" ? "-lf" : "-cr");
+                QTest::newRow(name.constData()) << e << l << qsizetype(20000) << false;
+            }
+        QTest::newRow("utf-8-bom") << QByteArray("utf-8") << QByteArray("\n") << qsizetype(5000) << true;
+        QTest::newRow("mixed-eol") << QByteArray("utf-8") << QByteArray("\r\n\n\r") << qsizetype(5000) << false;
+        QTest::newRow("10MB-utf-8") << QByteArray("utf-8") << QByteArray("\r\n") << qsizetype(10 << 20) << false;
+        QTest::newRow("10MB-1250") << QByteArray("windows-1250") << QByteArray("\n") << qsizetype(10 << 20) << false;
+    }
+    void generatedCorpusRoundTrips()
+    {
+        QFETCH(QByteArray, enc);
+        QFETCH(QByteArray, eol);
+        QFETCH(qsizetype, size);
+        QFETCH(bool, bom);
+        const QByteArray bytes = makeCorpus(enc, eol, size, bom);
+        const QString path = m_dir->file("Projects/corpus.html");
+        QVERIFY(writeFile(path, bytes));
+        roundTrip(path, bytes);
+    }
+
+    void systemDocumentationRoundTrips_data()
+    {
+        QTest::addColumn<QString>("source");
+        const char *const candidates[] = {"/usr/share/doc/bzip2/manual.html", "/usr/share/doc/ccache/manual.html",
+                                          "/usr/share/doc/nettle-dev/nettle.html",
+                                          "/usr/share/doc/base-passwd/users-and-groups.html",
+                                          "/usr/share/doc/fontconfig/fontconfig-user.html",
+                                          "/usr/share/doc/libjs-underscore/index.html"};
+        int found = 0;
+        for (const char *c : candidates)
+            if (QFileInfo::exists(QString::fromLatin1(c))) {
+                QTest::newRow(c) << QString::fromLatin1(c);
+                ++found;
+            }
+        if (!found)
+            QTest::newRow("none") << QString();
+    }
+    void systemDocumentationRoundTrips()
+    {
+        QFETCH(QString, source);
+        if (source.isEmpty())
+            QSKIP("No documentation HTML files on this machine");
+        const QByteArray bytes = readFile(source);
+        const QString path = m_dir->file("Projects/" + QFileInfo(source).fileName());
+        QVERIFY(writeFile(path, bytes));
+        roundTrip(path, bytes);
+    }
+
+    void notExactFileOpensReadOnlyWithMessage()
+    {
+        // Declared UTF-8 but not valid UTF-8 in a way the editor cannot keep:
+        // whatever the reason, the document must not be editable then.
+        const QString path = m_dir->file("Projects/odd.txt");
+        QByteArray bytes = "<meta charset=\"utf-8\">\n";
+        bytes += QByteArray("abc\0def\n", 8);
+        QVERIFY(writeFile(path, bytes));
+        BoxAnswerer boxes;
+        m_win->UjBetolt(path, ' ');
+        DocEditor *ed = m_win->Html();
+        if (boxes.requests.isEmpty()) {
+            // The editor could keep it: then it must come back unchanged.
+            QVERIFY(m_win->saveActive());
+            QCOMPARE(readFile(path), bytes);
+        } else {
+            QVERIFY(ed->isReadOnly());
+        }
+    }
+
+    void formatShownInStatusBar()
+    {
+        const QString path = m_dir->file("Projects/lat.html");
+        QVERIFY(writeFile(path, makeCorpus("windows-1250", "\n", 500, false)));
+        m_win->UjBetolt(path, ' ');
+        QCOMPARE(m_win->formatPanel()->text(), QString("Windows-1250 | LF"));
+        m_win->UjBetolt(QString(), 'h');
+        QCOMPARE(m_win->formatPanel()->text(), QString("UTF-8 | CR LF"));
+        m_win->tabs()->setCurrentIndex(0);
+        QCOMPARE(m_win->formatPanel()->text(), QString("Windows-1250 | LF"));
+    }
+
+    void kindsFromFileType_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("highlighter");
+        QTest::newRow("htm") << "a.HTM" << int(KindHtml) << 0;
+        QTest::newRow("js") << "a.js" << int(KindJavaScript) << 1;
+        QTest::newRow("php3") << "a.php3" << int(KindPhp) << 2;
+        QTest::newRow("css") << "a.css" << int(KindCss) << 3;
+        QTest::newRow("java") << "a.java" << int(KindJava) << 4;
+        QTest::newRow("xml") << "a.xml" << int(KindXml) << 5;
+        QTest::newRow("txt") << "a.txt" << int(KindOther) << 6;
+        QTest::newRow("none") << "Makefile" << int(KindOther) << 6;
+    }
+    void kindsFromFileType()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, kind);
+        QFETCH(int, highlighter);
+        const QString path = m_dir->file("Projects/" + name);
+        QVERIFY(writeFile(path, "x"));
+        const int idx = m_win->UjBetolt(path, ' ');
+        QCOMPARE(m_win->Html()->kindCode(), kind);
+        QCOMPARE(m_win->pageAt(idx)->highlighterIndex(), highlighter);
+        QCOMPARE(m_win->tabCaption(idx), name.toLower());
+    }
+
+    void forcedHighlighterGivesKindZero()
+    {
+        const QString path = m_dir->file("Projects/a.html");
+        QVERIFY(writeFile(path, "x"));
+        m_win->setForcedHighlighter(3);
+        const int idx = m_win->UjBetolt(path, ' ');
+        QCOMPARE(m_win->Html()->kindCode(), int(KindNone));
+        QCOMPARE(m_win->pageAt(idx)->highlighterIndex(), 3);
+        // Only for that one call.
+        const QString other = m_dir->file("Projects/b.html");
+        QVERIFY(writeFile(other, "x"));
+        m_win->UjBetolt(other, ' ');
+        QCOMPARE(m_win->Html()->kindCode(), int(KindHtml));
+    }
+
+    void newDocumentKinds_data()
+    {
+        QTest::addColumn<QChar>("kind");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QByteArray>("starts");
+        QTest::newRow("h") << QChar('h') << int(KindHtml) << QByteArray("<!DOCTYPE HTML PUBLIC");
+        QTest::newRow("p") << QChar('p') << int(KindPhp) << QByteArray("<?php \r\n//");
+        QTest::newRow("j") << QChar('j') << int(KindJavaScript) << QByteArray("// ");
+        QTest::newRow("c") << QChar('c') << int(KindCss) << QByteArray();
+        QTest::newRow("x") << QChar('x') << int(KindXml) << QByteArray();
+        QTest::newRow("t") << QChar('t') << int(KindOther) << QByteArray();
+        QTest::newRow("blank") << QChar(' ') << int(KindNone) << QByteArray();
+    }
+    void newDocumentKinds()
+    {
+        QFETCH(QChar, kind);
+        QFETCH(int, code);
+        QFETCH(QByteArray, starts);
+        m_win->UjBetolt(QString(), kind);
+        DocEditor *ed = m_win->Html();
+        QCOMPARE(ed->kindCode(), code);
+        QVERIFY(!ed->fileBacked());
+        QVERIFY(ed->docModified());
+        QVERIFY(ed->bytes().startsWith(starts));
+        if (starts.isEmpty())
+            QVERIFY(ed->bytes().isEmpty());
+    }
+
+    void newHtmlCaretInsideBody()
+    {
+        m_win->UjBetolt(QString(), 'h');
+        DocEditor *ed = m_win->Html();
+        const QByteArray text = ed->bytes();
+        const long caret = ed->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
+        QVERIFY(text.endsWith("<BODY>\r\n\r\n \r\n</BODY>\r\n</HTML>"));
+        QCOMPARE(text.mid(caret - 1, 3), QByteArray(" \r\n"));
+        QCOMPARE(text.mid(caret + 2, 7), QByteArray("</BODY>"));
+    }
+
+    void templateReplacesSkeleton()
+    {
+        QVERIFY(writeFile(m_dir->file("Patterns/php.ptr"), "<?php /* mine */ ?>"));
+        m_win->UjBetolt(QString(), 'p');
+        QCOMPARE(m_win->Html()->bytes(), QByteArray("<?php /* mine */ ?>"));
+    }
+
+    void namedNewDocumentIsWrittenAtOnce()
+    {
+        const QString path = m_dir->file("Projects/new.html");
+        m_win->UjBetolt(path, 'h');
+        QVERIFY(QFileInfo::exists(path));
+        QVERIFY(readFile(path).startsWith("<!DOCTYPE HTML"));
+        QVERIFY(m_win->Html()->fileBacked());
+        QCOMPARE(m_win->Html()->identity(), path);
+    }
+
+    void givenTextReplacesContent()
+    {
+        m_win->UjBetolt(QString(), 'h', QString::fromUtf8("<p>árvíz</p>"));
+        QCOMPARE(m_win->Html()->bytes(), QString::fromUtf8("<p>árvíz</p>").toUtf8());
+        QVERIFY(m_win->Html()->docModified());
+    }
+
+    void componentFilesAreRefused_data()
+    {
+        QTest::addColumn<QString>("rel");
+        QTest::newRow("help") << "Data/htmlhelp.html";
+        QTest::newRow("intro") << "Data/html-kalamo.html";
+        QTest::newRow("readme") << "Data/readme.html";
+    }
+    void componentFilesAreRefused()
+    {
+        QFETCH(QString, rel);
+        QVERIFY(writeFile(m_dir->file(rel), "<p>"));
+        BoxAnswerer boxes;
+        QCOMPARE(m_win->UjBetolt(m_dir->file(rel), ' '), -1);
+        QCOMPARE(m_win->documentCount(), 0);
+        QCOMPARE(boxes.requests.size(), 1);
+        QVERIFY(boxes.requests[0].text.startsWith(
+            QString::fromUtf8("A kiválasztott állomány (") + QFileInfo(rel).fileName() + ")"));
+        QVERIFY(m_win->startPanel()->isVisible());
+    }
+
+    void alreadyOpenFileActivatesItsTab()
+    {
+        const QString a = m_dir->file("Projects/a.html");
+        QVERIFY(writeFile(a, "old"));
+        m_win->UjBetolt(a, ' ');
+        m_win->Html()->insert("edited ");
+        m_win->UjBetolt(QString(), 't');
+        QVERIFY(writeFile(a, "changed on disk"));
+        QCOMPARE(m_win->UjBetolt(m_dir->path() + "Projects/./a.html", ' '), 0);
+        QCOMPARE(m_win->documentCount(), 2);
+        QCOMPARE(m_win->tabs()->currentIndex(), 0);
+        // The file is not read again.
+        QCOMPARE(m_win->Html()->bytes(), QByteArray("edited old"));
+    }
+
+    void openCommandOpensEverySelectedFile()
+    {
+        const QString a = m_dir->file("Projects/a.css"), b = m_dir->file("Projects/sub/b.php");
+        QVERIFY(writeFile(a, "a{}"));
+        QVERIFY(writeFile(b, "<?php ?>"));
+        // Start folder from the active document when option byte 11 is 1, and
+        // the filter from its extension.
+        Settings::instance().setOption(11, 1);
+        m_win->UjBetolt(a, ' ');
+        QList<FileChooserRequest> seen;
+        setFileChooser([&](const FileChooserRequest &r) -> std::optional<FileChoice> {
+            seen << r;
+            return FileChoice{{b, a}, 3};
+        });
+        m_win->mi_open2Execute();
+        QCOMPARE(seen.size(), 1);
+        QVERIFY(seen[0].multiple);
+        QCOMPARE(seen[0].filterIndex, 4);
+        QCOMPARE(QDir::cleanPath(seen[0].startDir), QDir::cleanPath(m_dir->file("Projects")));
+        QCOMPARE(seen[0].filters.size(), 9);
+        QVERIFY(seen[0].filters[0].startsWith(QString::fromUtf8("HTML állományok (.htm , .html )")));
+        QVERIFY(seen[0].filters[2].startsWith(QString::fromUtf8("PHP állományok (*.php,*.php3,*.phtml,*.inc)")));
+        QVERIFY(seen[0].filters[8].startsWith(QString::fromUtf8("Minden állomány")));
+        QCOMPARE(m_win->documentCount(), 2);
+        QCOMPARE(m_win->HtmlP(1)->identity(), b);
+        // The last file's folder is the next start folder when byte 11 is off.
+        Settings::instance().setOption(11, 0);
+        setFileChooser([&](const FileChooserRequest &r) -> std::optional<FileChoice> {
+            seen << r;
+            return std::nullopt;
+        });
+        m_win->mi_open2Execute();
+        QCOMPARE(QDir::cleanPath(seen[1].startDir), QDir::cleanPath(m_dir->file("Projects")));
+        QVERIFY(m_win->isEnabled());
+    }
+
+    void openCommandTakesSelectedFileName()
+    {
+        const QString target = m_dir->file("Projects/img/page.html");
+        QVERIFY(writeFile(target, "<p>"));
+        const QString a = m_dir->file("Projects/a.html");
+        QVERIFY(writeFile(a, "<a href=\"img/page.html\">"));
+        m_win->UjBetolt(a, ' ');
+        DocEditor *ed = m_win->Html();
+        ed->SendScintilla(QsciScintillaBase::SCI_SETSEL, 9UL, 22L);
+        QCOMPARE(ed->selectedText(), QString("img/page.html"));
+        setFileChooser([](const FileChooserRequest &) -> std::optional<FileChoice> {
+            qFatal("no dialog expected");
+            return std::nullopt;
+        });
+        m_win->mi_open2Execute();
+        QCOMPARE(m_win->Html()->identity(), target);
+    }
+
+    void fajlFizikaihely()
+    {
+        QCOMPARE(m_win->FajlFizikaihely("x/y.html"), m_dir->path());
+        const QString a = m_dir->file("Projects/site/a.html");
+        QVERIFY(writeFile(a, ""));
+        m_win->UjBetolt(a, ' ');
+        QCOMPARE(m_win->FajlFizikaihely("img/b.png"), m_dir->file("Projects/site/img/b.png"));
+        QCOMPARE(m_win->FajlFizikaihely("..\\c.css"), m_dir->file("Projects/c.css"));
+        QCOMPARE(m_win->FajlFizikaihely("/etc/hosts"), QString("/etc/hosts"));
+    }
+
+    void ujFileAndLetrehoz()
+    {
+        const QString p = m_dir->file("Projects/u.php");
+        QVERIFY(m_win->UjFile(p, 'p'));
+        QVERIFY(readFile(p).startsWith("<?php "));
+        const QString t = m_dir->file("Projects/u.txt");
+        QVERIFY(m_win->UjFile(t, 't'));
+        QCOMPARE(readFile(t), QByteArray());
+        BoxAnswerer boxes;
+        boxes.push(MsgBox::Yes);
+        boxes.push(MsgBox::No);
+        QVERIFY(m_win->Letrehoz(m_dir->file("Projects/none.txt")));
+        QVERIFY(!m_win->Letrehoz(p)); // Yes: keep the existing file
+        QVERIFY(m_win->Letrehoz(p));  // No: go ahead
+        QCOMPARE(boxes.requests.size(), 2);
+        QCOMPARE(boxes.requests[0].kind, MsgBox::Warning);
+        QVERIFY(boxes.requests[0].text.startsWith(QString::fromUtf8("A megadott néven már létezik állomány!\r\n\r\n")));
+    }
+};
+
+QTEST_MAIN(TstOpen)
+#include "tst_open.moc"
