@@ -108,6 +108,7 @@ private slots:
     void schemeColoursAndBackground();
     void incrementalRestyle_data();
     void incrementalRestyle();
+    void paintingStylesOnlyWhatIsShown();
     void resumingFromLineStatesMatchesOnePass_data();
     void resumingFromLineStatesMatchesOnePass();
 };
@@ -473,6 +474,36 @@ void TstHighlight::incrementalRestyle()
         if (a[i] != b[i])
             firstDiff = i;
     QCOMPARE(firstDiff, -1);
+}
+
+// Without any explicit request, painting makes the editor ask for the styles
+// of the lines it shows, and no more.
+void TstHighlight::paintingStylesOnlyWhatIsShown()
+{
+    // (Giving an editor a lexer styles the text it already holds; here the
+    // lexer comes first, as for a document being opened.)
+    const QByteArray doc = longPage(3000);
+    HighlighterSet set;
+    auto e = makeEditor(QByteArray());
+    set.configureEditor(e.get(), HighlightHtml, false, true);
+    e->SendScintilla(B::SCI_SETTEXT, uintptr_t(0), doc.constData());
+    e->resize(800, 400);
+    e->show();
+    QVERIFY(QTest::qWaitForWindowExposed(e.get()));
+    e->viewport()->repaint();
+    const int styledTo = int(e->SendScintilla(B::SCI_GETENDSTYLED));
+    QVERIFY(styledTo > 0);
+    QVERIFY(styledTo < doc.size() / 10);
+    QCOMPARE(styleAt(*e, locate(doc, "<html>", 1)), int(StReserved));
+
+    // Scrolling to the end styles the rest, in the same way a full styling does.
+    const int lines = int(e->SendScintilla(B::SCI_GETLINECOUNT));
+    e->SendScintilla(B::SCI_SETFIRSTVISIBLELINE, static_cast<unsigned long>(lines - 10));
+    e->viewport()->repaint();
+    QCOMPARE(int(e->SendScintilla(B::SCI_GETENDSTYLED)), int(doc.size()));
+    const int script = doc.lastIndexOf("var s");
+    QCOMPARE(styleAt(*e, script), int(StReserved));
+    QCOMPARE(styleAt(*e, doc.lastIndexOf("\"szöveg\"")), int(StValue));
 }
 
 void TstHighlight::resumingFromLineStatesMatchesOnePass_data()
