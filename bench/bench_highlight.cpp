@@ -172,6 +172,25 @@ int main(int argc, char **argv)
     std::printf("(a) open 10 MB page: load text %.1f ms, style completely %.1f ms (%.1f MB/s), total %.1f ms\n",
                 loadMs, styleMs, mb / (styleMs / 1000.0), loadMs + styleMs);
 
+    {
+        // What the user waits for when opening: the text loaded and the first
+        // screen drawn (only the lines shown are styled).
+        QsciScintilla opened;
+        opened.setUtf8(true);
+        opened.resize(1000, 700);
+        set.configureEditor(&opened, HighlightHtml, false, true);
+        opened.show();
+        QCoreApplication::processEvents();
+        QElapsedTimer o;
+        o.start();
+        opened.SendScintilla(B::SCI_SETTEXT, uintptr_t(0), page.constData());
+        opened.viewport()->repaint();
+        const double shownMs = double(o.nsecsElapsed()) / 1e6;
+        std::printf("(a) open 10 MB page into a shown editor until the first screen is drawn: %.1f ms "
+                    "(%d bytes styled)\n", shownMs,
+                    int(opened.SendScintilla(B::SCI_GETENDSTYLED)));
+    }
+
     // (b) typing in the middle, with the editor's defaults
     editor.show();
     QCoreApplication::processEvents();
