@@ -24,7 +24,9 @@
 namespace kalamo {
 
 namespace {
-constexpr QFile::Permissions kWriteBits = QFile::WriteOwner | QFile::WriteUser;
+// The read-only mark of a file is its owner's missing write bit.  (The
+// "user" bits say what the current user may do, which for root is everything.)
+constexpr QFile::Permissions kWriteBits = QFile::WriteOwner;
 
 bool lacksWritePermission(const QString &path)
 {
@@ -50,7 +52,9 @@ bool TfrmMain::writeDocumentFile(DocEditor *ed, const QString &path)
         if (MsgBox::question(fmt(mes(43), {QStringLiteral("\r\n\r\n")}), MsgBox::Yes | MsgBox::No) != MsgBox::Yes)
             return false;
         const QString target = QFileInfo(path).canonicalFilePath();
-        const QFile::Permissions old = QFile::permissions(target);
+        // Only the mode bits: the "user" bits would set the owner's bits again.
+        const QFile::Permissions old = QFile::permissions(target)
+            & ~QFile::Permissions(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
         if (!QFile::setPermissions(target, old | kWriteBits)) {
             MsgBox::error(mes(2) + QStringLiteral("\r\n") + path);
             return false;
