@@ -195,6 +195,7 @@ void TfrmMain::PageChange()
             ed->setFocus();
         act(QStringLiteral("mi_readonly"))->setChecked(ed->isReadOnly());
         m_status[3]->setText(ed->identity());
+        attachTypingAids(ed);
     } else {
         ToolFalse(1);
     }

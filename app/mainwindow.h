@@ -113,6 +113,26 @@ public:
     // --- highlighting (highlightactions.cpp, ...) ---
 
     // --- markup insertion and typing aids (editing/...) ---
+    // Inserts text at the insertion target, wrapping a selection; the caret
+    // ends `back` characters before the end of the text (CR LF counting two).
+    void Beszur(const QString &text, int back);
+    // The entry of dialogs and tools: chooses the destination, adds the
+    // pending attributes, replaces a selection or calls Beszur.
+    void KodBeszur(const QString &text, int back);
+    QString KijeloltKod() const;
+    // Selects `length` characters from character index `start` in the target.
+    void KodKijelol(int start, int length);
+    // The word-character test of the typing aids.
+    static bool Zaro(QChar c, bool blankCounts);
+    // Post-edits the selection of the insertion target (tag attribute editing).
+    void UtolagSzerkesztes();
+    // Reloads list 1 (the insert list) or list 2 (the abbreviation list).
+    void SynBetolt(int list);
+    // The insertion core: targets, preview, attribute slot, pending attributes.
+    class InsertionCore &insertion() const;
+    class EditingHub *editing() const { return m_editing; }
+    // Attaches the typing aids to a document editor (once).
+    void attachTypingAids(DocEditor *ed);
 
 protected:
     void showEvent(QShowEvent *e) override;
@@ -175,6 +195,7 @@ private:
     // --- state of highlighting ---
 
     // --- state of markup insertion and typing aids ---
+    class EditingHub *m_editing = nullptr; // child object
 
     bool m_shown = false;
     bool m_startMaximised = false;

@@ -5,7 +5,51 @@ namespace kalamo {
 // Commands that put markup into a document.
 const QList<ActionDef> &editingActionDefs()
 {
-    static const QList<ActionDef> defs = {};
+    static const QList<ActionDef> defs = {
+        // Text style
+        {"mi_bold", "Félkövér", "Ctrl+Shift+F", "A kijelölt szöveg félkövérré tétele", 3, false, "mnuFormat"},
+        {"mi_italic", "Dőlt", "Ctrl+Shift+D", "A kijelölt szöveg dőltté tétele", 3, false, "mnuFormat"},
+        {"mi_underline", "Aláhúzott", "Ctrl+Shift+A", "A kijelölt szöveg aláhúzása", 3, false, "mnuFormat"},
+        {"mi_strike", "Áthúzott", "Ctrl+Shift+S", "A kijelölt szöveg áthúzása", 3, false, "mnuFormat"},
+        {"mi_sub", "Alsó index", "", "A kijelölt szöveg alsó indexbe tétele", 3, false, "-mnuFormat"},
+        {"mi_sup", "Felső index", "", "A kijelölt szöveg felső indexbe tétele", 3, false, "mnuFormat"},
+        {"mi_big", "Nagyított betűk", "", "A kijelölt szöveg nagyított betűkkel", 3, false, "mnuFormat"},
+        {"mi_small", "Összenyomott betűk", "", "A kijelölt szöveg összenyomott betűkkel", 3, false, "mnuFormat"},
+        // Headings: the button repeats the last level chosen.
+        {"aCimsor", "H1", "", "Címsor a legutóbb választott szinttel", 3, false, "-mnuFormat"},
+        {"aH1", "Heading 1", "", "Címsor, 1. szint", 3, false, "mnuFormat/mnuHeading"},
+        {"aH2", "Heading 2", "", "Címsor, 2. szint", 3, false, "mnuFormat/mnuHeading"},
+        {"aH3", "Heading 3", "", "Címsor, 3. szint", 3, false, "mnuFormat/mnuHeading"},
+        {"aH4", "Heading 4", "", "Címsor, 4. szint", 3, false, "mnuFormat/mnuHeading"},
+        {"aH5", "Heading 5", "", "Címsor, 5. szint", 3, false, "mnuFormat/mnuHeading"},
+        {"aH6", "Heading 6", "", "Címsor, 6. szint", 3, false, "mnuFormat/mnuHeading"},
+        // Font-size steps: the buttons repeat the last step chosen.
+        {"aFNagyobb", "+1", "", "Nagyobb betűméret a legutóbb választott lépéssel", 3, false, "mnuFormat"},
+        {"aNF1", "+1", "", "Betűméret +1", 3, false, "mnuFormat/mnuFontBigger"},
+        {"aNF2", "+2", "", "Betűméret +2", 3, false, "mnuFormat/mnuFontBigger"},
+        {"aNF3", "+3", "", "Betűméret +3", 3, false, "mnuFormat/mnuFontBigger"},
+        {"aNF4", "+4", "", "Betűméret +4", 3, false, "mnuFormat/mnuFontBigger"},
+        {"aNF5", "+5", "", "Betűméret +5", 3, false, "mnuFormat/mnuFontBigger"},
+        {"aNF6", "+6", "", "Betűméret +6", 3, false, "mnuFormat/mnuFontBigger"},
+        {"aFKisebb", "-1", "", "Kisebb betűméret a legutóbb választott lépéssel", 3, false, "mnuFormat"},
+        {"aKF1", "-1", "", "Betűméret -1", 3, false, "mnuFormat/mnuFontSmaller"},
+        {"aKF2", "-2", "", "Betűméret -2", 3, false, "mnuFormat/mnuFontSmaller"},
+        {"aKF3", "-3", "", "Betűméret -3", 3, false, "mnuFormat/mnuFontSmaller"},
+        {"aKF4", "-4", "", "Betűméret -4", 3, false, "mnuFormat/mnuFontSmaller"},
+        {"aKF5", "-5", "", "Betűméret -5", 3, false, "mnuFormat/mnuFontSmaller"},
+        {"aKF6", "-6", "", "Betűméret -6", 3, false, "mnuFormat/mnuFontSmaller"},
+        // Alignment
+        {"mi_alignleft", "Balra", "Ctrl+Shift+Down", "Balra igazított bekezdés", 3, false, "mnuFormat/mnuAlign"},
+        {"mi_aligncenter", "Középre", "Ctrl+Shift+Ins", "Középre igazítás", 3, false, "mnuFormat/mnuAlign"},
+        {"mi_aligncenterbr", "Középre bekezdéssel", "Ctrl+Shift+Del", "Középre igazított bekezdés", 3, false,
+         "mnuFormat/mnuAlign"},
+        {"mi_alignright", "Jobbra", "Ctrl+Shift+PgDown", "Jobbra igazított bekezdés", 3, false, "mnuFormat/mnuAlign"},
+        // Breaks
+        {"mi_br", "Soremelés", "Ctrl+Return", "Sortörés beszúrása", 3, false, "mnuInsert"},
+        {"mi_nbsp", "Törhetetlen szóköz", "Ctrl+Space", "Törhetetlen szóköz beszúrása", 3, false, "mnuInsert"},
+        // Typing aids
+        {"mi_lstedt", "Szerkesztett pozíció", "", "Vissza a legutóbb szerkesztett helyre", 4, false, "-mnuEdit"},
+    };
     return defs;
 }
 
