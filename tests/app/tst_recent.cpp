@@ -1,0 +1,173 @@
+// The recent-files list and the two reopen menus.
+#include "app/doceditor.h"
+#include "app/eventlog.h"
+#include "app/filechooser.h"
+#include "app/mainwindow.h"
+#include "app/messages.h"
+#include "app/recentfiles.h"
+#include "app/settings.h"
+#include "tests/support/testsupport.h"
+
+#include <QAction>
+#include <QFile>
+#include <QMenu>
+#include <QTest>
+#include <QToolButton>
+
+using namespace kalamo;
+using namespace kalamo::test;
+
+class TstRecent : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TempProgramDir> m_dir;
+    std::unique_ptr<TfrmMain> m_win;
+
+    QStringList &list() { return Settings::instance().recentFiles; }
+    QString make(const QString &rel)
+    {
+        const QString p = m_dir->file(rel);
+        writeFile(p, "x");
+        return p;
+    }
+    static QStringList captions(QMenu *m)
+    {
+        QStringList out;
+        for (QAction *a : m->actions())
+            out << (a->isSeparator() ? QString("-") : a->text());
+        return out;
+    }
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<TempProgramDir>();
+        m_win = std::make_unique<TfrmMain>();
+        m_win->show();
+    }
+    void cleanup()
+    {
+        BoxAnswerer no;
+        no.setDefault(MsgBox::No);
+        setFileChooser({});
+        m_win.reset();
+        m_dir.reset();
+    }
+
+    void listRule()
+    {
+        QStringList l{"a", "b", "c"};
+        recentFilesAdd(l, "b", 3);
+        QCOMPARE(l, (QStringList{"b", "a", "c"}));
+        recentFilesAdd(l, "d", 3);
+        QCOMPARE(l, (QStringList{"d", "b", "a"}));
+        recentFilesAdd(l, "e", 1);
+        QCOMPARE(l, QStringList{"e"});
+    }
+
+    void images_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("image");
+        QTest::newRow("html") << "a.HTML" << 0;
+        QTest::newRow("htm") << "a.htm" << 0;
+        QTest::newRow("jss") << "a.jss" << 91;
+        QTest::newRow("js") << "a.js" << 48;
+        QTest::newRow("css") << "a.css" << 92;
+        QTest::newRow("xml") << "a.xml" << 93;
+        QTest::newRow("phtml") << "a.phtml" << 77;
+        QTest::newRow("inc") << "a.inc" << 77;
+        QTest::newRow("other") << "a.txt" << 48;
+        QTest::newRow("dotted folder") << "x.html/readme" << 48;
+    }
+    void images()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, image);
+        QCOMPARE(recentFileImage(make("Projects/" + name)), image);
+        QCOMPARE(recentFileImage(m_dir->file("Projects/missing.html")), 96);
+    }
+
+    void openingAndSavingMoveToTheTop()
+    {
+        Settings::instance().fileCount = 3;
+        const QString a = make("Projects/a.html"), b = make("Projects/b.css"), c = make("Projects/c.js"),
+                      d = make("Projects/d.php");
+        m_win->UjBetolt(a, ' ');
+        m_win->UjBetolt(b, ' ');
+        m_win->UjBetolt(a, ' '); // the same file again: one entry, at the top
+        QCOMPARE(list(), (QStringList{a, b}));
+        m_win->UjBetolt(c, ' ');
+        m_win->UjBetolt(d, ' ');
+        QCOMPARE(list(), (QStringList{d, c, a}));
+        // "o" opens without an entry.
+        m_win->UjBetolt(b, 'o');
+        QCOMPARE(list(), (QStringList{d, c, a}));
+        // Both menus show the list, with hints and images.
+        QCOMPARE(captions(m_win->reopenMenu()), (QStringList{d, c, a}));
+        QCOMPARE(captions(m_win->reopenDropDown()), (QStringList{d, c, a}));
+        QAction *first = m_win->reopenMenu()->actions().first();
+        QCOMPARE(first->statusTip(), words(34) + ": " + d);
+        QCOMPARE(first->property("imageIndex").toInt(), 77);
+        QVERIFY(m_win->reopenMenu()->isEnabled());
+        // Saving an untitled document under a new name adds it at the top.
+        m_win->UjBetolt(QString(), 'h');
+        const QString n = m_dir->file("Projects/new.html");
+        setFileChooser([&](const FileChooserRequest &) -> std::optional<FileChoice> { return FileChoice{{n}, 1}; });
+        QVERIFY(m_win->MentMaskent());
+        QCOMPARE(list().first(), n);
+        QCOMPARE(list().size(), 3);
+    }
+
+    void emptyListDisablesTheMenus()
+    {
+        list().clear();
+        m_win->UjranyitFrissit();
+        QVERIFY(!m_win->reopenMenu()->isEnabled());
+        QVERIFY(m_win->reopenMenu()->actions().isEmpty());
+        auto *button = m_win->findChild<QToolButton *>("tbMegnyit");
+        QVERIFY(button);
+        QCOMPARE(button->menu(), m_win->reopenDropDown());
+        QCOMPARE(button->popupMode(), QToolButton::DelayedPopup);
+        list() << make("Projects/a.html");
+        m_win->UjranyitFrissit();
+        QCOMPARE(button->popupMode(), QToolButton::MenuButtonPopup);
+    }
+
+    void missingFilesAreMarkedLoggedAndOfferedForEditing()
+    {
+        const QString a = make("Projects/a.html");
+        const QString gone = m_dir->file("Projects/gone.html");
+        list() = QStringList{gone, a};
+        m_win->UjranyitFrissit();
+        for (QMenu *m : {m_win->reopenMenu(), m_win->reopenDropDown()}) {
+            QCOMPARE(captions(m), (QStringList{gone, a, "-", egy(215)}));
+            QCOMPARE(m->actions()[0]->property("imageIndex").toInt(), 96);
+            QCOMPARE(m->actions()[3]->property("imageIndex").toInt(), 42);
+        }
+        const QByteArray log = readFile(eventLogPath());
+        QVERIFY(QString::fromUtf8(log).contains(QString::fromUtf8("Hiba a megnyitáskor (Újranyit menü): ") + gone));
+
+        // A click on an existing entry opens it.
+        m_win->reopenMenu()->actions()[1]->trigger();
+        QCOMPARE(m_win->Html()->identity(), a);
+        QCOMPARE(list(), (QStringList{a, gone}));
+        // A click on a missing one asks; No does nothing more.
+        BoxAnswerer boxes;
+        boxes.push(MsgBox::No);
+        m_win->reopenDropDown()->actions()[1]->trigger();
+        QCOMPARE(boxes.requests.size(), 1);
+        QCOMPARE(boxes.requests[0].kind, MsgBox::Critical);
+        QVERIFY(boxes.requests[0].text.startsWith(QString::fromUtf8("A következő állomány nem található:\r\n") + gone));
+        QVERIFY(boxes.requests[0].text.contains(QString::fromUtf8("Programbeállítások")));
+        QCOMPARE(m_win->documentCount(), 1);
+        // The management entry says in the log that the options page is not there yet.
+        m_win->reopenMenu()->actions()[3]->trigger();
+        QCOMPARE(boxes.requests.size(), 1);
+        QVERIFY(QString::fromUtf8(readFile(eventLogPath())).contains(QString::fromUtf8("még nem érhető el")));
+    }
+};
+
+QTEST_MAIN(TstRecent)
+#include "tst_recent.moc"
