@@ -1,0 +1,136 @@
+// Export of the coloured text as RTF and HTML.
+#include "app/doceditor.h"
+#include "app/exporter.h"
+#include "app/filechooser.h"
+#include "app/mainwindow.h"
+#include "tests/support/testsupport.h"
+
+#include <Qsci/qscilexerhtml.h>
+
+#include <QAction>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTextDocument>
+
+using namespace kalamo;
+using namespace kalamo::test;
+
+class TstExport : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TempProgramDir> m_dir;
+    std::unique_ptr<TfrmMain> m_win;
+
+    static QString htmlColour(int bgr)
+    {
+        return QString("#%1%2%3")
+            .arg(bgr & 0xFF, 2, 16, QChar('0'))
+            .arg((bgr >> 8) & 0xFF, 2, 16, QChar('0'))
+            .arg((bgr >> 16) & 0xFF, 2, 16, QChar('0'))
+            .toUpper();
+    }
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<TempProgramDir>();
+        m_win = std::make_unique<TfrmMain>();
+        m_win->show();
+    }
+    void cleanup()
+    {
+        BoxAnswerer no;
+        no.setDefault(MsgBox::No);
+        setFileChooser({});
+        m_win.reset();
+        m_dir.reset();
+    }
+
+    void htmlExportKeepsTextAndColours()
+    {
+        DocEditor ed;
+        auto *lexer = new QsciLexerHTML(&ed);
+        ed.setLexer(lexer);
+        const QString text = QString::fromUtf8("<p class=\"a\">árvíz & <b>x</b></p>\r\n<!-- c -->\r\n");
+        ed.setText(text);
+        const QByteArray out = exportHtml(&ed, "/tmp/a&b.html");
+        QVERIFY(out.startsWith("<!DOCTYPE html>"));
+        QVERIFY(out.contains("<title>/tmp/a&amp;b.html</title>"));
+        // The text comes back exactly from the page.
+        QTextDocument doc;
+        doc.setHtml(QString::fromUtf8(out));
+        QString back = doc.toPlainText();
+        QCOMPARE(back.trimmed(), QString(text).replace("\r\n", "\n").trimmed());
+        // Several styles, each with the editor's own colour.
+        const QList<StyledRun> runs = styledRuns(&ed);
+        QSet<int> styles;
+        for (const StyledRun &r : runs)
+            styles.insert(r.style);
+        QVERIFY(styles.size() >= 3);
+        for (int s : styles) {
+            const int fore = int(ed.SendScintilla(QsciScintillaBase::SCI_STYLEGETFORE, (unsigned long)s));
+            QVERIFY2(out.contains(".s" + QByteArray::number(s) + " { color: " + htmlColour(fore).toLatin1()),
+                     qPrintable(QString::number(s)));
+        }
+    }
+
+    void rtfExportEscapes()
+    {
+        DocEditor ed;
+        ed.setText(QString::fromUtf8("{a}\\b\tő€\r\nz"));
+        const QByteArray out = exportRtf(&ed, "t");
+        QVERIFY(out.startsWith("{\\rtf1\\ansi\\ansicpg1250"));
+        QVERIFY(out.contains("{\\colortbl;"));
+        QVERIFY(out.contains("\\{a\\}\\\\b\\tab \\u337?\\u8364?\\par\nz"));
+        QVERIFY(out.trimmed().endsWith('}'));
+        // Braces balance.
+        int depth = 0;
+        for (qsizetype i = 0; i < out.size(); ++i) {
+            if (out[i] == '\\') {
+                ++i;
+                continue;
+            }
+            depth += out[i] == '{' ? 1 : out[i] == '}' ? -1 : 0;
+            QVERIFY(depth >= 0);
+        }
+        QCOMPARE(depth, 0);
+    }
+
+    void exportCommandNamesAsksAndWrites()
+    {
+        const QString src = m_dir->file("Projects/page.html");
+        QVERIFY(writeFile(src, "<p>x</p>"));
+        m_win->UjBetolt(src, ' ');
+        const QString target = m_dir->file("Projects/out");
+        QList<FileChooserRequest> seen;
+        setFileChooser([&](const FileChooserRequest &r) -> std::optional<FileChoice> {
+            seen << r;
+            return FileChoice{{target}, 1};
+        });
+        BoxAnswerer boxes;
+        boxes.push(MsgBox::No); // do not view the result
+        QVERIFY(m_win->exportActive(2));
+        QVERIFY(readFile(target + ".htm").contains("&lt;p&gt;"));
+        QVERIFY(seen[0].filters[0].startsWith(QString::fromUtf8("Webdokumentum (.html, .htm )")));
+        QVERIFY(boxes.requests[0].text.startsWith(QString::fromUtf8("Sikerült exportálni a következő állományba:\r\n")
+                                                  + target + ".htm"));
+        // Existing file: No shows the dialog again, Yes writes.
+        boxes.requests.clear();
+        boxes.push(MsgBox::No);
+        boxes.push(MsgBox::Yes);
+        boxes.push(MsgBox::No);
+        QVERIFY(m_win->exportActive(2));
+        QCOMPARE(seen.size(), 3);
+        QVERIFY(boxes.requests[0].text.startsWith(QString::fromUtf8("Már létezik egy állomány a következő helyen:")));
+        // RTF with its own extension and filter.
+        boxes.push(MsgBox::No);
+        QVERIFY(m_win->exportActive(1));
+        QVERIFY(readFile(target + ".rtf").startsWith("{\\rtf1"));
+        QVERIFY(seen.last().filters[0].startsWith(QString::fromUtf8("RTF állomány (.rtf )")));
+        QVERIFY(seen.last().filters[1].startsWith(QString::fromUtf8("Minden állomány (*.*)")));
+    }
+};
+
+QTEST_MAIN(TstExport)
+#include "tst_export.moc"
