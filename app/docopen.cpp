@@ -68,8 +68,8 @@ bool isComponentFile(const QString &path)
 
 bool isWebAddress(const QString &text)
 {
-    for (const char *prefix : {"http://", "https://", "ftp://", "www."}) {
-        const QString p = QString::fromLatin1(prefix);
+    const QStringList prefixes = QString::fromUtf8(D_WebAddress()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    for (const QString &p : prefixes) {
         if (text.startsWith(p, Qt::CaseInsensitive) && text.size() > p.size() && text.contains(QLatin1Char('.')))
             return true;
     }

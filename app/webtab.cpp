@@ -16,6 +16,7 @@
 #include <QDesktopServices>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QKeyEvent>
@@ -28,6 +29,28 @@
 #include <QWebEngineView>
 
 namespace kalamo {
+
+namespace {
+QHash<unsigned, QString> &pageHosts()
+{
+    static QHash<unsigned, QString> hosts;
+    return hosts;
+}
+} // namespace
+
+void setExternalPageHost(unsigned page, const QString &host)
+{
+    if (host.isEmpty())
+        pageHosts().remove(page);
+    else
+        pageHosts().insert(page, host);
+}
+
+QString externalPageAddress(unsigned page)
+{
+    const QByteArray host = pageHosts().value(page).toUtf8();
+    return QString::fromUtf8(D_Pages(page, host.isEmpty() ? nullptr : host.constData(), nullptr));
+}
 
 WebTab::WebTab(int number, const QString &displayName, bool withAddressBar, QWidget *parent)
     : QWidget(parent)
@@ -171,7 +194,7 @@ int TfrmMain::OldaltNyit(QObject *, const QString &addressIn, const QString &mod
         display = egy(73);
     bool htmlValidator = false;
     for (unsigned page : {10u, 11u, 12u}) {
-        const QString prefix = QString::fromUtf8(D_Pages(page, nullptr, nullptr));
+        const QString prefix = externalPageAddress(page);
         if (!prefix.isEmpty() && address.startsWith(prefix)) {
             htmlValidator = page == 12;
             const QString docName = Html() ? QFileInfo(Html()->identity()).fileName() : QString();

@@ -12,6 +12,11 @@ class QWebEngineView;
 
 namespace kalamo {
 
+// The address of an external page (validators and the like) on its host: the
+// host set here for that page, else the built-in one.
+void setExternalPageHost(unsigned page, const QString &host);
+QString externalPageAddress(unsigned page);
+
 class WebTab : public QWidget
 {
     Q_OBJECT

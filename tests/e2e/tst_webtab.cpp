@@ -1,0 +1,179 @@
+// Web addresses in tabs, against a small HTTP server on 127.0.0.1 (run under
+// Xvfb: the browser component loads pages only on a real display).
+#include "app/doceditor.h"
+#include "app/doctabwidget.h"
+#include "app/mainwindow.h"
+#include "app/messages.h"
+#include "app/settings.h"
+#include "app/webtab.h"
+#include "tests/support/testsupport.h"
+
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+#include <QUrl>
+#include <QWebEngineView>
+
+using namespace kalamo;
+using namespace kalamo::test;
+
+namespace {
+
+// Serves a plain page, a form with a "fragment" field, and records the posts.
+class PageServer : public QTcpServer
+{
+public:
+    QList<QByteArray> posts;
+
+    PageServer()
+    {
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *s = nextPendingConnection()) {
+                auto *buffer = new QByteArray;
+                connect(s, &QTcpSocket::readyRead, s, [this, s, buffer] {
+                    *buffer += s->readAll();
+                    const qsizetype end = buffer->indexOf("\r\n\r\n");
+                    if (end < 0)
+                        return;
+                    const QByteArray head = buffer->left(end);
+                    qsizetype length = 0;
+                    for (const QByteArray &line : head.split('\n'))
+                        if (line.toLower().startsWith("content-length:"))
+                            length = line.mid(15).trimmed().toLongLong();
+                    if (buffer->size() < end + 4 + length)
+                        return;
+                    answer(s, head, buffer->mid(end + 4, length));
+                    delete buffer;
+                });
+                connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
+            }
+        });
+    }
+
+private:
+    void answer(QTcpSocket *s, const QByteArray &head, const QByteArray &body)
+    {
+        const QByteArray path = head.split(' ').value(1);
+        QByteArray page;
+        if (head.startsWith("POST")) {
+            posts << body;
+            page = "<html><head><title>Posted</title></head><body>ok</body></html>";
+        } else if (path.startsWith("/check")) {
+            page = "<html><head><title>Check</title></head><body>"
+                   "<form method=\"post\" action=\"/check/result\"><textarea name=\"fragment\"></textarea></form>"
+                   "</body></html>";
+        } else {
+            page = "<html><head><title>Hello</title></head><body>hello</body></html>";
+        }
+        s->write("HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\nConnection: close\r\nContent-Length: "
+                 + QByteArray::number(page.size()) + "\r\n\r\n" + page);
+        s->disconnectFromHost();
+    }
+};
+
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl &u) { urls << u; }
+};
+
+} // namespace
+
+class TstWebTab : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TempProgramDir> m_dir;
+    std::unique_ptr<TfrmMain> m_win;
+    PageServer m_server;
+
+    QString base() const { return QString("http://127.0.0.1:%1").arg(m_server.serverPort()); }
+
+private slots:
+    void initTestCase()
+    {
+        if (qEnvironmentVariableIsEmpty("DISPLAY") || QGuiApplication::platformName() != "xcb")
+            QSKIP("Web tabs need a real display (run under xvfb-run)");
+        QVERIFY(m_server.listen(QHostAddress::LocalHost));
+    }
+    void init()
+    {
+        m_dir = std::make_unique<TempProgramDir>();
+        m_win = std::make_unique<TfrmMain>();
+        m_win->show();
+        Settings::instance().setOption(19, 1);
+        Settings::instance().options().OBI(43, 10);
+        setExternalPageHost(12, base() + "/check");
+    }
+    void cleanup()
+    {
+        BoxAnswerer no;
+        no.setDefault(MsgBox::No);
+        setExternalPageHost(12, QString());
+        m_win.reset();
+        m_dir.reset();
+    }
+
+    void addressOpensInABrowserTab()
+    {
+        const QString address = base() + "/page.html";
+        const int idx = m_win->OldaltNyit(nullptr, address);
+        QVERIFY(idx >= 0);
+        auto *tab = qobject_cast<WebTab *>(m_win->tabs()->widget(idx));
+        QVERIFY(tab);
+        QCOMPARE(m_win->tabCaption(idx), QString("127.0.0.1:%1").arg(m_server.serverPort()));
+        QVERIFY(tab->findChild<QComboBox *>(QString("et%1").arg(tab->number())));
+        QTRY_COMPARE_WITH_TIMEOUT(tab->view()->title(), QString("Hello"), 30000);
+        // The same address again activates the same tab.
+        m_win->UjBetolt(QString(), 't');
+        QCOMPARE(m_win->OldaltNyit(nullptr, address), idx);
+        QCOMPARE(m_win->tabs()->currentIndex(), idx);
+        QCOMPARE(m_win->documentCount(), 2);
+    }
+
+    void validatorGetsTheSource()
+    {
+        const QString path = m_dir->file("Projects/v.html");
+        QVERIFY(writeFile(path, "<p>check me</p>"));
+        m_win->UjBetolt(path, ' ');
+        BoxAnswerer boxes;
+        const int idx = m_win->OldaltNyit(nullptr, externalPageAddress(12));
+        QCOMPARE(boxes.requests.size(), 0);
+        QCOMPARE(m_win->tabCaption(idx), "<" + egy(196) + "> (v.html)");
+        QTRY_COMPARE_WITH_TIMEOUT(m_server.posts.size(), 1, 30000);
+        QCOMPARE(QUrl::fromPercentEncoding(m_server.posts[0]).replace('+', ' '), QString("fragment=<p>check me</p>"));
+    }
+
+    void unreachableValidatorFailsWithTheMessage()
+    {
+        QTcpServer closed;
+        QVERIFY(closed.listen(QHostAddress::LocalHost));
+        const quint16 port = closed.serverPort();
+        closed.close();
+        setExternalPageHost(12, QString("http://127.0.0.1:%1/check").arg(port));
+        m_win->UjBetolt(QString(), 'h');
+        BoxAnswerer boxes;
+        m_win->OldaltNyit(nullptr, externalPageAddress(12));
+        QCOMPARE(boxes.requests.size(), 1);
+        QCOMPARE(boxes.requests[0].text, mes(2));
+    }
+
+    void optionOffHandsTheAddressToTheDesktop()
+    {
+        UrlCatcher catcher;
+        QDesktopServices::setUrlHandler("http", &catcher, "open");
+        Settings::instance().setOption(19, 0);
+        QCOMPARE(m_win->OldaltNyit(nullptr, base() + "/x.html"), -1);
+        QDesktopServices::unsetUrlHandler("http");
+        QCOMPARE(catcher.urls.size(), 1);
+        QCOMPARE(m_win->documentCount(), 0);
+    }
+};
+
+QTEST_MAIN(TstWebTab)
+#include "tst_webtab.moc"
