@@ -1,0 +1,385 @@
+// Putting markup into documents through the main window: Beszur, KodBeszur,
+// the formatting commands, the attribute hand-over slot and the preview.
+#include "app/doceditor.h"
+#include "app/docscintilla.h"
+#include "app/mainwindow.h"
+#include "app/messages.h"
+#include "editing/editinghub.h"
+#include "editing/insertion.h"
+#include "tests/support/testsupport.h"
+
+#include <QAction>
+#include <QTest>
+
+using namespace kalamo;
+using namespace kalamo::test;
+
+namespace {
+
+// Every case runs after accented text and a line break, in all three line-end styles.
+const QString kPrefix = QString::fromUtf8("Árvíztűrő\ntükör ");
+
+QByteArray eolBytes(DocEol eol)
+{
+    return eol == DocEol::CrLf ? QByteArray("\r\n") : eol == DocEol::Lf ? QByteArray("\n") : QByteArray("\r");
+}
+
+// "\n" stands for the document's line break, "|" for the caret, "{…}" for a selection.
+QByteArray docBytes(const QString &marked, DocEol eol)
+{
+    QString plain = marked;
+    plain.remove(QLatin1Char('|')).remove(QLatin1Char('{')).remove(QLatin1Char('}'));
+    return plain.toUtf8().replace("\n", eolBytes(eol));
+}
+
+long markAt(const QString &marked, QChar mark, DocEol eol)
+{
+    const qsizetype i = marked.indexOf(mark);
+    return i < 0 ? -1 : docBytes(marked.left(i), eol).size();
+}
+
+void load(DocEditor *ed, const QString &marked, DocEol eol)
+{
+    putIntoEditor(ed, docBytes(marked, eol), eol);
+    const long a = markAt(marked, QLatin1Char('{'), eol);
+    if (a >= 0) {
+        const QString upToEnd = marked.left(marked.indexOf(QLatin1Char('}')));
+        ed->SendScintilla(QsciScintillaBase::SCI_SETSEL, static_cast<unsigned long>(a),
+                          docBytes(upToEnd, eol).size());
+    } else {
+        ed->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, static_cast<unsigned long>(markAt(marked, QLatin1Char('|'), eol)));
+    }
+}
+
+// The editor's bytes with "|" at the caret (or "{…}" around a selection).
+QByteArray shown(DocEditor *ed)
+{
+    QByteArray b = ed->bytes();
+    const long caret = ed->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
+    const long anchor = ed->SendScintilla(QsciScintillaBase::SCI_GETANCHOR);
+    if (caret == anchor)
+        return b.insert(caret, '|');
+    b.insert(qMax(caret, anchor), '}');
+    return b.insert(qMin(caret, anchor), '{');
+}
+
+QByteArray expectedBytes(const QString &marked, DocEol eol)
+{
+    QByteArray b = marked.toUtf8();
+    return b.replace("\n", eolBytes(eol));
+}
+
+class FakeSlot : public AttributeSlot
+{
+public:
+    bool open = true;
+    int flag = 0;
+    QString text;
+    bool isOpen() const override { return open; }
+    void fill(const QString &a) override
+    {
+        flag = 1;
+        text = a;
+    }
+};
+
+class FakePreview : public PreviewPaste
+{
+public:
+    bool loaded = true;
+    bool edit = false;
+    bool pasteWorks = true;
+    QStringList pasted;
+    bool hasIdleDocument() const override { return loaded; }
+    bool editMode() const override { return edit; }
+    bool pasteHtml(const QString &html) override
+    {
+        if (pasteWorks)
+            pasted << html;
+        return pasteWorks;
+    }
+    bool editorHidden() const override { return false; }
+    void putAway() override {}
+    void switchOff() override {}
+};
+
+} // namespace
+
+class TstInsertion : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TempProgramDir> m_dir;
+    std::unique_ptr<TfrmMain> m_win;
+
+    DocEditor *newDoc()
+    {
+        m_win->UjBetolt(QString(), QLatin1Char('h'));
+        return m_win->Html();
+    }
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<TempProgramDir>();
+        m_win = std::make_unique<TfrmMain>();
+        m_win->show();
+    }
+    void cleanup()
+    {
+        BoxAnswerer no;
+        no.setDefault(MsgBox::No);
+        m_win.reset();
+        m_dir.reset();
+    }
+
+    void insertion_data()
+    {
+        QTest::addColumn<bool>("general"); // KodBeszur instead of Beszur
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("back");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+
+        QTest::newRow("bold, no selection") << false << "<b></b>" << 4 << "|x" << "<b>|</b>x";
+        QTest::newRow("bold wraps the selection") << false << "<b></b>" << 4 << "{szó} x" << "<b>szó</b>| x";
+        QTest::newRow("BR replaces the selection") << false << "<BR>" << 0 << "{szó} x" << "<BR>| x";
+        QTest::newRow("nbsp replaces the selection") << false << "&nbsp;" << 0 << "{szó} x" << "&nbsp;| x";
+        QTest::newRow("first > inside an attribute value")
+            << false << "<A Title=\"a>b\"></a>" << 4 << "{szó}" << "<A Title=\"a>szób\"></a>|";
+        QTest::newRow("selection with a line break keeps it")
+            << false << "<b></b>" << 4 << "{a\nő}" << "<b>a\nő</b>|";
+        QTest::newRow("multi-line template, back count over a line break")
+            << false << "<PRE>\r\n\r\n</pre>" << 8 << "|" << "<PRE>\n|\n</pre>";
+        QTest::newRow("multi-line template, caret after the first line")
+            << false << "<UL>\r\n<LI>\r\n</UL>" << 12 << "x|" << "x<UL>\n|<LI>\n</UL>";
+        QTest::newRow("KodBeszur replaces a selection, even a pair of tags")
+            << true << "<b></b>" << 4 << "{szó}" << "<b></b>|";
+        QTest::newRow("KodBeszur without a selection") << true << "<b></b>" << 4 << "|x" << "<b>|</b>x";
+        QTest::newRow("KodBeszur removes blanks before the final >")
+            << true << "<font color=\"red\"  >" << 0 << "|" << "<font color=\"red\">|";
+        QTest::newRow("KodBeszur multi-line") << true << "<tr>\r\n<td></td>\r\n</tr>" << 12 << "|"
+                                              << "<tr>\n<td>|</td>\n</tr>";
+    }
+    void insertion()
+    {
+        QFETCH(bool, general);
+        QFETCH(QString, text);
+        QFETCH(int, back);
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        for (DocEol eol : {DocEol::CrLf, DocEol::Lf, DocEol::Cr}) {
+            DocEditor *ed = newDoc();
+            load(ed, kPrefix + before, eol);
+            const QByteArray original = ed->bytes();
+            if (general)
+                m_win->KodBeszur(text, back);
+            else
+                m_win->Beszur(text, back);
+            QCOMPARE(shown(ed), expectedBytes(kPrefix + after, eol));
+            // One undo takes the whole insertion back.
+            ed->undo();
+            QCOMPARE(ed->bytes(), original);
+        }
+    }
+
+    void pendingAttributes_data()
+    {
+        QTest::addColumn<bool>("keep");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("kept") << true << "<font color=\"red\"  size=\"2\">|";
+        QTest::newRow("dropped without the keep-flag") << false << "<font color=\"red\">|";
+    }
+    void pendingAttributes()
+    {
+        QFETCH(bool, keep);
+        QFETCH(QString, result);
+        for (DocEol eol : {DocEol::CrLf, DocEol::Lf, DocEol::Cr}) {
+            DocEditor *ed = newDoc();
+            load(ed, kPrefix + "|", eol);
+            m_win->insertion().setPendingAttributes(QStringLiteral("size=\"2\""));
+            m_win->insertion().setKeepFlag(keep);
+            m_win->KodBeszur(QStringLiteral("<font color=\"red\" >"), 0);
+            QCOMPARE(shown(ed), expectedBytes(kPrefix + result, eol));
+            QVERIFY(m_win->insertion().pendingAttributes().isEmpty());
+        }
+    }
+
+    void findWindowSlotTakesTheAttributes()
+    {
+        DocEditor *ed = newDoc();
+        load(ed, kPrefix + "|", DocEol::CrLf);
+        const QByteArray original = ed->bytes();
+        FakeSlot slot;
+        m_win->insertion().setAttributeSlot(&slot);
+        m_win->KodBeszur(QStringLiteral("<hr noshade>"), 0);
+        QCOMPARE(slot.flag, 1);
+        QCOMPARE(slot.text, QStringLiteral("noshade"));
+        QCOMPARE(ed->bytes(), original);
+        m_win->KodBeszur(QStringLiteral("<font face=\"Arial\" size=\"2\">"), 0);
+        QCOMPARE(slot.text, QStringLiteral("face=\"Arial\" size=\"2\""));
+        // Closed: the document gets the text again.
+        slot.open = false;
+        m_win->KodBeszur(QStringLiteral("<hr>"), 0);
+        QCOMPARE(shown(ed), expectedBytes(kPrefix + "<hr>|", DocEol::CrLf));
+        m_win->insertion().setAttributeSlot(nullptr);
+    }
+
+    void previewTakesThePaste()
+    {
+        DocEditor *ed = newDoc();
+        load(ed, kPrefix + "|", DocEol::Lf);
+        const QByteArray original = ed->bytes();
+        FakePreview preview;
+        m_win->insertion().setPreview(&preview);
+        BoxAnswerer boxes;
+        m_win->Beszur(QStringLiteral("<b></b>"), 4);
+        QCOMPARE(preview.pasted, QStringList{QStringLiteral("<b></b>")});
+        // KodBeszur pastes only in edit mode; it never falls back to the hidden editor.
+        m_win->KodBeszur(QStringLiteral("<i></i>"), 4);
+        QCOMPARE(preview.pasted.size(), 1);
+        preview.edit = true;
+        m_win->KodBeszur(QStringLiteral("<i></i>"), 4);
+        QCOMPARE(preview.pasted.size(), 2);
+        QVERIFY(boxes.requests.isEmpty());
+        preview.pasteWorks = false;
+        m_win->KodBeszur(QStringLiteral("<u></u>"), 4);
+        QCOMPARE(boxes.requests.size(), 1);
+        QCOMPARE(boxes.requests[0].text, mes(2));
+        QCOMPARE(ed->bytes(), original);
+        m_win->insertion().setPreview(nullptr);
+    }
+
+    void nothingGoesIntoAReadOnlyDocumentOrWithoutOne()
+    {
+        m_win->Beszur(QStringLiteral("<b></b>"), 4); // no tab: nothing happens
+        m_win->KodBeszur(QStringLiteral("<b></b>"), 4);
+        DocEditor *ed = newDoc();
+        load(ed, kPrefix + "{x}", DocEol::CrLf);
+        ed->setReadOnly(true);
+        const QByteArray original = ed->bytes();
+        m_win->Beszur(QStringLiteral("<b></b>"), 4);
+        m_win->KodBeszur(QStringLiteral("<b></b>"), 4);
+        QCOMPARE(ed->bytes(), original);
+        // The cell editor as target while the table builder is absent: nothing either.
+        ed->setReadOnly(false);
+        m_win->insertion().setTargetFlag(InsertionCore::CellTarget);
+        m_win->KodBeszur(QStringLiteral("<b></b>"), 4);
+        m_win->KodKijelol(0, 3);
+        QCOMPARE(ed->bytes(), original);
+        m_win->insertion().setTargetFlag(InsertionCore::DocumentTarget);
+    }
+
+    void backCountIsNotCutTo16Bits()
+    {
+        DocEditor *ed = newDoc();
+        load(ed, "|", DocEol::Lf);
+        const QString text = QStringLiteral("<p>") + QString(70000, QLatin1Char('x')) + QStringLiteral("</p>");
+        m_win->KodBeszur(text, 70004);
+        QCOMPARE(ed->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS), 3L);
+    }
+
+    void selectAndReadByCharacterIndex()
+    {
+        for (DocEol eol : {DocEol::CrLf, DocEol::Lf, DocEol::Cr}) {
+            DocEditor *ed = newDoc();
+            load(ed, "ár\nvíz|", eol);
+            const int lineBreak = eol == DocEol::CrLf ? 2 : 1;
+            m_win->KodKijelol(1, 2 + lineBreak);
+            QCOMPARE(m_win->KijeloltKod(), QString::fromUtf8("r") + QString::fromLatin1(eolBytes(eol)) + "v");
+        }
+    }
+
+    void zaro_data()
+    {
+        QTest::addColumn<QChar>("c");
+        QTest::addColumn<bool>("blank");
+        QTest::addColumn<bool>("word");
+        QTest::newRow("letter") << QChar('b') << false << true;
+        QTest::newRow("accented") << QChar(u'ő') << false << true;
+        QTest::newRow("digit") << QChar('5') << false << true;
+        QTest::newRow("hash") << QChar('#') << false << true;
+        QTest::newRow("ampersand") << QChar('&') << false << true;
+        for (char c : QByteArray("\"'()-<=>[]{},./:;?\\\t\r\n"))
+            QTest::newRow(qPrintable(QStringLiteral("separator %1").arg(int(c)))) << QChar(c) << false << false;
+        QTest::newRow("blank") << QChar(' ') << false << false;
+        // The blank is in the library's separator set, so the flag cannot make it a word character.
+        QTest::newRow("blank with flag") << QChar(' ') << true << false;
+    }
+    void zaro()
+    {
+        QFETCH(QChar, c);
+        QFETCH(bool, blank);
+        QFETCH(bool, word);
+        QCOMPARE(TfrmMain::Zaro(c, blank), word);
+    }
+
+    void formattingCommands_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("bold") << "mi_bold" << "<b>|</b>";
+        QTest::newRow("italic") << "mi_italic" << "<i>|</i>";
+        QTest::newRow("underline") << "mi_underline" << "<u>|</u>";
+        QTest::newRow("strike") << "mi_strike" << "<s>|</s>";
+        QTest::newRow("sub") << "mi_sub" << "<Sub>|</Sub>";
+        QTest::newRow("sup") << "mi_sup" << "<SuP>|</SuP>";
+        QTest::newRow("big") << "mi_big" << "<BIG>|</BIG>";
+        QTest::newRow("small") << "mi_small" << "<Small>|</Small>";
+        QTest::newRow("br") << "mi_br" << "<BR>|";
+        QTest::newRow("nbsp") << "mi_nbsp" << "&nbsp;|";
+        QTest::newRow("left") << "mi_alignleft" << "<P Align=\"Left\">|</P>";
+        QTest::newRow("center") << "mi_aligncenter" << "<Center>|</Center>";
+        QTest::newRow("center paragraph") << "mi_aligncenterbr" << "<P Align=\"Center\">|</P>";
+        QTest::newRow("right") << "mi_alignright" << "<P Align=\"Right\">|</P>";
+        QTest::newRow("heading") << "aCimsor" << "<H1>|</H1>";
+        QTest::newRow("heading 4 then the button") << "aH4" << "<H4>|</H4>";
+        QTest::newRow("bigger font") << "aFNagyobb" << "<Font Size=\"+1\">|</Font>";
+        QTest::newRow("bigger font +3") << "aNF3" << "<Font Size=\"+3\">|</Font>";
+        QTest::newRow("smaller font -6") << "aKF6" << "<Font Size=\"-6\">|</Font>";
+    }
+    void formattingCommands()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, result);
+        DocEditor *ed = newDoc();
+        load(ed, kPrefix + "|", DocEol::CrLf);
+        QAction *a = m_win->act(action);
+        QVERIFY(a);
+        QVERIFY(a->isEnabled());
+        a->trigger();
+        QCOMPARE(shown(ed), expectedBytes(kPrefix + result, DocEol::CrLf));
+    }
+
+    void headingAndStepButtonsRepeatTheLastChoice()
+    {
+        DocEditor *ed = newDoc();
+        load(ed, "|", DocEol::Lf);
+        m_win->act("aH3")->trigger();
+        QCOMPARE(m_win->act("aCimsor")->text(), QStringLiteral("H3"));
+        m_win->act("aKF2")->trigger();
+        QCOMPARE(m_win->act("aFKisebb")->text(), QStringLiteral("-2"));
+        load(ed, "|", DocEol::Lf);
+        m_win->act("aCimsor")->trigger();
+        m_win->act("aFKisebb")->trigger();
+        QCOMPARE(shown(ed), QByteArray("<H3><Font Size=\"-2\">|</Font></H3>"));
+    }
+
+    void shortcutsAndLevels()
+    {
+        const QList<QPair<const char *, const char *>> keys = {
+            {"mi_bold", "Ctrl+Shift+F"},       {"mi_italic", "Ctrl+Shift+D"},     {"mi_underline", "Ctrl+Shift+A"},
+            {"mi_strike", "Ctrl+Shift+S"},     {"mi_br", "Ctrl+Return"},          {"mi_nbsp", "Ctrl+Space"},
+            {"mi_alignleft", "Ctrl+Shift+Down"}, {"mi_aligncenter", "Ctrl+Shift+Ins"},
+            {"mi_aligncenterbr", "Ctrl+Shift+Del"}, {"mi_alignright", "Ctrl+Shift+PgDown"}};
+        for (const auto &k : keys)
+            QCOMPARE(m_win->act(k.first)->shortcut(), QKeySequence(QString::fromLatin1(k.second)));
+        QCOMPARE(m_win->act("mi_bold")->text(), QString::fromUtf8("Félkövér"));
+        QVERIFY(!m_win->act("mi_bold")->isEnabled()); // no HTML document yet
+        newDoc();
+        QVERIFY(m_win->act("mi_bold")->isEnabled());
+    }
+};
+
+QTEST_MAIN(TstInsertion)
+#include "tst_insertion.moc"
