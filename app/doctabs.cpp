@@ -6,6 +6,7 @@
 #include "app/mainwindow.h"
 #include "app/messages.h"
 #include "app/msgbox.h"
+#include "app/popupmenu.h"
 #include "platform/programdir.h"
 
 #include <QAction>
@@ -327,7 +328,8 @@ void TfrmMain::mi_tabvisibleClick()
 QMenu *TfrmMain::createPopHtml()
 {
     // Built for each right click, holding only the entries that apply now.
-    auto *menu = new QMenu(this);
+    auto *menu = new KalamoPopupMenu(this);
+    menu->setHintLabel(m_status[3]);
     menu->setObjectName(QStringLiteral("popHtml"));
     QAction *closeEntry = menu->addAction(words(10));
     closeEntry->setObjectName(QStringLiteral("pop_close"));
@@ -351,15 +353,22 @@ QMenu *TfrmMain::createPopHtml()
     if (shown("mi_undo") || shown("mi_redo"))
         menu->addSeparator();
     if (ed) {
-        QMenu *ops = menu->addMenu(QString::fromUtf8("Műveletek"));
+        auto sub = [this, menu](const QString &caption) {
+            auto *m = new KalamoPopupMenu(menu);
+            m->setTitle(caption);
+            m->setHintLabel(m_status[3]);
+            menu->addMenu(m);
+            return m;
+        };
+        QMenu *ops = sub(QString::fromUtf8("Műveletek"));
         ops->setObjectName(QStringLiteral("pop_ops"));
         QAction *copyName = ops->addAction(QString::fromUtf8("Állománynév másolása"));
         connect(copyName, &QAction::triggered, this, [ed] { QApplication::clipboard()->setText(ed->identity()); });
-        QMenu *view = menu->addMenu(QString::fromUtf8("Megjelenítés"));
+        QMenu *view = sub(QString::fromUtf8("Megjelenítés"));
         view->setObjectName(QStringLiteral("pop_view"));
         view->addAction(act(QStringLiteral("aWordWrap")));
         view->addAction(act(QStringLiteral("mi_readonly")));
-        QMenu *fav = menu->addMenu(QString::fromUtf8("Kedvencek"));
+        QMenu *fav = sub(QString::fromUtf8("Kedvencek"));
         fav->setObjectName(QStringLiteral("pop_fav"));
         const QFileInfo fi(ed->identity());
         fav->addAction(fi.fileName())->setObjectName(QStringLiteral("pop_favfile"));

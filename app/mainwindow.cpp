@@ -13,6 +13,7 @@
 #include "app/splash.h"
 #include "platform/desktopentry.h"
 #include "platform/programdir.h"
+#include "varnel/varnel.h"
 
 #include <QAction>
 #include <QApplication>
@@ -20,6 +21,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QDragEnterEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
@@ -30,6 +32,8 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QStatusTipEvent>
+#include <QTableWidget>
+#include <QHeaderView>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -67,6 +71,7 @@ void TfrmMain::FormCreate()
     setStatusTip(QStringLiteral("//"));
     setAcceptDrops(true);
     MsgBox::setParent(this);
+    m_textList = QString::fromUtf8(D_Text()).split(QStringLiteral("\r\n"));
 
     m_actions = createActions(this);
     buildCentre();
@@ -79,6 +84,32 @@ void TfrmMain::FormCreate()
     KonyvtarVizsgal(QStringLiteral("Patterns"));
     KonyvtarVizsgal(QStringLiteral("Projects"));
     applySettings();
+    if (QFile::exists(ProgramDir::file(QStringLiteral("test.mod"))))
+        showOptionTableView();
+}
+
+void TfrmMain::showOptionTableView()
+{
+    // Diagnostic view of the option table over the whole window; a double click hides it.
+    const OptionTable &t = Settings::instance().options();
+    auto *grid = new QTableWidget(t.rowCount(), 6, this);
+    grid->setObjectName(QStringLiteral("sgopt"));
+    for (int r = 0; r < t.rowCount(); ++r) {
+        const OptionRow &row = t.row(r);
+        const QString cells[] = {row.control, row.value, row.dflt, row.page, row.section, row.key};
+        for (int c = 0; c < 6; ++c)
+            grid->setItem(r, c, new QTableWidgetItem(cells[c]));
+    }
+    grid->setToolTip(QString::number(t.rowCount() - 1) + QStringLiteral(" db bellitas van eddig. Johet a ")
+                     + QString::number(t.rowCount()) + QStringLiteral(". Duplakatt: elrejtes"));
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    connect(grid, &QTableWidget::cellDoubleClicked, this, [this, grid] {
+        grid->hide();
+        showCentre(Page->count() ? static_cast<QWidget *>(Page) : pelomenu);
+    });
+    m_centre->addWidget(grid);
+    m_centre->setCurrentWidget(grid);
+    m_optionView = grid;
 }
 
 void TfrmMain::applySettings()
@@ -365,7 +396,7 @@ void TfrmMain::FormShow()
         setWindowState(windowState() | Qt::WindowMaximized);
     if (documentCount() == 0) {
         ToolFalse(1);
-        showCentre(pelomenu);
+        showCentre(m_optionView && m_optionView->isVisible() ? m_optionView : pelomenu);
     }
     PageChange();
     Focus();

@@ -144,6 +144,7 @@ protected:
 private:
     void FormCreate();
     void applySettings();
+    void showOptionTableView();
     void storeSettings();
     void FormShow();
     bool FormCloseQuery();
@@ -199,6 +200,8 @@ private:
 
     bool m_shown = false;
     bool m_startMaximised = false;
+    QStringList m_textList;
+    QWidget *m_optionView = nullptr;
     QString m_undoLimit;
     QString m_ftpServer;
     QString m_ftpUser;

@@ -5,12 +5,15 @@
 #include "app/eventlog.h"
 #include "app/mainwindow.h"
 #include "app/messages.h"
+#include "app/hintwindow.h"
+#include "app/popupmenu.h"
 #include "app/skeletons.h"
 #include "tests/support/testsupport.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
+#include <QTableWidget>
 #include <QTest>
 
 using namespace kalamo;
@@ -263,6 +266,43 @@ private slots:
     {
         QCOMPARE(m_win->act("mi_save")->text(), words(9));
         QCOMPARE(m_win->act("mi_open2")->text(), words(7));
+    }
+
+    void popupEntriesShowShortcutsAndLongHints()
+    {
+        QAction a("Mentés");
+        a.setShortcut(QKeySequence("Ctrl+S"));
+        QCOMPARE(KalamoPopupMenu::entryText(&a), QString("Mentés   [ Ctrl+S ]"));
+        QCOMPARE(KalamoPopupMenu::longHint("Mentés|A dokumentum mentése"), QString("A dokumentum mentése"));
+        QCOMPARE(KalamoPopupMenu::longHint("Csak ez"), QString("Csak ez"));
+    }
+
+    void hintWindowGradientAndPlacement()
+    {
+        QCOMPARE(TGraphicHintWindow::gradientGrey(1), 255);
+        QCOMPARE(TGraphicHintWindow::gradientGrey(2), 254);
+        QCOMPARE(TGraphicHintWindow::gradientGrey(3), 254);
+        QCOMPARE(TGraphicHintWindow::gradientGrey(500), 170);
+        const QRect desk(0, 0, 800, 600);
+        QCOMPARE(TGraphicHintWindow::fitInside(QRect(790, 590, 50, 20), desk), QRect(750, 580, 50, 20));
+        QCOMPARE(TGraphicHintWindow::fitInside(QRect(-5, -3, 50, 20), desk), QRect(0, 0, 50, 20));
+    }
+
+    void optionTableViewWithTestMod()
+    {
+        m_win.reset();
+        QVERIFY(writeFile(m_dir->file("test.mod"), ""));
+        m_win = std::make_unique<TfrmMain>();
+        m_win->show();
+        auto *grid = m_win->findChild<QTableWidget *>("sgopt");
+        QVERIFY(grid);
+        QVERIFY(grid->isVisible());
+        QVERIFY(grid->rowCount() > 50);
+        QVERIFY(grid->toolTip().endsWith(". Duplakatt: elrejtes"));
+        emit grid->cellDoubleClicked(0, 0);
+        QVERIFY(!grid->isVisible());
+        QVERIFY(m_win->startPanel()->isVisible());
+        QFile::remove(m_dir->file("test.mod"));
     }
 
     void previewBrowserIsNotCreatedWithTheTab()
