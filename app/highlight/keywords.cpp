@@ -25,11 +25,15 @@ KeywordSet::KeywordSet(std::initializer_list<const char *> words, bool ignoreCas
         size <<= 1;
     m_slots.resize(size);
     m_mask = uint32_t(size - 1);
+    size_t total = 0;
+    for (const char *w : words)
+        total += std::strlen(w);
+    m_store.reserve(total); // no reallocation: slots point into it
     for (const char *w : words) {
         const size_t n = std::strlen(w);
-        unsigned char buf[MaxWordLength];
-        if (n > MaxWordLength)
+        if (n == 0 || n > MaxWordLength)
             continue;
+        unsigned char buf[MaxWordLength];
         for (size_t i = 0; i < n; ++i)
             buf[i] = m_ignoreCase ? lowerAscii(static_cast<unsigned char>(w[i])) : static_cast<unsigned char>(w[i]);
         uint32_t at = hash(buf, n) & m_mask;
@@ -39,9 +43,9 @@ KeywordSet::KeywordSet(std::initializer_list<const char *> words, bool ignoreCas
             at = (at + 1) & m_mask;
         }
         if (!m_slots[at].word) {
-            char *copy = new char[n]; // lives as long as the static set
-            std::memcpy(copy, buf, n);
-            m_slots[at] = {copy, uint32_t(n)};
+            const size_t offset = m_store.size();
+            m_store.append(reinterpret_cast<const char *>(buf), n);
+            m_slots[at] = {m_store.data() + offset, uint32_t(n)};
         }
     }
 }

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 namespace kalamo::highlight {
@@ -12,6 +13,8 @@ class KeywordSet
 {
 public:
     KeywordSet(std::initializer_list<const char *> words, bool ignoreCase);
+    KeywordSet(const KeywordSet &) = delete; // the slots point into the store
+    KeywordSet &operator=(const KeywordSet &) = delete;
     bool contains(const char *word, size_t length) const;
 
     static constexpr size_t MaxWordLength = 32;
@@ -24,6 +27,7 @@ private:
     };
     static uint32_t hash(const unsigned char *w, size_t n);
     std::vector<Slot> m_slots;
+    std::string m_store; // the (case-folded) words, one after another
     uint32_t m_mask = 0;
     bool m_ignoreCase;
 };
