@@ -6,6 +6,7 @@
 
 #include <Qsci/qsciscintilla.h>
 
+#include <QRandomGenerator>
 #include <QTest>
 
 #include <memory>
@@ -111,6 +112,7 @@ private slots:
     void paintingStylesOnlyWhatIsShown();
     void resumingFromLineStatesMatchesOnePass_data();
     void resumingFromLineStatesMatchesOnePass();
+    void randomTextIsFullyStyledAndResumable();
 };
 
 void TstHighlight::htmlDocument_data()
@@ -543,6 +545,44 @@ void TstHighlight::resumingFromLineStatesMatchesOnePass()
     }
     QCOMPARE(pieces, whole);
     QVERIFY(record.starts.size() > 3);
+}
+
+// Text pieced together from the constructs every lexer knows, in random
+// order: every byte gets a style, and resuming at line starts changes nothing.
+void TstHighlight::randomTextIsFullyStyledAndResumable()
+{
+    const char *pieces[] = {"<", ">", "<script", "</script>", "<style>", "</style>", "<?php", "?>", " ?>",
+                            "\"", "'", "`", "/*", "*/", "//", "<!--", "-->", "&nbsp;", "&#", "\n", "\r\n",
+                            "\r", " ", "a", "=", "{", "}", ":", ";", "\\", "#", "$x", "<![CDATA[", "]]>",
+                            "<!DOCTYPE", "[", "]", "á", "\x01", "<style type=\"text/css\">", "var", "p"};
+    const int count = int(sizeof(pieces) / sizeof(pieces[0]));
+    QRandomGenerator rng(1213);
+    for (int round = 0; round < 400; ++round) {
+        QByteArray doc;
+        const int n = int(rng.bounded(60));
+        for (int k = 0; k < n; ++k)
+            doc += pieces[rng.bounded(count)];
+        for (int mode = int(LexMode::HtmlMulti); mode <= int(LexMode::Xml); ++mode) {
+            struct Record : LineStateSink
+            {
+                QList<QPair<int, int>> starts{{0, 0}};
+                void lineStart(int offset, int state) override { starts.append({offset, state}); }
+            } record;
+            QByteArray whole(doc.size(), char(StyleCount));
+            lexText(LexMode(mode), doc.constData(), int(doc.size()), 0,
+                    reinterpret_cast<unsigned char *>(whole.data()), &record);
+            QByteArray resumed(doc.size(), char(StyleCount));
+            for (int k = 0; k < record.starts.size(); ++k) {
+                const int from = record.starts[k].first;
+                const int to = k + 1 < record.starts.size() ? record.starts[k + 1].first : int(doc.size());
+                lexText(LexMode(mode), doc.constData() + from, to - from, record.starts[k].second,
+                        reinterpret_cast<unsigned char *>(resumed.data()) + from);
+            }
+            for (char st : whole)
+                QVERIFY2(uchar(st) < StyleCount, doc.constData());
+            QVERIFY2(resumed == whole, doc.constData());
+        }
+    }
 }
 
 QTEST_MAIN(TstHighlight)
