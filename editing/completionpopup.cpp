@@ -27,10 +27,6 @@ CompletionPopup::CompletionPopup(QsciScintilla *editor)
     m_list->setUniformItemSizes(true);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     connect(m_list, &QListWidget::itemClicked, this, [this] { accept(); });
-    connect(editor, &QsciScintilla::cursorPositionChanged, this, [this] {
-        if (isOpen())
-            refilter();
-    });
 }
 
 CompletionPopup::~CompletionPopup()

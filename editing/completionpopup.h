@@ -36,6 +36,9 @@ public:
     // Accepts the highlighted entry: the typed text is replaced by it (one
     // undoable step) and the caret rule of the insert list applies.
     void accept();
+    // Narrows the list to the text typed since opening (closes when
+    // nothing matches or the caret went before the start).
+    void refilter();
 
 signals:
     // After an entry was put into the editor; `index` is its place in the
@@ -43,7 +46,6 @@ signals:
     void accepted(const QString &entry, int index);
 
 private:
-    void refilter();
     void place();
 
     QPointer<QsciScintilla> m_ed;

@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QKeyEvent>
+#include <QMouseEvent>
 
 namespace kalamo {
 
@@ -88,8 +89,16 @@ protected:
             break;
         }
         case QEvent::KeyPress:
-            if (o == m_ed)
-                return m_hub->keyPress(m_ed, m_cell, static_cast<QKeyEvent *>(e));
+            if (o == m_ed) {
+                if (m_hub->keyPress(m_ed, m_cell, static_cast<QKeyEvent *>(e)))
+                    return true;
+                if (popup->isOpen()) {
+                    // Let the editor take the key first, then narrow the list to what was typed.
+                    static_cast<QObject *>(m_ed)->event(e);
+                    popup->refilter();
+                    return true;
+                }
+            }
             break;
         case QEvent::KeyRelease:
             if (o == m_ed)
@@ -98,6 +107,10 @@ protected:
         case QEvent::MouseButtonDblClick:
             if (o == m_ed->viewport() && static_cast<QMouseEvent *>(e)->button() == Qt::LeftButton
                 && m_hub->aidsActive(m_ed, m_cell)) {
+                const QPoint p = static_cast<QMouseEvent *>(e)->position().toPoint();
+                const long pos = m_ed->SendScintilla(Sci::SCI_POSITIONFROMPOINT, static_cast<unsigned long>(p.x()), long(p.y()));
+                if (pos >= 0)
+                    m_ed->SendScintilla(Sci::SCI_GOTOPOS, static_cast<unsigned long>(pos));
                 m_hub->doubleClick(m_ed, m_cell);
                 return true;
             }
@@ -221,7 +234,8 @@ void EditingHub::editorFocused(QsciScintilla *ed, bool cellEditor)
 void EditingHub::editorChanged(QsciScintilla *ed)
 {
     auto *doc = qobject_cast<DocEditor *>(ed);
-    if (!doc)
+    // Loading a text (with undo collection off) is no edit.
+    if (!doc || !ed->SendScintilla(Sci::SCI_GETUNDOCOLLECTION))
         return;
     m_lastPath = doc->identity();
     m_lastIndex = charIndexOfByte(ed, ed->SendScintilla(Sci::SCI_GETCURRENTPOS));

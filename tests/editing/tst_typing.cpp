@@ -1,0 +1,346 @@
+// Typing aids driven by real key and mouse events on the document editor.
+#include "app/doceditor.h"
+#include "app/docscintilla.h"
+#include "app/doctabwidget.h"
+#include "app/mainwindow.h"
+#include "app/settings.h"
+#include "editing/completionpopup.h"
+#include "editing/editinghub.h"
+#include "tests/support/testsupport.h"
+
+#include <QAction>
+#include <QListWidget>
+#include <QTest>
+
+using namespace kalamo;
+using namespace kalamo::test;
+
+namespace {
+// The editor's text with "|" at the caret, or "{…}" around the selection.
+QString shown(DocEditor *ed)
+{
+    QByteArray b = ed->bytes();
+    const long caret = ed->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
+    const long anchor = ed->SendScintilla(QsciScintillaBase::SCI_GETANCHOR);
+    if (caret == anchor) {
+        b.insert(caret, '|');
+    } else {
+        b.insert(qMax(caret, anchor), '}');
+        b.insert(qMin(caret, anchor), '{');
+    }
+    return QString::fromUtf8(b);
+}
+
+void setCaret(DocEditor *ed, const QByteArray &before)
+{
+    ed->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, static_cast<unsigned long>(before.size()));
+}
+} // namespace
+
+class TstTyping : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TempProgramDir> m_dir;
+    std::unique_ptr<TfrmMain> m_win;
+
+    DocEditor *newDoc(const QByteArray &text = QByteArray(), DocEol eol = DocEol::CrLf)
+    {
+        m_win->UjBetolt(QString(), QLatin1Char('h'));
+        DocEditor *ed = m_win->Html();
+        putIntoEditor(ed, text, eol);
+        ed->SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
+        ed->setIndentationsUseTabs(false);
+        return ed;
+    }
+    void setAutoReplace(bool on, const QString &delimiter = QStringLiteral("."))
+    {
+        Settings::instance().options().OBB(39, on);
+        Settings::instance().options().OBS(40, delimiter);
+    }
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<TempProgramDir>();
+        m_win = std::make_unique<TfrmMain>();
+        m_win->show();
+        setAutoReplace(true);
+        m_win->editing()->setPopupAfterLt(false);
+    }
+    void cleanup()
+    {
+        BoxAnswerer no;
+        no.setDefault(MsgBox::No);
+        m_win.reset();
+        m_dir.reset();
+    }
+
+    void automaticExpansion_data()
+    {
+        QTest::addColumn<QString>("delimiter");
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("result");
+        QTest::addColumn<QString>("undone");
+        QTest::newRow("delimiter and keyword") << "." << QByteArray("x ") << ".b" << "x <B>|</b>" << "x .b|";
+        QTest::newRow("keyword without delimiter stays") << "." << QByteArray("x ") << "b" << "x b|" << "";
+        QTest::newRow("shortest keyword expands at once") << "." << QByteArray("") << "x.im"
+                                                          << "x<I>m|</i>" << "";
+        QTest::newRow("case-insensitive") << "." << QByteArray("x") << ".td" << "x<td>|</td>" << "x.td|";
+        QTest::newRow("upper case typed") << "." << QByteArray("x") << ".TH" << "x<th>|</th>" << "x.TH|";
+        QTest::newRow("after accented text") << "." << QByteArray("árvíz ") << ".u" << "árvíz <U>|</u>" << "árvíz .u|";
+        QTest::newRow("delimiter at line start") << "." << QByteArray("") << ".b" << "<B>|</b>" << ".b|";
+        QTest::newRow("keyword at line start without delimiter") << "." << QByteArray("x\r\n") << "b" << "x\r\nb|" << "";
+        QTest::newRow("empty delimiter: any word") << "" << QByteArray("x ") << "td" << "x <td>|</td>" << "x td|";
+        QTest::newRow("other delimiter") << "#" << QByteArray("x") << "#b" << "x<B>|</b>" << "x#b|";
+        QTest::newRow("multi-line expansion is not indented")
+            << "." << QByteArray("    x") << ".pre" << "    x<PRE>\r\n|\r\n</pre>" << "    x.pre|";
+    }
+    void automaticExpansion()
+    {
+        QFETCH(QString, delimiter);
+        QFETCH(QByteArray, before);
+        QFETCH(QString, typed);
+        QFETCH(QString, result);
+        QFETCH(QString, undone);
+        setAutoReplace(true, delimiter);
+        DocEditor *ed = newDoc(before);
+        QTest::keyClicks(ed, typed);
+        QCOMPARE(shown(ed), result);
+        if (!undone.isEmpty()) {
+            ed->undo();
+            QCOMPARE(shown(ed), undone);
+        }
+    }
+
+    void expansionTakesTheDocumentsLineEnds()
+    {
+        for (DocEol eol : {DocEol::Lf, DocEol::Cr}) {
+            DocEditor *ed = newDoc("x", eol);
+            QTest::keyClicks(ed, ".pre");
+            const QString br = eol == DocEol::Lf ? "\n" : "\r";
+            QCOMPARE(shown(ed), "x<PRE>" + br + "|" + br + "</pre>");
+        }
+    }
+
+    void noExpansionWhenOff()
+    {
+        setAutoReplace(false);
+        DocEditor *ed = newDoc("x");
+        QTest::keyClicks(ed, ".b");
+        QCOMPARE(shown(ed), QStringLiteral("x.b|"));
+    }
+
+    void expansionOnRequest_data()
+    {
+        QTest::addColumn<bool>("tabs");
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("indented with blanks") << false << QByteArray("    ") << "ul"
+                                              << "    <ul>\r\n    <li>|</li>\r\n    </ul>";
+        QTest::newRow("indented with tabs") << true << QByteArray("      ") << "ul"
+                                            << "      <ul>\r\n\t  <li>|</li>\r\n\t  </ul>";
+        QTest::newRow("keyword after a bracket") << false << QByteArray("(") << "td" << "(<td>|</td>";
+        QTest::newRow("keyword with punctuation") << false << QByteArray("a ") << "!-" << "a <!--  -->";
+        QTest::newRow("unknown keyword stays") << false << QByteArray("a ") << "qq" << "a qq|";
+    }
+    void expansionOnRequest()
+    {
+        QFETCH(bool, tabs);
+        QFETCH(QByteArray, before);
+        QFETCH(QString, typed);
+        QFETCH(QString, result);
+        setAutoReplace(false);
+        DocEditor *ed = newDoc(before);
+        ed->setIndentationsUseTabs(tabs);
+        ed->setTabWidth(4);
+        QTest::keyClicks(ed, typed);
+        const QString typedText = shown(ed);
+        QTest::keyClick(ed, Qt::Key_W, Qt::ControlModifier);
+        QString expected = result;
+        if (!expected.contains('|')) {
+            // "<!-- | -->": the caret stands at the mark, which is not inserted
+            expected.insert(expected.indexOf("-->") - 1, '|');
+        }
+        QCOMPARE(shown(ed), expected);
+        if (expected != typedText) {
+            ed->undo();
+            QCOMPARE(shown(ed), typedText);
+        }
+    }
+
+    void popup_data()
+    {
+        QTest::addColumn<bool>("ctrlQ");
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("firstShown");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("first entry: caret after it") << false << QByteArray("x ") << "<" << "<Head></head>"
+                                                     << "x <Head></head>|";
+        QTest::newRow("<B></b>: caret between the tags") << false << QByteArray("x ") << "<b>" << "<B></b>"
+                                                         << "x <B>|</b>";
+        QTest::newRow("<Hr>: caret after it") << false << QByteArray("x ") << "<hr" << "<Hr>" << "x <Hr>|";
+        QTest::newRow("Ctrl+Q on a word") << true << QByteArray("<td ") << "colsp" << "ColSpan" << "<td ColSpan|";
+        QTest::newRow("Ctrl+Q after <") << true << QByteArray("<") << "tit" << "<Title></title>"
+                                        << "<Title>|</title>";
+    }
+    void popup()
+    {
+        QFETCH(bool, ctrlQ);
+        QFETCH(QByteArray, before);
+        QFETCH(QString, typed);
+        QFETCH(QString, firstShown);
+        QFETCH(QString, result);
+        setAutoReplace(false);
+        m_win->editing()->setPopupAfterLt(!ctrlQ);
+        DocEditor *ed = newDoc(before);
+        CompletionPopup *popup = m_win->editing()->popupOf(ed);
+        QVERIFY(popup);
+        if (ctrlQ) {
+            QTest::keyClicks(ed, typed);
+            QVERIFY(!popup->isOpen());
+            QTest::keyClick(ed, Qt::Key_Q, Qt::ControlModifier);
+        } else {
+            QTest::keyClicks(ed, typed);
+        }
+        QVERIFY(popup->isOpen());
+        QCOMPARE(popup->shown().value(0), firstShown);
+        QTest::keyClick(ed, Qt::Key_Return);
+        QVERIFY(!popup->isOpen());
+        QCOMPARE(shown(ed), result);
+        ed->undo();
+        QCOMPARE(shown(ed).remove('|'), QString::fromUtf8(before) + typed);
+    }
+
+    void popupNarrowsAndShowsFiveLines()
+    {
+        setAutoReplace(false);
+        m_win->editing()->setPopupAfterLt(true);
+        DocEditor *ed = newDoc();
+        CompletionPopup *popup = m_win->editing()->popupOf(ed);
+        QTest::keyClicks(ed, "<");
+        QVERIFY(popup->shown().size() > 40);
+        const int row = popup->list()->sizeHintForRow(0);
+        QCOMPARE(popup->list()->height(), 5 * row + 2 * popup->list()->frameWidth());
+        QTest::keyClicks(ed, "/b");
+        QCOMPARE(popup->shown(), (QStringList{"</body>", "</blink>", "</b>"}));
+        // A blank accepts the highlighted entry and is typed after it.
+        QTest::keyClick(ed, Qt::Key_Down);
+        QTest::keyClick(ed, Qt::Key_Space);
+        QCOMPARE(shown(ed), QStringLiteral("</blink> |"));
+        // Escape closes without inserting.
+        QTest::keyClicks(ed, "<");
+        QVERIFY(popup->isOpen());
+        QTest::keyClick(ed, Qt::Key_Escape);
+        QVERIFY(!popup->isOpen());
+        QCOMPARE(shown(ed), QStringLiteral("</blink> <|"));
+    }
+
+    void ctrlHotKeySelectsTextBetweenTags_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("clear key") << int(Qt::Key_Clear) << int(Qt::ControlModifier | Qt::ShiftModifier | Qt::KeypadModifier);
+        QTest::newRow("keypad 5 with Shift") << int(Qt::Key_5) << int(Qt::ControlModifier | Qt::ShiftModifier | Qt::KeypadModifier);
+    }
+    void ctrlHotKeySelectsTextBetweenTags()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        DocEditor *ed = newDoc("x <b>szöveg</b> y");
+        setCaret(ed, "x <b>szö");
+        int postEdits = 0;
+        m_win->editing()->postEdit = [&] { ++postEdits; };
+        QTest::keyClick(ed, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(shown(ed), QStringLiteral("x <b>{szöveg}</b> y"));
+        QCOMPARE(postEdits, 0);
+        // Inside a tag the tag's name is selected and post-edited.
+        setCaret(ed, "x <");
+        QTest::keyClick(ed, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(shown(ed), QStringLiteral("x <{b}>szöveg</b> y"));
+        QCOMPARE(postEdits, 1);
+        m_win->editing()->postEdit = nullptr;
+    }
+
+    void hotKeySelectsWordAndPostEdits()
+    {
+        DocEditor *ed = newDoc("<font face=\"Arial\">");
+        setCaret(ed, "<fo");
+        int postEdits = 0;
+        m_win->editing()->postEdit = [&] { ++postEdits; };
+        // The default choice needs Shift.
+        QTest::keyClick(ed, Qt::Key_Clear, Qt::KeypadModifier);
+        QCOMPARE(postEdits, 0);
+        QTest::keyClick(ed, Qt::Key_Clear, Qt::ShiftModifier | Qt::KeypadModifier);
+        QCOMPARE(shown(ed), QStringLiteral("<{font} face=\"Arial\">"));
+        QCOMPARE(postEdits, 1);
+        m_win->editing()->setHotKeyChoice(HotKeyChoice::Numeric5);
+        setCaret(ed, "<font face=\"Ar");
+        QTest::keyClick(ed, Qt::Key_Clear, Qt::KeypadModifier);
+        QCOMPARE(shown(ed), QStringLiteral("<font face=\"{Arial}\">"));
+        QCOMPARE(postEdits, 2);
+        m_win->editing()->postEdit = nullptr;
+    }
+
+    void doubleClickSelectsByTheWordRule()
+    {
+        DocEditor *ed = newDoc("<body bgcolor=\"#FFFFFF\">");
+        int postEdits = 0;
+        m_win->editing()->postEdit = [&] { ++postEdits; };
+        const long pos = QByteArray("<body bgco").size();
+        const QPoint pt(int(ed->SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0UL, pos)) + 1,
+                        int(ed->SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0UL, pos)) + 3);
+        QTest::mouseDClick(ed->viewport(), Qt::LeftButton, Qt::NoModifier, pt);
+        QCOMPARE(shown(ed), QStringLiteral("<body {bgcolor}=\"#FFFFFF\">"));
+        QCOMPARE(postEdits, 1);
+        m_win->editing()->postEdit = nullptr;
+    }
+
+    void ctrlTabCyclesTabs()
+    {
+        newDoc("a");
+        newDoc("b");
+        DocEditor *last = newDoc("c");
+        QCOMPARE(m_win->tabs()->currentIndex(), 2);
+        QTest::keyClick(last, Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(m_win->tabs()->currentIndex(), 0);
+        QTest::keyClick(m_win->Html(), Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(m_win->tabs()->currentIndex(), 1);
+        QCOMPARE(m_win->Html()->bytes(), QByteArray("b"));
+        // Shift+Tab is swallowed: no tab character, the document keeps the focus.
+        QTest::keyClick(m_win->Html(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(m_win->Html()->bytes(), QByteArray("b"));
+    }
+
+    void lastEditedPlace()
+    {
+        BoxAnswerer boxes;
+        QAction *a = m_win->act("mi_lstedt");
+        DocEditor *first = newDoc("árvíz\r\n");
+        QVERIFY(!a->isEnabled());
+        QTest::keyClicks(first, "xy");
+        QVERIFY(a->isEnabled());
+        QCOMPARE(m_win->editing()->lastEditedPath(), first->identity());
+        newDoc("other");
+        QVERIFY(a->isEnabled());
+        a->trigger();
+        QCOMPARE(m_win->Html(), first);
+        // The place is the caret's character index when the text changed.
+        QCOMPARE(first->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS), long(QByteArray("árvíz\r\nx").size()));
+        QVERIFY(boxes.requests.isEmpty());
+        // The document closed: the command says so and turns off.
+        first->setDocModified(false);
+        QVERIFY(m_win->AblakBezar(false));
+        a->setEnabled(true);
+        a->trigger();
+        QCOMPARE(boxes.requests.size(), 1);
+        QVERIFY(boxes.requests[0].text.contains(QString::fromUtf8("Nincs betöltve a következő állomány:")));
+        QVERIFY(!a->isEnabled());
+    }
+};
+
+QTEST_MAIN(TstTyping)
+#include "tst_typing.moc"
