@@ -335,7 +335,8 @@ void EditingHub::hotKey(QsciScintilla *ed, bool cellEditor, QKeyEvent *e)
 
 void EditingHub::keyRelease(QsciScintilla *ed, bool cellEditor, QKeyEvent *e)
 {
-    if (!aidsActive(ed, cellEditor) || e->isAutoRepeat())
+    // A release of a Ctrl or Alt combination (Ctrl+W among them) types nothing.
+    if (!aidsActive(ed, cellEditor) || e->isAutoRepeat() || (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
         return;
     autoExpandAtCaret(ed, e->key(), m_abbrevs, autoReplace(), autoReplaceChar(), m_core.kijeloltKod());
 }
