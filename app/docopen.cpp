@@ -177,7 +177,8 @@ int TfrmMain::UjBetolt(const QString &pathIn, QChar kind, const QString &text, i
     // A file opened while the program is active is watched from now on.
     if (!path.isEmpty() && m_watch)
         m_watch->retake(path);
-    if (!text.isEmpty() && path.isEmpty())
+    // A given text is not what the file holds (if there is a file at all).
+    if (!text.isEmpty())
         ed->setDocModified(true);
     Page->setCurrentIndex(idx);
     showCentre(Page);
@@ -260,6 +261,33 @@ void TfrmMain::openPath(const QString &path)
     UjBetolt(path, QLatin1Char(' '));
     if (Page->count())
         showCentre(Page);
+}
+
+QString TfrmMain::newFileInFolder(const QString &folderIn, int tag)
+{
+    const QString folder = QDir::cleanPath(folderIn);
+    const QString ext = tag == 1 ? QStringLiteral("htm") : tag == 2 ? QStringLiteral("php") : QString();
+    const QString title = QStringLiteral("Új .") + ext + QStringLiteral(" állomány létrehozása");
+    const QString prompt = QStringLiteral("Az állomány helye:\r\n") + folder
+        + QStringLiteral("\r\n\r\nAdd meg az állomány nevét kiterjesztéssel:");
+    QString name = ext.isEmpty() ? QString() : QLatin1Char('.') + ext;
+    for (;;) {
+        if (!MsgBox::input(title, prompt, name))
+            return QString();
+        if (name.trimmed().isEmpty() || name.contains(QLatin1Char('/')))
+            continue;
+        const QString path = folder + QLatin1Char('/') + name.trimmed();
+        if (QFileInfo::exists(path)) {
+            MsgBox::info(QStringLiteral("A megadott elérési úton már létezik ilyen nevű állomány:\r\n") + path);
+            continue;
+        }
+        const QString suffix = QFileInfo(path).suffix();
+        const QChar kind = suffix.isEmpty() ? QLatin1Char(' ') : suffix.at(0).toLower();
+        if (!UjFile(path, kind))
+            return QString();
+        UjBetolt(path, kind);
+        return path;
+    }
 }
 
 void TfrmMain::mi_open2Execute()

@@ -89,6 +89,10 @@ public:
     QString FajlFizikaihely(const QString &link) const;
     // Opens a path from a file list or a selected name (pictures go to the picture editor).
     void openPath(const QString &path);
+    // The file manager's "new file here" entries (tag 1 ".htm", 2 ".php", else no
+    // default extension): asks for a name that does not exist in `folder`,
+    // creates the file and opens it.  Empty when cancelled.
+    QString newFileInFolder(const QString &folder, int tag);
     // The Open command; the Save as and export commands.
     void mi_open2Execute();
     bool MentMaskent();

@@ -405,6 +405,30 @@ private slots:
         QCOMPARE(m_win->FajlFizikaihely("/etc/hosts"), QString("/etc/hosts"));
     }
 
+    void newFileInFolderAsksUntilTheNameIsFree()
+    {
+        const QString folder = m_dir->file("Projects/site");
+        QVERIFY(writeFile(folder + "/a.htm", "old"));
+        BoxAnswerer boxes;
+        boxes.push(MsgBox::Ok, "a.htm");
+        boxes.push(MsgBox::Ok); // the "already exists" box
+        boxes.push(MsgBox::Ok, "b.htm");
+        QCOMPARE(m_win->newFileInFolder(folder, 1), folder + "/b.htm");
+        QCOMPARE(boxes.requests.size(), 3);
+        QVERIFY(boxes.requests[0].isInput);
+        QCOMPARE(boxes.requests[0].title, QString::fromUtf8("Új .htm állomány létrehozása"));
+        QCOMPARE(boxes.requests[0].inputDefault, QString(".htm"));
+        QVERIFY(boxes.requests[1].text.endsWith(folder + "/a.htm"));
+        QCOMPARE(readFile(folder + "/a.htm"), QByteArray("old"));
+        QVERIFY(readFile(folder + "/b.htm").startsWith("<!DOCTYPE HTML"));
+        QCOMPARE(m_win->Html()->identity(), folder + "/b.htm");
+        QCOMPARE(m_win->Html()->kindCode(), int(KindHtml));
+        // Cancel creates nothing.
+        boxes.push(MsgBox::Cancel);
+        QCOMPARE(m_win->newFileInFolder(folder, 2), QString());
+        QCOMPARE(m_win->documentCount(), 1);
+    }
+
     void ujFileAndLetrehoz()
     {
         const QString p = m_dir->file("Projects/u.php");
