@@ -14,6 +14,7 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QAction>
+#include <QDir>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -62,6 +63,17 @@ public:
                 if (m_hub)
                     m_hub->editorChanged(m_ed);
             });
+        if (auto *doc = qobject_cast<DocEditor *>(ed)) {
+            // A document that turns from modified to unmodified was saved:
+            // when it is one of the two lists, the list is read again.
+            m_wasModified = doc->docModified();
+            connect(doc, &DocEditor::statusChanged, this, [this, doc] {
+                const bool modified = doc->docModified();
+                if (m_wasModified && !modified && doc->fileBacked() && m_hub)
+                    m_hub->documentSaved(doc->identity());
+                m_wasModified = modified;
+            });
+        }
     }
 
     CompletionPopup *popup = nullptr;
@@ -143,6 +155,7 @@ private:
     QPointer<EditingHub> m_hub;
     QsciScintilla *m_ed;
     bool m_cell;
+    bool m_wasModified = false;
 };
 } // namespace
 
@@ -191,6 +204,18 @@ void EditingHub::loadInsertList()
 void EditingHub::loadAbbreviations()
 {
     m_abbrevs = loadAbbreviationFile(ProgramDir::file(QStringLiteral("Patterns/") + m_templateSet + QStringLiteral(".cde")));
+}
+
+void EditingHub::documentSaved(const QString &path)
+{
+    const QString clean = QDir::cleanPath(path);
+    if (clean == QDir::cleanPath(ProgramDir::file(QStringLiteral("Data/inserttext.txt")))) {
+        loadInsertList();
+    } else if (clean
+               == QDir::cleanPath(ProgramDir::file(QStringLiteral("Patterns/") + m_templateSet + QStringLiteral(".cde")))) {
+        loadAbbreviations();
+        emit abbreviationsReloaded();
+    }
 }
 
 bool EditingHub::popupAfterLt() const

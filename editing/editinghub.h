@@ -67,6 +67,10 @@ public:
     void mi_lstedtExecute();
     void refreshLastEditAction();
 
+    // A document was saved: the insert list or the current abbreviation
+    // file is read again when it was one of them.
+    void documentSaved(const QString &path);
+
     // Handlers behind the per-editor aids.
     void editorFocused(QsciScintilla *ed, bool cellEditor);
     void editorChanged(QsciScintilla *ed);
@@ -74,6 +78,11 @@ public:
     void keyRelease(QsciScintilla *ed, bool cellEditor, QKeyEvent *e);
     void doubleClick(QsciScintilla *ed, bool cellEditor);
     bool aidsActive(QsciScintilla *ed, bool cellEditor) const;
+
+signals:
+    // The abbreviation list was read again from its file (the keyword grid
+    // of the left panel follows it).
+    void abbreviationsReloaded();
 
 private:
     void hotKey(QsciScintilla *ed, bool cellEditor, QKeyEvent *e);

@@ -1,4 +1,5 @@
 // The abbreviation list format and the insert list file.
+#include "app/doceditor.h"
 #include "app/mainwindow.h"
 #include "app/messages.h"
 #include "editing/abbrev.h"
@@ -8,6 +9,8 @@
 
 #include <QDir>
 #include <QRandomGenerator>
+#include <QSignalSpy>
+#include <Qsci/qsciscintilla.h>
 #include <QTest>
 
 using namespace kalamo;
@@ -168,6 +171,37 @@ private slots:
         win.editing()->setTemplateSet(QStringLiteral("SAJAT"));
         win.SynBetolt(2);
         QCOMPARE(win.editing()->abbreviations(), (AbbreviationList{{"K", {"<k>|</k>"}}}));
+    }
+
+    void savingAListFromAnEditorReloadsIt()
+    {
+        TempProgramDir dir;
+        BoxAnswerer boxes;
+        boxes.setDefault(MsgBox::No);
+        auto win = std::make_unique<TfrmMain>();
+        win->show();
+        const QString path = dir.file("Data/inserttext.txt");
+        QVERIFY(writeFile(path, "<Q>\r\n"));
+        win->SynBetolt(1);
+        QCOMPARE(win->editing()->insertList(), QStringList{"<Q>"});
+        win->UjBetolt(path, QLatin1Char(' '));
+        win->Html()->SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
+        win->Html()->insert(QStringLiteral("<W>\r\n"));
+        win->Html()->SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
+        win->Html()->insert(QStringLiteral("<W>"));
+        QVERIFY(win->saveActive());
+        QCOMPARE(win->editing()->insertList(), (QStringList{"<Q>", "<W>\r\n<W>"}).join("\r\n").split("\r\n"));
+
+        win->editing()->setTemplateSet(QStringLiteral("T"));
+        QVERIFY(writeFile(dir.file("Patterns/T.cde"), "K\r\n=k\r\n"));
+        QSignalSpy refilled(win->editing(), &EditingHub::abbreviationsReloaded);
+        win->UjBetolt(dir.file("Patterns/T.cde"), QLatin1Char(' '));
+        win->Html()->SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
+        win->Html()->insert(QStringLiteral("L\r\n=l\r\n"));
+        QVERIFY(win->saveActive());
+        QCOMPARE(refilled.size(), 1);
+        QCOMPARE(win->editing()->abbreviations().size(), 2);
+        win.reset();
     }
 };
 
