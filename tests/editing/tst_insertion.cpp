@@ -9,6 +9,8 @@
 #include "tests/support/testsupport.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QFocusEvent>
 #include <QTest>
 
 using namespace kalamo;
@@ -101,6 +103,16 @@ public:
     bool editorHidden() const override { return false; }
     void putAway() override {}
     void switchOff() override {}
+};
+
+class FakeCell : public InsertionTarget
+{
+public:
+    explicit FakeCell(QsciScintilla *e) : ed(e) {}
+    QsciScintilla *ed;
+    bool shown = true;
+    QsciScintilla *editor() const override { return ed; }
+    bool isAvailable() const override { return shown; }
 };
 
 } // namespace
@@ -268,6 +280,42 @@ private slots:
         m_win->KodKijelol(0, 3);
         QCOMPARE(ed->bytes(), original);
         m_win->insertion().setTargetFlag(InsertionCore::DocumentTarget);
+    }
+
+    void cellEditorAsTarget()
+    {
+        DocEditor *doc = newDoc();
+        load(doc, "doc|", DocEol::Lf);
+        const QByteArray docText = doc->bytes();
+        QsciScintilla cell;
+        putIntoEditor(&cell, QByteArray("cella"), DocEol::CrLf);
+        cell.SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
+        FakeCell target(&cell);
+        m_win->insertion().setCellTarget(&target);
+        m_win->editing()->attach(&cell, true);
+        // Focus on the cell editor makes it the target.
+        QFocusEvent in(QEvent::FocusIn);
+        QApplication::sendEvent(&cell, &in);
+        QCOMPARE(m_win->insertion().targetFlag(), int(InsertionCore::CellTarget));
+        m_win->KodBeszur(QStringLiteral("<td>\r\n</td>"), 7);
+        QCOMPARE(cell.text(), QStringLiteral("cella<td>\r\n</td>"));
+        QCOMPARE(cell.SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS), 9L);
+        QCOMPARE(doc->bytes(), docText);
+        m_win->KodKijelol(0, 5);
+        QCOMPARE(m_win->KijeloltKod(), QStringLiteral("cella"));
+        m_win->Beszur(QStringLiteral("<b></b>"), 4);
+        QCOMPARE(cell.text(), QStringLiteral("<b>cella</b><td>\r\n</td>"));
+        // The table builder hidden: the cell editor takes nothing.
+        target.shown = false;
+        m_win->KodBeszur(QStringLiteral("<hr>"), 0);
+        QCOMPARE(cell.text(), QStringLiteral("<b>cella</b><td>\r\n</td>"));
+        QCOMPARE(doc->bytes(), docText);
+        // Back in the document editor.
+        QApplication::sendEvent(doc, &in);
+        QCOMPARE(m_win->insertion().targetFlag(), int(InsertionCore::DocumentTarget));
+        m_win->KodBeszur(QStringLiteral("<hr>"), 0);
+        QCOMPARE(doc->bytes(), QByteArray("doc<hr>"));
+        m_win->insertion().setCellTarget(nullptr);
     }
 
     void backCountIsNotCutTo16Bits()

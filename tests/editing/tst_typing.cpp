@@ -124,6 +124,16 @@ private slots:
         }
     }
 
+    void plainTextDocumentsHaveNoTypingAids()
+    {
+        m_win->editing()->setPopupAfterLt(true);
+        m_win->UjBetolt(QString(), QLatin1Char('t'));
+        DocEditor *ed = m_win->Html();
+        QTest::keyClicks(ed, "x.b<");
+        QCOMPARE(shown(ed), QStringLiteral("x.b<|"));
+        QVERIFY(!m_win->editing()->popupOf(ed)->isOpen());
+    }
+
     void noExpansionWhenOff()
     {
         setAutoReplace(false);
