@@ -50,6 +50,10 @@ const QList<MenuDef> &menuDefs()
         {"mnuInsert", "&Beszúrás"}, {"mnuFormat", "&Formázás"},   {"mnuTools", "&Műveletek"},
         {"mnuHelp", "&Súgó"},
         {"mnuFile/mnuNew", "Új"},
+        {"mnuFormat/mnuHeading", "Címsorok"},
+        {"mnuFormat/mnuFontBigger", "Nagyobb betűméret"},
+        {"mnuFormat/mnuFontSmaller", "Kisebb betűméret"},
+        {"mnuFormat/mnuAlign", "Igazítás"},
     };
     return defs;
 }

@@ -4,7 +4,7 @@
 
 #include <Qsci/qsciscintilla.h>
 
-#include <QMap>
+#include <QHash>
 #include <QSet>
 
 namespace kalamo {
@@ -39,11 +39,10 @@ QByteArray htmlColour(int bgr)
     return QByteArray("#") + QByteArray::number((r << 16) | (g << 8) | b, 16).rightJustified(6, '0').toUpper();
 }
 
-QByteArray htmlEscape(const QByteArray &utf8)
+void appendHtmlEscaped(QByteArray &out, const char *p, qsizetype n)
 {
-    QByteArray out;
-    out.reserve(utf8.size());
-    for (char c : utf8) {
+    for (const char *end = p + n; p < end; ++p) {
+        const char c = *p;
         switch (c) {
         case '&': out += "&amp;"; break;
         case '<': out += "&lt;"; break;
@@ -52,6 +51,12 @@ QByteArray htmlEscape(const QByteArray &utf8)
         default: out += c;
         }
     }
+}
+
+QByteArray htmlEscape(const QByteArray &utf8)
+{
+    QByteArray out;
+    appendHtmlEscaped(out, utf8.constData(), utf8.size());
     return out;
 }
 
@@ -81,32 +86,57 @@ QByteArray rtfEscape(const QString &text)
     }
     return out;
 }
+// Room for the text and about 32 bytes of markup per run.
+qsizetype text_size_hint(const QList<StyledRun> &runs)
+{
+    qsizetype n = 0;
+    for (const StyledRun &r : runs)
+        n += r.length + 32;
+    return n;
+}
 } // namespace
 
-QList<StyledRun> styledRuns(QsciScintilla *ed)
+QList<StyledRun> styledRuns(QsciScintilla *ed, QByteArray *textOut)
 {
-    const QByteArray text = editorContent(ed);
+    *textOut = editorContent(ed);
+    const QByteArray &text = *textOut;
     ed->SendScintilla(Sci::SCI_COLOURISE, 0UL, long(-1));
+    // The style bytes come in chunks as (character, style) pairs.
+    struct TextRange
+    {
+        long cpMin;
+        long cpMax;
+        char *text;
+    };
+    constexpr qsizetype kChunk = 1 << 20;
+    QByteArray pairs;
     QList<StyledRun> runs;
     qsizetype start = 0;
     int current = -1;
-    for (qsizetype pos = 0; pos < text.size(); ++pos) {
-        const int style = int(ed->SendScintilla(Sci::SCI_GETSTYLEAT, (unsigned long)pos)) & 0xFF;
-        if (style != current) {
-            if (pos > start)
-                runs.append({text.mid(start, pos - start), current});
-            start = pos;
-            current = style;
+    for (qsizetype from = 0; from < text.size(); from += kChunk) {
+        const qsizetype to = qMin(text.size(), from + kChunk);
+        pairs.resize(2 * (to - from) + 2);
+        TextRange tr{long(from), long(to), pairs.data()};
+        ed->SendScintilla(Sci::SCI_GETSTYLEDTEXT, 0UL, &tr);
+        for (qsizetype pos = from; pos < to; ++pos) {
+            const int style = static_cast<unsigned char>(pairs[2 * (pos - from) + 1]);
+            if (style != current) {
+                if (pos > start)
+                    runs.append({start, pos - start, current});
+                start = pos;
+                current = style;
+            }
         }
     }
     if (text.size() > start)
-        runs.append({text.mid(start), current < 0 ? 0 : current});
+        runs.append({start, text.size() - start, current < 0 ? 0 : current});
     return runs;
 }
 
 QByteArray exportHtml(QsciScintilla *ed, const QString &title)
 {
-    const QList<StyledRun> runs = styledRuns(ed);
+    QByteArray text;
+    const QList<StyledRun> runs = styledRuns(ed, &text);
     QSet<int> used;
     for (const StyledRun &r : runs)
         used.insert(r.style);
@@ -131,15 +161,23 @@ QByteArray exportHtml(QsciScintilla *ed, const QString &title)
         out += " }\r\n";
     }
     out += "</style>\r\n</head>\r\n<body>\r\n<pre>";
-    for (const StyledRun &r : runs)
-        out += "<span class=\"s" + QByteArray::number(r.style) + "\">" + htmlEscape(r.utf8) + "</span>";
+    QByteArray spans[256];
+    for (int i = 0; i < 256; ++i)
+        spans[i] = "<span class=\"s" + QByteArray::number(i) + "\">";
+    out.reserve(out.size() + text_size_hint(runs));
+    for (const StyledRun &r : runs) {
+        out += spans[r.style & 0xFF];
+        appendHtmlEscaped(out, text.constData() + r.start, r.length);
+        out += "</span>";
+    }
     out += "</pre>\r\n</body>\r\n</html>\r\n";
     return out;
 }
 
 QByteArray exportRtf(QsciScintilla *ed, const QString &title)
 {
-    const QList<StyledRun> runs = styledRuns(ed);
+    QByteArray text;
+    const QList<StyledRun> runs = styledRuns(ed, &text);
     // Colour table: index 0 is the reader's default; ours start at 1.
     QList<int> colours;
     auto colourIndex = [&colours](int bgr) {
@@ -152,20 +190,28 @@ QByteArray exportRtf(QsciScintilla *ed, const QString &title)
     };
     const StyleLook base = lookOf(ed, Sci::STYLE_DEFAULT);
     const int pageBack = colourIndex(base.back);
+    // The opening control words of each style, made once.
+    QHash<int, QByteArray> opening;
     QByteArray body;
+    body.reserve(text_size_hint(runs));
     for (const StyledRun &r : runs) {
-        const StyleLook l = lookOf(ed, r.style);
-        const int fg = colourIndex(l.fore), bg = colourIndex(l.back);
-        body += "{\\cf" + QByteArray::number(fg) + "\\cb" + QByteArray::number(bg) + "\\chcbpat"
-            + QByteArray::number(bg);
-        if (l.bold)
-            body += "\\b";
-        if (l.italic)
-            body += "\\i";
-        if (l.underline)
-            body += "\\ul";
-        body += ' ';
-        body += rtfEscape(QString::fromUtf8(r.utf8));
+        auto it = opening.find(r.style);
+        if (it == opening.end()) {
+            const StyleLook l = lookOf(ed, r.style);
+            const int fg = colourIndex(l.fore), bg = colourIndex(l.back);
+            QByteArray o = "{\\cf" + QByteArray::number(fg) + "\\cb" + QByteArray::number(bg) + "\\chcbpat"
+                + QByteArray::number(bg);
+            if (l.bold)
+                o += "\\b";
+            if (l.italic)
+                o += "\\i";
+            if (l.underline)
+                o += "\\ul";
+            o += ' ';
+            it = opening.insert(r.style, o);
+        }
+        body += *it;
+        body += rtfEscape(QString::fromUtf8(text.constData() + r.start, r.length));
         body += '}';
     }
     QByteArray out = "{\\rtf1\\ansi\\ansicpg1250\\deff0\\uc1\r\n{\\fonttbl{\\f0\\fmodern Courier New;}}\r\n{\\colortbl;";

@@ -9,15 +9,17 @@ class QsciScintilla;
 
 namespace kalamo {
 
-// One run of text in one style.
+// One run of text in one style: a byte range of the editor's text.
 struct StyledRun
 {
-    QByteArray utf8;
+    qsizetype start = 0;
+    qsizetype length = 0;
     int style = 0;
 };
 
-// The editor's text split into runs of equal style (styling is completed first).
-QList<StyledRun> styledRuns(QsciScintilla *ed);
+// The editor's text split into runs of equal style (styling is completed
+// first); `text` gets the editor's text the runs index into.
+QList<StyledRun> styledRuns(QsciScintilla *ed, QByteArray *text);
 
 // A complete RTF document (Windows-1250 code page declared, characters
 // outside ASCII as \u escapes); `title` becomes the document title.

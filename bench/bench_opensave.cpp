@@ -7,9 +7,13 @@
 //      highlighter are included);
 //  (b) Save of the unchanged document (encode + atomic write), and after one
 //      inserted character;
-//  (c) the same for a Windows-1250 copy of the page (single-byte tables both ways).
+//  (c) the same for a Windows-1250 copy of the page (single-byte tables both ways);
+//  (d) the coloured HTML and RTF export of the UTF-8 page (one style run per
+//      tag/text change), after styling the whole page once, which is timed
+//      on its own.
 // Each step is run 3 times; the best and the median are printed.
 #include "app/doceditor.h"
+#include "app/exporter.h"
 #include "app/mainwindow.h"
 #include "app/messages.h"
 #include "app/msgbox.h"
@@ -119,6 +123,21 @@ int main(int argc, char **argv)
                 QFileInfo(latinPath).size() / 1048576.0);
     measure(win, utf8Path, "UTF-8");
     measure(win, latinPath, "Windows-1250");
+    win.UjBetolt(utf8Path, ' ');
+    QElapsedTimer t;
+    t.start();
+    win.Html()->SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0UL, long(-1));
+    std::printf("%-44s %8.1f ms\n", "styling the whole page (before export)", t.nsecsElapsed() / 1e6);
+    t.restart();
+    QByteArray text;
+    const qsizetype runs = styledRuns(win.Html(), &text).size();
+    std::printf("%-44s %8.1f ms (%lld runs)\n", "style runs", t.nsecsElapsed() / 1e6, (long long)runs);
+    t.restart();
+    const qsizetype html = exportHtml(win.Html(), utf8Path).size();
+    std::printf("%-44s %8.1f ms (%lld bytes)\n", "HTML export", t.nsecsElapsed() / 1e6, (long long)html);
+    t.restart();
+    const qsizetype rtf = exportRtf(win.Html(), utf8Path).size();
+    std::printf("%-44s %8.1f ms (%lld bytes)\n", "RTF export", t.nsecsElapsed() / 1e6, (long long)rtf);
     MsgBox::setResponder({});
     return 0;
 }

@@ -63,11 +63,21 @@ private slots:
         QString back = doc.toPlainText();
         QCOMPARE(back.trimmed(), QString(text).replace("\r\n", "\n").trimmed());
         // Several styles, each with the editor's own colour.
-        const QList<StyledRun> runs = styledRuns(&ed);
+        QByteArray all;
+        const QList<StyledRun> runs = styledRuns(&ed, &all);
         QSet<int> styles;
         for (const StyledRun &r : runs)
             styles.insert(r.style);
         QVERIFY(styles.size() >= 3);
+        // Every run carries the style the editor gives its first byte.
+        qsizetype pos = 0;
+        for (const StyledRun &r : runs) {
+            QCOMPARE(int(ed.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, (unsigned long)pos)), r.style);
+            QCOMPARE(r.start, pos);
+            pos += r.length;
+        }
+        QCOMPARE(pos, qsizetype(ed.bytes().size()));
+        QCOMPARE(all, ed.bytes());
         for (int s : styles) {
             const int fore = int(ed.SendScintilla(QsciScintillaBase::SCI_STYLEGETFORE, (unsigned long)s));
             QVERIFY2(out.contains(".s" + QByteArray::number(s) + " { color: " + htmlColour(fore).toLatin1()),
@@ -111,7 +121,9 @@ private slots:
         BoxAnswerer boxes;
         boxes.push(MsgBox::No); // do not view the result
         QVERIFY(m_win->exportActive(2));
-        QVERIFY(readFile(target + ".htm").contains("&lt;p&gt;"));
+        QTextDocument page;
+        page.setHtml(QString::fromUtf8(readFile(target + ".htm")));
+        QCOMPARE(page.toPlainText().trimmed(), QString("<p>x</p>"));
         QVERIFY(seen[0].filters[0].startsWith(QString::fromUtf8("Webdokumentum (.html, .htm )")));
         QVERIFY(boxes.requests[0].text.startsWith(QString::fromUtf8("Sikerült exportálni a következő állományba:\r\n")
                                                   + target + ".htm"));
