@@ -9,6 +9,7 @@
 #include "tests/support/testsupport.h"
 
 #include <QAction>
+#include <QMenu>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QTest>
@@ -423,6 +424,14 @@ private slots:
         for (const auto &k : keys)
             QCOMPARE(m_win->act(k.first)->shortcut(), QKeySequence(QString::fromLatin1(k.second)));
         QCOMPARE(m_win->act("mi_bold")->text(), QString::fromUtf8("Félkövér"));
+        // The heading and font-size step submenus hold their six entries.
+        for (const char *menu : {"mnuHeading", "mnuFontBigger", "mnuFontSmaller"}) {
+            auto *m = m_win->findChild<QMenu *>(QString::fromLatin1(menu));
+            QVERIFY2(m, menu);
+            QCOMPARE(m->actions().size(), 6);
+        }
+        QCOMPARE(m_win->findChild<QMenu *>("mnuHeading")->actions().value(5)->text(), QStringLiteral("Heading 6"));
+        QVERIFY(m_win->findChild<QMenu *>("mnuFormat")->actions().contains(m_win->act("aCimsor")));
         QVERIFY(!m_win->act("mi_bold")->isEnabled()); // no HTML document yet
         newDoc();
         QVERIFY(m_win->act("mi_bold")->isEnabled());
