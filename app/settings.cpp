@@ -159,7 +159,7 @@ void Settings::resetToDefaults()
     htmlHighlight.clear();
     pageEditWidth = 330;
     pageEditHeight = 130;
-    marginDigits = 2;
+    marginDigits = 3;
     spellL.clear();
     m_bytes.fill(1);
     m_bytes[0] = 0;
@@ -281,7 +281,7 @@ void Settings::readAll(const ProfileFile &cfg)
     pageEditHeight = cfg.readInt("PageEdit", "height", 130);
 
     // Margin, spelling, cleaning, scripts, modules, recent-file count.
-    marginDigits = cfg.readInt("Margin", "D", 2);
+    marginDigits = cfg.readInt("Margin", "D", 3);
     defineRows(cfg, {0, 1, 2, 3, 4, 5});
     spellL = cfg.readString("Spell", "L", QString());
     // Kept so that an exit rewrites the language that was stored.

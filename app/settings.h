@@ -131,7 +131,7 @@ public:
     QList<HighlightAttr> htmlHighlight; // HightLighter_Html (empty: none stored)
     int pageEditWidth = 330;
     int pageEditHeight = 130;
-    int marginDigits = 2; // Margin/D read as an integer with default 2
+    int marginDigits = 3; // Margin/D: digits of the line numbers (one default, 3)
     QString spellL;       // Spell/L: spelling language shown on the spelling command
 
     // Colour value of an HTML colour text (D_HtmlToColor; 0 when not one).

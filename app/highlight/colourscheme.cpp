@@ -68,7 +68,9 @@ ColourScheme readScheme(const std::function<QString(const QString &, const QStri
         SchemeEntry e;
         e.background = commonBackgroundOn ? commonBackground
                                           : colourFromValue(readInt(get, QStringLiteral("B") + n, 1));
-        e.foreground = colourFromValue(readInt(get, QStringLiteral("F") + n, commonValue));
+        // A missing foreground keeps the attribute's own colour (never the
+        // background, which would make the attribute invisible).
+        e.foreground = colourFromValue(readInt(get, QStringLiteral("F") + n, colourValue(base[i].foreground)));
         if (!e.foreground.isValid()) // a system colour: keep what the attribute had
             e.foreground = base[i].foreground;
         e.style = fontStyleNumber(int(readInt(get, QStringLiteral("S") + n, 0)));

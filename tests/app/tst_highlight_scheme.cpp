@@ -105,9 +105,11 @@ private slots:
         cfg.set("HightLighter_Html", "B1", QString::number(NoColourValue));
         const QColor common(0x11, 0x22, 0x33);
         const ColourScheme s = readScheme(cfg.getter(), false, common);
-        // attribute 0: background colour value 1, foreground the common background, style 0
+        // attribute 0: background colour value 1, the attribute's own foreground
+        // (not the common background, which would hide it), style 0
         QCOMPARE(s[0].background, QColor(1, 0, 0));
-        QCOMPARE(s[0].foreground, common);
+        QCOMPARE(s[0].foreground, ColourScheme::defaults()[0].foreground);
+        QVERIFY(s[0].foreground != common);
         QCOMPARE(s[0].style, 0);
         // attribute 1: as written, the style number cut to its four bits
         QCOMPARE(s[1].foreground, QColor(255, 0, 0));

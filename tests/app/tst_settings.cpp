@@ -87,7 +87,7 @@ private slots:
         QCOMPARE(st().tableVSize, 222);
         QCOMPARE(st().pageEditWidth, 330);
         QCOMPARE(st().pageEditHeight, 130);
-        QCOMPARE(st().marginDigits, 2);
+        QCOMPARE(st().marginDigits, 3);
         QVERIFY(st().htmlHighlight.isEmpty());
         QVERIFY(st().links.isEmpty() && st().recentFiles.isEmpty() && st().testers.isEmpty());
         for (int n = 1; n <= 30; ++n)
@@ -260,8 +260,8 @@ private slots:
         QCOMPARE(st().links, QStringList{"a"});
         QCOMPARE(st().leftPath, ProgramDir::path());
         QCOMPARE(st().favFiles, (QList<FavouriteFile>{{"/f/one.html", "33"}, {"/f/two.html", ""}}));
-        // Margin/D: not a number gives 2 for the digit count, the row keeps the text.
-        QCOMPARE(st().marginDigits, 2);
+        // Margin/D: not a number gives the one default, 3; the row keeps the text.
+        QCOMPARE(st().marginDigits, 3);
         QCOMPARE(o.OKS(4), QStringLiteral("zz"));
         QCOMPARE(o.OBSzam(4), 3);
     }
