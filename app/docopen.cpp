@@ -102,7 +102,7 @@ int TfrmMain::UjBetolt(const QString &pathIn, QChar kind, const QString &text, i
             showCentre(startPanel());
         return -1;
     }
-    if (!path.isEmpty() && QFileInfo::exists(path) && kind != QLatin1Char('o'))
+    if (!path.isEmpty() && QFileInfo(path).isFile() && kind != QLatin1Char('o'))
         addRecentFile(path);
     if (!path.isEmpty()) {
         const int open = BevanToltve(path);
@@ -141,6 +141,10 @@ int TfrmMain::UjBetolt(const QString &pathIn, QChar kind, const QString &text, i
 
     auto *page = new DocPage;
     auto *ed = new DocEditor(page);
+    // The highlighter is in place before the text arrives.
+    prepareHighlighter(ed, forced >= 0 ? forced
+                                       : highlighterForKind(path.isEmpty() ? kindFromCreation(kind)
+                                                                           : kindFromFileType(path)));
     DocBytes doc;
     if (!text.isEmpty()) {
         doc.editorBytes = text.toUtf8();
@@ -201,6 +205,7 @@ void TfrmMain::setupEditor(DocEditor *ed, int caret, QChar)
     connect(ed, &DocEditor::statusChanged, this, &TfrmMain::editorStatusChanged);
     if (act(QStringLiteral("aWordWrap"))->isChecked())
         ed->setWrapMode(QsciScintilla::WrapWord);
+    HtmlConfig(ed, true);
     ed->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, (unsigned long)caret);
     ed->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
     ToolFalse(ed->kindCode() == KindHtml ? 3 : 2);

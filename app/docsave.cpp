@@ -175,6 +175,9 @@ bool TfrmMain::MentMaskent()
             page->setHighlighterIndex(kind == KindNone ? 6 : highlighterForKind(kind));
         afterSave(ed);
         PageChange();
+        // Applying the tab's highlighter sets a kind code from it; a name
+        // without a known extension keeps code 0.
+        ed->setKindCode(kind);
         Focus();
         return true;
     }

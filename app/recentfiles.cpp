@@ -92,8 +92,11 @@ void TfrmMain::UjranyitFrissit()
     const bool any = !m_mireopen->isEmpty();
     m_mireopen->setEnabled(any);
     m_mireopen->menuAction()->setEnabled(any);
-    if (auto *b = findChild<QToolButton *>(QStringLiteral("tbMegnyit")))
-        b->setPopupMode(any ? QToolButton::MenuButtonPopup : QToolButton::DelayedPopup);
+    // The Open button has its drop-down arrow only while there is something to show.
+    if (auto *b = findChild<QToolButton *>(QStringLiteral("tbMegnyit"))) {
+        b->setMenu(any ? m_pReopen : nullptr);
+        b->setPopupMode(QToolButton::MenuButtonPopup);
+    }
 }
 
 void TfrmMain::UjranyitBetolt(const QString &entryCaption)

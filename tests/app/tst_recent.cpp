@@ -128,11 +128,11 @@ private slots:
         QVERIFY(m_win->reopenMenu()->actions().isEmpty());
         auto *button = m_win->findChild<QToolButton *>("tbMegnyit");
         QVERIFY(button);
-        QCOMPARE(button->menu(), m_win->reopenDropDown());
-        QCOMPARE(button->popupMode(), QToolButton::DelayedPopup);
+        QVERIFY(!button->menu());
         list() << make("Projects/a.html");
         m_win->UjranyitFrissit();
-        QCOMPARE(button->popupMode(), QToolButton::MenuButtonPopup);
+        QCOMPARE(button->menu(), m_win->reopenDropDown());
+        QVERIFY(m_win->reopenMenu()->isEnabled());
     }
 
     void missingFilesAreMarkedLoggedAndOfferedForEditing()
