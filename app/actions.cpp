@@ -54,6 +54,7 @@ const QList<MenuDef> &menuDefs()
         {"mnuFormat/mnuFontBigger", "Nagyobb betűméret"},
         {"mnuFormat/mnuFontSmaller", "Kisebb betűméret"},
         {"mnuFormat/mnuAlign", "Igazítás"},
+        {"mnuView/pHigh", "HTML      "},
     };
     return defs;
 }

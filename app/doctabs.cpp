@@ -200,6 +200,14 @@ void TfrmMain::PageChange()
     } else {
         ToolFalse(1);
     }
+    // The highlighter menu follows the tab's highlighter.
+    if (ed) {
+        if (DocPage *page = pageAt(Page->currentIndex()))
+            setHighlighterMenuTag(page->highlighterIndex());
+        HighLightErvenyesit(true);
+    }
+    if (QMenu *high = findChild<QMenu *>(QStringLiteral("pHigh")))
+        high->setEnabled(act(QStringLiteral("aWordWrap"))->isEnabled());
 }
 
 void TfrmMain::editorStatusChanged()
@@ -312,8 +320,12 @@ void TfrmMain::aWordWrapExecute()
 {
     const bool wrap = act(QStringLiteral("aWordWrap"))->isChecked();
     for (int i = 0; i < Page->count(); ++i)
-        if (DocEditor *ed = HtmlP(i))
+        if (DocEditor *ed = HtmlP(i)) {
             ed->setWrapMode(wrap ? QsciScintilla::WrapWord : QsciScintilla::WrapNone);
+            // HTML: the plain highlighter with wrap on, the multi-language one with wrap off.
+            if (ed->kindCode() == KindHtml)
+                HtmlConfig(ed, true);
+        }
 }
 
 void TfrmMain::mi_tabvisibleClick()

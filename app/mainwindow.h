@@ -15,8 +15,11 @@ class QSplitter;
 
 namespace kalamo {
 
+struct ColourScheme;
 class DocEditor;
 class DocPage;
+class HighlighterSet;
+struct SchemeCopies;
 class DocTabWidget;
 class TfrmLogo;
 
@@ -114,7 +117,40 @@ public:
     QLabel *formatPanel() const { return m_formatPanel; }
     void updateFormatPanel();
 
-    // --- highlighting (highlightactions.cpp, ...) ---
+    // --- highlighting (highlightactions.cpp, highlightconfig.cpp) ---
+    // Connects the other languages to the shared colour scheme (once).
+    void HighLighterfrissit();
+    // Applies the highlighter menu's tag to the active document; with
+    // `choose` its highlighter is set again from the kind code.
+    void HighLightErvenyesit(bool choose);
+    // Display configuration of one editor (font, margin, undo limit, colours);
+    // with `choose` also its highlighter by its kind code.
+    void HtmlConfig(DocEditor *ed, bool choose);
+    // Display configuration again for every open editor (after the options
+    // dialog, colouring switch, colour changes).
+    void HtmlConfigAll();
+    // A highlighter menu entry (tag 0..6).
+    void mihtmlClick(int tag);
+    // The highlighter menu's tag: the current highlighter index (-1 = decide
+    // from the file type when opening).
+    int highlighterMenuTag() const { return m_highTag; }
+    void setHighlighterMenuTag(int tag) { m_highTag = tag; }
+    // Gives a new editor its highlighter before its text is loaded
+    // (`index` 0..6, anything else: none yet).
+    void prepareHighlighter(DocEditor *ed, int index);
+    // The highlighters and the stored and working colour copies.
+    HighlighterSet &highlighters() const;
+    SchemeCopies &schemeCopies() const;
+    // The working colours change (the options dialog's colour page): every
+    // editor and the tab colours follow.
+    void setWorkingScheme(const ColourScheme &scheme);
+    // Closing the options dialog: the working colours become the stored ones
+    // when accepted, else they return to the stored ones.
+    void finishColourEditing(bool accepted);
+    // Syntax colouring switch (option row 17).
+    bool colouringOn() const;
+    // Shows or hides the HTML-only commands and toolbars for highlighter `index`.
+    void applyDynamicMenu(int index);
 
     // --- markup insertion and typing aids (editing/...) ---
     // Inserts text at the insertion target, wrapping a selection; the caret
@@ -198,6 +234,8 @@ private:
     void afterSave(DocEditor *ed);
 
     // --- state of highlighting ---
+    int m_highTag = 0;
+    class HighlightState *m_highlight = nullptr; // child object
 
     // --- state of markup insertion and typing aids ---
     class EditingHub *m_editing = nullptr; // child object

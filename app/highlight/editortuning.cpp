@@ -8,15 +8,18 @@
 namespace kalamo {
 
 namespace {
+const char *const kPlainProperty = "kalamoPlainAccessible";
+bool g_allEditors = false;
+
 QAccessibleInterface *plainEditorInterface(const QString &, QObject *object)
 {
     if (auto *editor = qobject_cast<QsciScintillaBase *>(object))
-        return new QAccessibleWidget(editor, QAccessible::EditableText);
+        if (g_allEditors || editor->property(kPlainProperty).toBool())
+            return new QAccessibleWidget(editor, QAccessible::EditableText);
     return nullptr;
 }
-} // namespace
 
-void installPlainEditorAccessibility()
+void installFactoryOnce()
 {
     static bool installed = false;
     if (installed)
@@ -28,6 +31,34 @@ void installPlainEditorAccessibility()
         QsciScintilla first;
     }
     QAccessible::installFactory(plainEditorInterface);
+}
+} // namespace
+
+void installPlainEditorAccessibility()
+{
+    g_allEditors = true;
+    installFactoryOnce();
+}
+
+void installPlainAccessibilityForMarkedEditors()
+{
+    installFactoryOnce();
+}
+
+void usePlainAccessibility(QsciScintilla *editor)
+{
+    if (!editor || usesPlainAccessibility(editor))
+        return;
+    editor->setProperty(kPlainProperty, true);
+    // An interface made before (focus and show events make one) is dropped,
+    // so that the next query makes the plain one.
+    if (QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(editor))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(iface));
+}
+
+bool usesPlainAccessibility(const QsciScintilla *editor)
+{
+    return editor && editor->property(kPlainProperty).toBool();
 }
 
 void limitModificationEvents(QsciScintilla *editor)

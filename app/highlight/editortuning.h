@@ -15,6 +15,14 @@ namespace kalamo {
 // updates. Call once after the application object exists; later calls do nothing.
 void installPlainEditorAccessibility();
 
+// The same, but only for the editors marked with usePlainAccessibility(); the
+// others keep the component's full text interface.  A later call of
+// installPlainEditorAccessibility() extends it to every editor.
+void installPlainAccessibilityForMarkedEditors();
+// Marks an editor for the plain interface (drops an interface made before).
+void usePlainAccessibility(QsciScintilla *editor);
+bool usesPlainAccessibility(const QsciScintilla *editor);
+
 // Limits the editor's modification events to the "before insert" and "before
 // delete" ones (plus fold and marker changes), which removes the counting on
 // insertions and deletions. The editor's textChanged() and linesChanged()
