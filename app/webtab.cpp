@@ -22,6 +22,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QSplitter>
+#include <QCursor>
+#include <Qsci/qsciscintilla.h>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -77,14 +81,36 @@ WebTab::WebTab(int number, const QString &displayName, bool withAddressBar, QWid
         auto *mode = new QToolButton(top);
         mode->setObjectName(QStringLiteral("sb1_") + n);
         mode->setToolTip(egy(132));
+        // The browser pop-up menu of the preview, when the window has one.
+        connect(mode, &QToolButton::clicked, this, [this] {
+            if (QMenu *m = window()->findChild<QMenu *>(QStringLiteral("pBongeszo")))
+                m->popup(QCursor::pos());
+        });
         row->addWidget(m_address, 1);
         row->addWidget(mode);
         lay->addWidget(top);
     }
-    m_view = new QWebEngineView(this);
+    // The browser above a hidden source panel (read-only viewer of the page source).
+    auto *split = new QSplitter(Qt::Vertical, this);
+    split->setObjectName(QStringLiteral("sp") + n);
+    m_view = new QWebEngineView(split);
     m_view->setProperty("tag", number);
     m_view->setToolTip(egy(133));
-    lay->addWidget(m_view, 1);
+    auto *source = new QWidget(split);
+    source->setObjectName(QStringLiteral("pnlm") + n);
+    auto *sourceLay = new QVBoxLayout(source);
+    sourceLay->setContentsMargins(0, 0, 0, 0);
+    auto *viewer = new QsciScintilla(source);
+    viewer->setObjectName(QStringLiteral("e") + n);
+    viewer->setUtf8(true);
+    viewer->setReadOnly(true);
+    viewer->setMarginType(0, QsciScintilla::NumberMargin);
+    viewer->setMarginWidth(0, QStringLiteral("00000"));
+    sourceLay->addWidget(viewer);
+    source->hide();
+    split->addWidget(m_view);
+    split->addWidget(source);
+    lay->addWidget(split, 1);
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("pnl__") + n);
     lay->addWidget(m_status);
