@@ -122,7 +122,8 @@ void TfrmMain::AppActivate()
                 ed->setFormat(doc.format);
                 if (ro && doc.exact)
                     ed->setReadOnly(true);
-                ed->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, (unsigned long)qMin<long>(caret, long(raw.size())));
+                const long length = ed->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+                ed->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, (unsigned long)qMin(caret, length));
                 ed->setFileBacked(true);
                 ed->setDocModified(false);
                 QString caption = Page->tabText(i);
