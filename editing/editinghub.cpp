@@ -363,6 +363,9 @@ void EditingHub::keyRelease(QsciScintilla *ed, bool cellEditor, QKeyEvent *e)
     // A release of a Ctrl or Alt combination (Ctrl+W among them) types nothing.
     if (!aidsActive(ed, cellEditor) || e->isAutoRepeat() || (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
         return;
+    // While the insert list is open the typed text belongs to it.
+    if (CompletionPopup *popup = popupOf(ed); popup && popup->isOpen())
+        return;
     autoExpandAtCaret(ed, e->key(), m_abbrevs, autoReplace(), autoReplaceChar(), m_core.kijeloltKod());
 }
 

@@ -196,6 +196,8 @@ private slots:
         QTest::newRow("Ctrl+Q on a word") << true << QByteArray("<td ") << "colsp" << "ColSpan" << "<td ColSpan|";
         QTest::newRow("Ctrl+Q after <") << true << QByteArray("<") << "tit" << "<Title></title>"
                                         << "<Title>|</title>";
+        QTest::newRow("no expansion while the list is open") << false << QByteArray("x ") << "<b>" << "<B></b>"
+                                                             << "x <B>|</b>";
     }
     void popup()
     {
@@ -204,7 +206,8 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, firstShown);
         QFETCH(QString, result);
-        setAutoReplace(false);
+        // Without a delimiter "b" is a keyword by itself: the open list keeps it from expanding.
+        setAutoReplace(QByteArray(QTest::currentDataTag()).startsWith("no expansion"), QString());
         m_win->editing()->setPopupAfterLt(!ctrlQ);
         DocEditor *ed = newDoc(before);
         CompletionPopup *popup = m_win->editing()->popupOf(ed);
