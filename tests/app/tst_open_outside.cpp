@@ -136,6 +136,19 @@ private slots:
         QVERIFY(m_win->startPanel()->isVisible());
     }
 
+    void droppedFileIsWatchedAtOnce()
+    {
+        const QString path = m_dir->file("Projects/d.html");
+        QVERIFY(rewrite(path, "dropped", -100));
+        m_win->openDroppedFiles({path});
+        QCOMPARE(m_win->documentCount(), 1);
+        QVERIFY(rewrite(path, "changed by another program", -10));
+        BoxAnswerer boxes;
+        boxes.setDefault(MsgBox::No);
+        m_win->AppActivate();
+        QCOMPARE(boxes.requests.size(), 1);
+    }
+
     void ownSaveIsNoOutsideChange()
     {
         const QString path = m_dir->file("Projects/s.html");

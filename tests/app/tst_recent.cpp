@@ -126,6 +126,14 @@ private slots:
         m_win->UjranyitFrissit();
         QVERIFY(!m_win->reopenMenu()->isEnabled());
         QVERIFY(m_win->reopenMenu()->actions().isEmpty());
+        // The submenu follows Open in the File menu.
+        QMenu *file = m_win->findChild<QMenu *>("mnuFile");
+        QVERIFY(file);
+        const QList<QAction *> entries = file->actions();
+        const qsizetype open = entries.indexOf(m_win->act("mi_open2"));
+        QVERIFY(open >= 0);
+        QCOMPARE(entries.value(open + 1), m_win->reopenMenu()->menuAction());
+        QCOMPARE(m_win->reopenMenu()->title(), QString::fromUtf8("Ú&jranyit"));
         auto *button = m_win->findChild<QToolButton *>("tbMegnyit");
         QVERIFY(button);
         QVERIFY(!button->menu());
