@@ -1,6 +1,7 @@
 // Putting markup into documents through the main window: Beszur, KodBeszur,
 // the formatting commands, the attribute hand-over slot and the preview.
 #include "app/doceditor.h"
+#include "app/doctabwidget.h"
 #include "app/docscintilla.h"
 #include "app/mainwindow.h"
 #include "app/messages.h"
@@ -317,6 +318,22 @@ private slots:
         m_win->KodBeszur(QStringLiteral("<hr>"), 0);
         QCOMPARE(doc->bytes(), QByteArray("doc<hr>"));
         m_win->insertion().setCellTarget(nullptr);
+    }
+
+    void rememberedTabIsActivatedWhenTheActiveTabHasNoEditor()
+    {
+        DocEditor *ed = newDoc();
+        load(ed, "|", DocEol::CrLf);
+        m_win->tabs()->addTab(new DocPage, QStringLiteral("web"));
+        m_win->tabs()->setCurrentIndex(1);
+        QVERIFY(!m_win->Html());
+        m_win->KodBeszur(QStringLiteral("<hr>"), 0); // no remembered tab: nothing
+        QCOMPARE(m_win->tabs()->currentIndex(), 1);
+        m_win->insertion().setRememberedTab(0);
+        m_win->KodBeszur(QStringLiteral("<hr>"), 0);
+        QCOMPARE(m_win->tabs()->currentIndex(), 0);
+        QCOMPARE(ed->bytes(), QByteArray("<hr>"));
+        m_win->insertion().setRememberedTab(-1);
     }
 
     void backCountIsNotCutTo16Bits()
