@@ -168,13 +168,13 @@ private slots:
         roundTrip(path, bytes);
     }
 
-    void notExactFileOpensReadOnlyWithMessage()
+    void oddBytesComeBackOrOpenReadOnly()
     {
-        // Declared UTF-8 but not valid UTF-8 in a way the editor cannot keep:
-        // whatever the reason, the document must not be editable then.
+        // NUL bytes and bytes invalid in the declared UTF-8: either they come
+        // back unchanged, or the document opens read-only with a message.
         const QString path = m_dir->file("Projects/odd.txt");
         QByteArray bytes = "<meta charset=\"utf-8\">\n";
-        bytes += QByteArray("abc\0def\n", 8);
+        bytes += QByteArray("abc\0def\xff\xc3(\n", 11);
         QVERIFY(writeFile(path, bytes));
         BoxAnswerer boxes;
         m_win->UjBetolt(path, ' ');
