@@ -7,6 +7,7 @@
 #include "app/messages.h"
 #include "app/msgbox.h"
 #include "app/popupmenu.h"
+#include "editing/insertion.h"
 #include "platform/programdir.h"
 
 #include <QAction>
@@ -92,11 +93,9 @@ QString TfrmMain::untitledName() const
 
 void TfrmMain::Focus()
 {
-    if (!isEnabled())
-        return;
-    if (DocEditor *ed = Html())
-        if (ed->isVisible())
-            ed->setFocus();
+    // The insertion core knows where the user edits: the find window, the
+    // table builder's cell editor or the document editor.
+    insertion().focus();
 }
 
 DocEditor *TfrmMain::targetEditor() const
