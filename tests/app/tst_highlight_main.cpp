@@ -382,6 +382,10 @@ private slots:
         while (big.size() < LargeDocumentBytes)
             big += "<p>" + QByteArray(1000, 'a') + "</p>\r\n";
         DocEditor *large = open(QStringLiteral("large.html"), big);
+        // Opening styles only what is shown, not the whole text.
+        auto *largeLexer = qobject_cast<KalamoLexer *>(large->lexer());
+        QVERIFY(largeLexer);
+        QVERIFY2(largeLexer->bytesStyled() < big.size() / 4, QByteArray::number(largeLexer->bytesStyled()));
         QVERIFY(!usesPlainAccessibility(small));
         QVERIFY(usesPlainAccessibility(large));
         QAccessibleInterface *smallIface = QAccessible::queryAccessibleInterface(small);
