@@ -361,6 +361,9 @@ private slots:
         DocEditor *ed = open(QStringLiteral("a.html"), kPage);
         QVERIFY(ed->marginWidth(0) > 0);
         QCOMPARE(ed->marginType(0), QsciScintilla::NumberMargin);
+        // Margin colour: row 5, an HTML colour text (default A89890).
+        QCOMPARE(colourFromValue(ed->SendScintilla(Sci::SCI_STYLEGETBACK, static_cast<unsigned long>(Sci::STYLE_LINENUMBER))),
+                 QColor(0xA8, 0x98, 0x90));
         o.OBB(2, true);
         o.OBB(3, true);
         o.OBS(4, QStringLiteral("4"));
