@@ -241,10 +241,12 @@ bool TfrmMain::AblakBezar(bool partOfCloseAll)
         QFile::remove(page->ownPreviewFile());
     const bool wasLast = idx == Page->count() - 1;
     const QString previous = m_previousDoc;
+    // Any kind of tab (document, web page, tool page) is freed with its contents.
+    QWidget *tabWidget = Page->widget(idx);
     Page->blockSignals(true);
     Page->removeTab(idx);
     Page->blockSignals(false);
-    delete page;
+    delete tabWidget;
     if (Page->count() > 0) {
         const int prevIdx = previous.isEmpty() ? -1 : BevanToltve(previous);
         int next = prevIdx >= 0 ? prevIdx : (wasLast ? Page->count() - 1 : qMin(idx, Page->count() - 1));
