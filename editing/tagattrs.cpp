@@ -1,0 +1,277 @@
+#include "editing/tagattrs.h"
+
+#include "varnel/varnel.h"
+
+#include <QRegularExpression>
+
+namespace kalamo {
+
+namespace {
+
+bool isSpace(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n');
+}
+
+bool isQuote(QChar c)
+{
+    return c == QLatin1Char('"') || c == QLatin1Char('\'');
+}
+
+// The source text of attribute `a` of `tag` with its name spelt as `asked`.
+QString sourceOf(const QString &tag, const TagAttribute &a, const QString &asked)
+{
+    const qsizetype nameEnd = a.start + a.name.size();
+    return asked + tag.mid(nameEnd, a.end - nameEnd);
+}
+
+const TagAttribute *findAttribute(const QList<TagAttribute> &attrs, const QString &name)
+{
+    for (const TagAttribute &a : attrs)
+        if (a.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &a;
+    return nullptr;
+}
+
+// The tag text from the "<" before `index` up to, not including, the next ">".
+QString tagTextAt(const QString &text, qsizetype index)
+{
+    if (index < 1 || index > text.size() || text.at(index - 1) != QLatin1Char('<'))
+        return QString();
+    const qsizetype close = text.indexOf(QLatin1Char('>'), index);
+    return text.mid(index - 1, close < 0 ? -1 : close - index + 1);
+}
+
+QString decodeBasicEntities(QString v)
+{
+    v.replace(QLatin1String("&lt;"), QLatin1String("<"));
+    v.replace(QLatin1String("&gt;"), QLatin1String(">"));
+    v.replace(QLatin1String("&quot;"), QLatin1String("\""));
+    v.replace(QLatin1String("&#39;"), QLatin1String("'"));
+    v.replace(QLatin1String("&amp;"), QLatin1String("&"));
+    return v;
+}
+
+} // namespace
+
+QList<TagAttribute> parseTagAttributes(const QString &tag)
+{
+    QList<TagAttribute> out;
+    const qsizetype n = tag.size();
+    qsizetype i = 0;
+    if (i < n && tag.at(i) == QLatin1Char('<'))
+        ++i;
+    while (i < n && !isSpace(tag.at(i)) && tag.at(i) != QLatin1Char('>'))
+        ++i; // the tag name
+    while (i < n) {
+        while (i < n && isSpace(tag.at(i)))
+            ++i;
+        if (i >= n || tag.at(i) == QLatin1Char('>'))
+            break;
+        if (isQuote(tag.at(i))) {
+            // A stray quoted text: skip it whole so nothing inside it counts as a name.
+            const qsizetype close = tag.indexOf(tag.at(i), i + 1);
+            i = close < 0 ? n : close + 1;
+            continue;
+        }
+        TagAttribute a;
+        a.start = i;
+        while (i < n && !isSpace(tag.at(i)) && tag.at(i) != QLatin1Char('=') && tag.at(i) != QLatin1Char('>'))
+            ++i;
+        a.name = tag.mid(a.start, i - a.start);
+        a.end = i;
+        qsizetype j = i;
+        while (j < n && isSpace(tag.at(j)))
+            ++j;
+        if (j < n && tag.at(j) == QLatin1Char('=')) {
+            ++j;
+            while (j < n && isSpace(tag.at(j)))
+                ++j;
+            a.hasValue = true;
+            if (j < n && isQuote(tag.at(j))) {
+                const qsizetype close = tag.indexOf(tag.at(j), j + 1);
+                a.value = tag.mid(j + 1, close < 0 ? -1 : close - j - 1);
+                j = close < 0 ? n : close + 1;
+            } else {
+                const qsizetype from = j;
+                while (j < n && !isSpace(tag.at(j)) && tag.at(j) != QLatin1Char('>'))
+                    ++j;
+                a.value = tag.mid(from, j - from);
+            }
+            a.end = j;
+            i = j;
+        }
+        if (!a.name.isEmpty())
+            out.append(a);
+    }
+    return out;
+}
+
+QString Tulaj(const QString &text, qsizetype index, const QString &name, QStringList *known)
+{
+    const QString tag = tagTextAt(text, index);
+    if (tag.isEmpty())
+        return QString();
+    const QList<TagAttribute> attrs = parseTagAttributes(tag);
+    const TagAttribute *a = findAttribute(attrs, name);
+    if (!a)
+        return QString();
+    if (name.compare(QLatin1String("noshade"), Qt::CaseInsensitive) == 0) {
+        if (known)
+            known->append(QStringLiteral("NOSHADE"));
+        return QStringLiteral("noshade");
+    }
+    if (!a->hasValue)
+        return QString();
+    if (known)
+        known->append(sourceOf(tag, *a, name));
+    return a->value;
+}
+
+QString statusTextOf(const QString &onmouseover)
+{
+    const qsizetype at = onmouseover.indexOf(QLatin1String("status="), 0, Qt::CaseInsensitive);
+    if (at < 0)
+        return QString();
+    const qsizetype from = at + 7 + 1; // after "status=" and its opening quote
+    if (from > onmouseover.size())
+        return QString();
+    qsizetype end = from;
+    while (end < onmouseover.size() && !isQuote(onmouseover.at(end)))
+        ++end;
+    return onmouseover.mid(from, end - from);
+}
+
+QStringList recogniseTag(const QString &text, qsizetype index, const QString &tag, QStringList *known)
+{
+    const QString t = tag.toLower();
+    auto read = [&](const char *name) { return Tulaj(text, index, QString::fromLatin1(name), known); };
+    QStringList v;
+    if (t == QLatin1String("font")) {
+        v << read("face") << read("size");
+        QString colour = read("color");
+        if (colour.startsWith(QLatin1Char('#')))
+            colour.remove(0, 1);
+        v << colour;
+    } else if (t == QLatin1String("img")) {
+        for (const char *n : {"name", "src", "width", "height", "border", "alt", "title"})
+            v << read(n);
+    } else if (t == QLatin1String("a")) {
+        v << read("href") << statusTextOf(read("onmouseover")) << read("target") << read("name");
+    } else if (t == QLatin1String("hr")) {
+        for (const char *n : {"align", "size", "width", "color", "noshade"})
+            v << read(n);
+    } else if (t == QLatin1String("marquee")) {
+        for (const char *n : {"direction", "behavior", "scrolldelay", "scrollamount", "width", "height"})
+            v << read(n);
+    } else if (t == QLatin1String("body")) {
+        // Whole names only, so "vlink" and "alink" never stand in for "link".
+        for (const char *n : {"bgcolor", "text", "link", "vlink", "alink", "background", "leftmargin",
+                              "rightmargin", "topmargin", "bottommargin", "onload", "bgproperties"})
+            v << read(n);
+    }
+    return v;
+}
+
+QString pendingExtraAttributes(const QString &selected, QStringList *known, bool safeModification)
+{
+    QString s = selected;
+    const QStringList entries = known ? *known : QStringList();
+    for (const QString &entry : entries) {
+        const QList<TagAttribute> attrs = parseTagAttributes(s);
+        for (const TagAttribute &a : attrs) {
+            if (s.mid(a.start, a.end - a.start).compare(entry, Qt::CaseInsensitive) == 0) {
+                s.remove(a.start, a.end - a.start);
+                break;
+            }
+        }
+    }
+    if (known)
+        known->append(selected);
+    qsizetype cut = 0;
+    while (cut < s.size() && s.at(cut) != QLatin1Char(' ') && !isQuote(s.at(cut)))
+        ++cut;
+    s.remove(0, cut);
+    const qsizetype gt = s.indexOf(QLatin1Char('>'));
+    if (gt >= 0)
+        s.remove(gt, 1);
+    qsizetype lead = 0;
+    while (lead < s.size() && (isSpace(s.at(lead)) || s.at(lead) == QLatin1Char('=')))
+        ++lead;
+    s.remove(0, lead);
+    // Removed attributes at the end leave blanks before the ">".
+    while (!s.isEmpty() && isSpace(s.back()))
+        s.chop(1);
+    return safeModification ? QString() : s;
+}
+
+bool isColourCode(const QString &text)
+{
+    static const QRegularExpression re(QStringLiteral("^[0-9A-F]{6}$"));
+    return text.size() == 6 && re.match(text.toUpper()).hasMatch();
+}
+
+QStringList defaultLinkTable()
+{
+    return QString::fromUtf8(D_TagPropList()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+}
+
+QList<FoundLink> PropErtek_Keres(const QString &text, const LinkReadOptions &options)
+{
+    static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*:"));
+    QList<FoundLink> out;
+    qsizetype pos = 0;
+    for (;;) {
+        if (options.keepGoing && !options.keepGoing())
+            break;
+        const qsizetype lt = text.indexOf(QLatin1Char('<'), pos);
+        if (lt < 0)
+            break;
+        const qsizetype gt = text.indexOf(QLatin1Char('>'), lt + 1);
+        const QString tag = text.mid(lt + 1, gt < 0 ? -1 : gt - lt - 1);
+        pos = gt < 0 ? text.size() : gt + 1;
+        qsizetype blank = 0;
+        while (blank < tag.size() && !isSpace(tag.at(blank)))
+            ++blank;
+        if (blank >= tag.size())
+            continue; // no attributes
+        const QString name = tag.left(blank).toLower();
+        QList<TagAttribute> attrs;
+        bool parsed = false;
+        for (const QString &line : options.table) {
+            const QStringList parts = line.split(QLatin1Char('|'));
+            if (parts.size() < 2 || parts.first().trimmed().toLower() != name)
+                continue;
+            if (!parsed) {
+                attrs = parseTagAttributes(tag);
+                parsed = true;
+            }
+            for (qsizetype k = 1; k < parts.size(); ++k) {
+                const QString attr = parts.at(k).trimmed();
+                const TagAttribute *a = findAttribute(attrs, attr);
+                if (!a || !a->hasValue || a->value.isEmpty())
+                    continue;
+                const QString raw = a->value;
+                const QString trimmed = raw.trimmed();
+                if (attr.compare(QLatin1String("href"), Qt::CaseInsensitive) == 0
+                    && trimmed.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive))
+                    continue;
+                if (trimmed.startsWith(QLatin1String("javascript:"), Qt::CaseInsensitive)
+                    || trimmed.startsWith(QLatin1Char('#')))
+                    continue;
+                QString value = decodeBasicEntities(trimmed);
+                if (!scheme.match(value).hasMatch()) {
+                    QString base = options.localDrive ? options.localRoot : options.baseAddress;
+                    while (base.endsWith(QLatin1Char('/')) || base.endsWith(QLatin1Char('\\')))
+                        base.chop(1);
+                    value.replace(QLatin1Char('\\'), QLatin1Char('/'));
+                    value = base + (value.startsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/")) + value;
+                }
+                out.append({name.toUpper(), attr, raw, value, lt});
+            }
+        }
+    }
+    return out;
+}
+
+} // namespace kalamo
