@@ -166,6 +166,11 @@ public:
     static bool Zaro(QChar c, bool blankCounts);
     // Post-edits the selection of the insertion target (tag attribute editing).
     void UtolagSzerkesztes();
+    // Post-edits the selected whole `name` tag of the document editor, or
+    // runs the element command for `name` in insert mode.
+    void TAGmodosit(const QString &name);
+    // Tag attribute editing: element-command interface, colour chooser hook.
+    class PostEditor *postEditor() const { return m_postEdit; }
     // Reloads list 1 (the insert list) or list 2 (the abbreviation list).
     void SynBetolt(int list);
     // The insertion core: targets, preview, attribute slot, pending attributes.
@@ -239,6 +244,7 @@ private:
 
     // --- state of markup insertion and typing aids ---
     class EditingHub *m_editing = nullptr; // child object
+    class PostEditor *m_postEdit = nullptr; // child object
 
     bool m_shown = false;
     bool m_startMaximised = false;

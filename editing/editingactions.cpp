@@ -3,6 +3,7 @@
 #include "app/doceditor.h"
 #include "app/mainwindow.h"
 #include "editing/editinghub.h"
+#include "editing/postedit.h"
 
 #include <QAction>
 #include <QKeySequence>
@@ -52,6 +53,7 @@ void TfrmMain::connectEditingActions()
     m_editing = new EditingHub(this);
     m_editing->loadInsertList();
     m_editing->loadAbbreviations();
+    m_postEdit = new PostEditor(m_editing->core(), this);
 
     for (const FormatCommand &c : kFormatCommands) {
         const QString text = QString::fromUtf8(c.text);
@@ -127,10 +129,17 @@ bool TfrmMain::Zaro(QChar c, bool blankCounts)
 
 void TfrmMain::UtolagSzerkesztes()
 {
-    // Post-editing proper is filled in by tag attribute editing; until then
-    // the selection made by the caller is all that happens.
+    // A hook set on the hub replaces post-editing (tests of the callers).
     if (m_editing->postEdit)
         m_editing->postEdit();
+    else if (m_postEdit)
+        m_postEdit->utolagSzerkesztes();
+}
+
+void TfrmMain::TAGmodosit(const QString &name)
+{
+    if (m_postEdit)
+        m_postEdit->tagModosit(name);
 }
 
 void TfrmMain::SynBetolt(int list)
