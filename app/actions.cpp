@@ -54,6 +54,8 @@ const QList<MenuDef> &menuDefs()
         {"mnuFormat/mnuFontBigger", "Nagyobb betűméret"},
         {"mnuFormat/mnuFontSmaller", "Kisebb betűméret"},
         {"mnuFormat/mnuAlign", "Igazítás"},
+        {"mnuInsert/mnuAccents", "Ékezetes betűk"},
+        {"mnuInsert/mnuDate", "Dátum és idő"},
         {"mnuView/pHigh", "HTML      "},
     };
     return defs;

@@ -2,6 +2,7 @@
 // points of markup insertion.
 #include "app/doceditor.h"
 #include "app/mainwindow.h"
+#include "editing/characters.h"
 #include "editing/editinghub.h"
 #include "editing/postedit.h"
 
@@ -54,6 +55,7 @@ void TfrmMain::connectEditingActions()
     m_editing->loadInsertList();
     m_editing->loadAbbreviations();
     m_postEdit = new PostEditor(m_editing->core(), this);
+    connectCharacterCommands(this);
 
     for (const FormatCommand &c : kFormatCommands) {
         const QString text = QString::fromUtf8(c.text);
