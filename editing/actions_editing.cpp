@@ -78,6 +78,7 @@ const QList<ActionDef> &editingActionDefs()
         {"aD4", "aD4", "", "A dátum, illetve az idő beszúrása", 2, false, "mnuInsert/mnuDate"},
         {"aD5", "aD5", "", "A dátum, illetve az idő beszúrása", 2, false, "mnuInsert/mnuDate"},
         {"aD6", "aD6", "", "A dátum, illetve az idő beszúrása", 2, false, "mnuInsert/mnuDate"},
+        {"mi_properties", "Tulajdonságok", "Alt+Return", "Az aktuális dokumentum tulajdonságai", 2, false, "-mnuFile"},
         // Typing aids
         {"mi_lstedt", "Szerkesztett pozíció", "", "Vissza a legutóbb szerkesztett helyre", 4, false, "-mnuEdit"},
     };

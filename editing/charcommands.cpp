@@ -1,6 +1,7 @@
 // The character, colour, date and file insertion commands of the main window.
 #include "app/doceditor.h"
 #include "app/mainwindow.h"
+#include "dialogs/propertiesdialog.h"
 #include "editing/characters.h"
 #include "editing/insertion.h"
 #include "editing/postedit.h"
@@ -11,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QKeySequence>
 #include <QMenu>
 #include <Qsci/qsciscintilla.h>
 
@@ -144,6 +146,10 @@ void connectCharacterCommands(TfrmMain *win)
         });
     }
     refreshDateCaptions(win);
+
+    QAction *props = win->act(QStringLiteral("mi_properties"));
+    props->setShortcuts({QKeySequence(QStringLiteral("Alt+Return")), QKeySequence(QStringLiteral("Alt+Enter"))});
+    QObject::connect(props, &QAction::triggered, win, [win] { documentProperties(win); });
     if (QMenu *dates = win->findChild<QMenu *>(QStringLiteral("mnuDate")))
         QObject::connect(dates, &QMenu::aboutToShow, win, [win] { refreshDateCaptions(win); });
     if (QMenu *insert = win->findChild<QMenu *>(QStringLiteral("mnuInsert")))

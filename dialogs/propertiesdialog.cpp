@@ -1,0 +1,128 @@
+#include "dialogs/propertiesdialog.h"
+
+#include "app/doceditor.h"
+#include "app/mainwindow.h"
+#include "app/msgbox.h"
+
+#include <QDialogButtonBox>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace kalamo {
+
+namespace {
+QString permissionText(QFile::Permissions p)
+{
+    const struct
+    {
+        QFile::Permission bit;
+        char c;
+    } bits[] = {{QFile::ReadOwner, 'r'}, {QFile::WriteOwner, 'w'}, {QFile::ExeOwner, 'x'},
+                {QFile::ReadGroup, 'r'}, {QFile::WriteGroup, 'w'}, {QFile::ExeGroup, 'x'},
+                {QFile::ReadOther, 'r'}, {QFile::WriteOther, 'w'}, {QFile::ExeOther, 'x'}};
+    QString s;
+    for (const auto &b : bits)
+        s += p.testFlag(b.bit) ? QLatin1Char(b.c) : QLatin1Char('-');
+    return s;
+}
+
+QString dateText(const QDateTime &t)
+{
+    return t.isValid() ? QLocale::system().toString(t, QLocale::LongFormat) : QStringLiteral("-");
+}
+} // namespace
+
+QString sizeWithUnit(qint64 size)
+{
+    return QLocale(QLocale::Hungarian, QLocale::Hungary).toString(size) + QStringLiteral(" Bájt");
+}
+
+FileProperties readFileProperties(const QString &path)
+{
+    const QFileInfo fi(path);
+    FileProperties p;
+    p.path = fi.absoluteFilePath();
+    p.size = fi.size();
+    p.sizeText = sizeWithUnit(p.size);
+    p.created = fi.birthTime();
+    p.modified = fi.lastModified();
+    p.accessed = fi.lastRead();
+    p.permissions = permissionText(fi.permissions());
+    p.owner = fi.owner();
+    p.group = fi.group();
+    p.readOnly = !fi.isWritable();
+    p.hidden = fi.isHidden();
+    return p;
+}
+
+std::function<void(const FileProperties &)> PropertiesDialog::show = [](const FileProperties &p) {
+    PropertiesDialog d(p);
+    d.exec();
+};
+
+PropertiesDialog::PropertiesDialog(const FileProperties &p, QWidget *parent)
+    : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("A dokumentum tulajdonságai"));
+    auto *form = new QFormLayout;
+    auto *path = new QLineEdit(p.path);
+    path->setReadOnly(true);
+    path->setCursorPosition(p.path.size());
+    form->addRow(QStringLiteral("Útvonal:"), path);
+    form->addRow(QStringLiteral("Méret:"), new QLabel(p.sizeText));
+    form->addRow(QStringLiteral("Létrehozva:"), new QLabel(dateText(p.created)));
+    form->addRow(QStringLiteral("Módosítva:"), new QLabel(dateText(p.modified)));
+    form->addRow(QStringLiteral("Megnyitva:"), new QLabel(dateText(p.accessed)));
+    form->addRow(QStringLiteral("Jogosultságok:"), new QLabel(p.permissions));
+    form->addRow(QStringLiteral("Tulajdonos:"), new QLabel(p.owner + QLatin1Char(':') + p.group));
+    QStringList flags;
+    if (p.readOnly)
+        flags << QStringLiteral("csak olvasható");
+    if (p.hidden)
+        flags << QStringLiteral("rejtett");
+    form->addRow(QStringLiteral("Attribútumok:"), new QLabel(flags.isEmpty() ? QStringLiteral("-") : flags.join(QStringLiteral(", "))));
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok);
+    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(buttons);
+}
+
+void documentProperties(TfrmMain *win)
+{
+    DocEditor *ed = win->Html();
+    if (!ed)
+        return;
+    const QString file = ed->identity();
+    if (!ed->fileBacked() || !QFileInfo(file).isFile()) {
+        const QString q = QString::fromUtf8("Csak mentett állománynak tudom lekérni az adatait!%1"
+                                            "Szeretnéd most menteni az állományt?")
+                              .arg(QStringLiteral("\n"));
+        if (MsgBox::question(q, MsgBox::Buttons(MsgBox::Yes) | MsgBox::No) == MsgBox::Yes)
+            win->saveActive();
+        return;
+    }
+    if (ed->docModified()) {
+        const QString q = QString::fromUtf8("A dokumentumon változások történtek, és az így lekért dokumentum "
+                                            "tulajdonságok%1nem a valós értékeket mutathatják, ezért ajánlott "
+                                            "menteni az állományt.%2Mented most az állomány legutóbbi módosításait?")
+                              .arg(QStringLiteral("\n"), QStringLiteral("\n\n"));
+        const MsgBox::Button b = MsgBox::question(q, MsgBox::Buttons(MsgBox::Yes) | MsgBox::No | MsgBox::Cancel);
+        if (b == MsgBox::Yes) {
+            win->saveActive();
+            return;
+        }
+        if (b != MsgBox::No)
+            return;
+    }
+    if (PropertiesDialog::show)
+        PropertiesDialog::show(readFileProperties(file));
+}
+
+} // namespace kalamo
