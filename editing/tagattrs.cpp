@@ -42,14 +42,40 @@ QString tagTextAt(const QString &text, qsizetype index)
     return text.mid(index - 1, close < 0 ? -1 : close - index + 1);
 }
 
-QString decodeBasicEntities(QString v)
+// The character references of an address: the five markup entities,
+// "&nbsp;" and numeric references.
+QString decodeBasicEntities(const QString &v)
 {
-    v.replace(QLatin1String("&lt;"), QLatin1String("<"));
-    v.replace(QLatin1String("&gt;"), QLatin1String(">"));
-    v.replace(QLatin1String("&quot;"), QLatin1String("\""));
-    v.replace(QLatin1String("&#39;"), QLatin1String("'"));
-    v.replace(QLatin1String("&amp;"), QLatin1String("&"));
-    return v;
+    static const QRegularExpression ref(QStringLiteral("&(#[0-9]+|#[xX][0-9A-Fa-f]+|amp|lt|gt|quot|nbsp);"));
+    QString out;
+    qsizetype last = 0;
+    QRegularExpressionMatchIterator it = ref.globalMatch(v);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        out += v.mid(last, m.capturedStart() - last);
+        const QString name = m.captured(1);
+        char32_t code = 0;
+        if (name == QLatin1String("amp"))
+            code = '&';
+        else if (name == QLatin1String("lt"))
+            code = '<';
+        else if (name == QLatin1String("gt"))
+            code = '>';
+        else if (name == QLatin1String("quot"))
+            code = '"';
+        else if (name == QLatin1String("nbsp"))
+            code = 0xA0;
+        else if (name.size() > 1 && (name.at(1) == QLatin1Char('x') || name.at(1) == QLatin1Char('X')))
+            code = name.mid(2).toUInt(nullptr, 16);
+        else
+            code = name.mid(1).toUInt();
+        if (code == 0 || code > 0x10FFFF)
+            out += m.captured(0);
+        else
+            out += QString::fromUcs4(&code, 1);
+        last = m.capturedEnd();
+    }
+    return out + v.mid(last);
 }
 
 } // namespace

@@ -3,9 +3,11 @@
 // and the link attribute reader compared with an independent HTML parser.
 #include "editing/tagattrs.h"
 
+#include <QDebug>
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace kalamo;
@@ -181,7 +183,7 @@ void TstAttrs::linkReaderRules()
         "<html>\n<a href=\"mailto:x@y.hu\">m</a><a href=\"javascript:go()\">j</a><a href=\"#top\">t</a>"
         "<a name=\"x\" href='sub/a.htm'>a</a><IMG\r\nSRC=\"/pics/b.gif\" alt=\"src=no.gif\">"
         "<img alt=\"x\" src=\"http://example.com/c.png\"><form action=\"mailto:x@y.hu\"></form>"
-        "<a href=\"x.php?a=1&amp;b=2\"><br>");
+        "<a href=\"x.php?a=1&amp;b=2&#x26;c=&#51;\"><br>");
     LinkReadOptions o;
     o.table = defaultLinkTable();
     o.baseAddress = QStringLiteral("http://www.example.hu/dir/");
@@ -195,7 +197,7 @@ void TstAttrs::linkReaderRules()
                                QStringLiteral("IMG src http://www.example.hu/dir/pics/b.gif"),
                                QStringLiteral("IMG src http://example.com/c.png"),
                                QStringLiteral("FORM action mailto:x@y.hu"),
-                               QStringLiteral("A href http://www.example.hu/dir/x.php?a=1&b=2")}));
+                               QStringLiteral("A href http://www.example.hu/dir/x.php?a=1&b=2&c=3")}));
 
     o.localDrive = true;
     o.localRoot = QStringLiteral("/home/u/site");
@@ -217,7 +219,7 @@ void TstAttrs::linkReaderMatchesHtmlParser()
     QStringList pages;
     QDirIterator it(QStringLiteral("/usr/share/doc"), {QStringLiteral("*.html")}, QDir::Files,
                     QDirIterator::Subdirectories);
-    while (it.hasNext() && pages.size() < 40)
+    while (it.hasNext() && pages.size() < 400)
         pages << it.next();
     if (pages.isEmpty())
         QSKIP("no HTML documentation pages installed");
@@ -237,22 +239,44 @@ void TstAttrs::linkReaderMatchesHtmlParser()
     o.table = defaultLinkTable();
     o.baseAddress = QStringLiteral("http://base.invalid");
     int compared = 0;
+    int differing = 0;
     for (const QString &page : pages) {
         QFile f(page);
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QString text = QString::fromUtf8(f.readAll());
+        // The reader walks from "<" to ">" and also reads tags inside
+        // comments, which an HTML parser ignores.
+        QList<std::pair<qsizetype, qsizetype>> comments;
+        static const QRegularExpression comment(QStringLiteral("<!--.*?-->"),
+                                                QRegularExpression::DotMatchesEverythingOption);
+        for (auto m = comment.globalMatch(text); m.hasNext();) {
+            const auto c = m.next();
+            comments.append({c.capturedStart(), c.capturedEnd()});
+        }
         QStringList got;
         for (const FoundLink &l : PropErtek_Keres(text, o)) {
+            if (std::any_of(comments.begin(), comments.end(),
+                            [&l](const auto &c) { return l.index > c.first && l.index < c.second; }))
+                continue;
             QString v = l.value;
             if (!l.raw.trimmed().contains(QLatin1Char(':')) || l.value.startsWith(QLatin1String("http://base.invalid/")))
                 if (v.startsWith(QLatin1String("http://base.invalid")) && !l.raw.startsWith(QLatin1String("http://base.invalid")))
                     v = v.mid(QStringLiteral("http://base.invalid").size() + (l.raw.trimmed().startsWith(QLatin1Char('/')) ? 0 : 1));
             got << l.tag + QLatin1Char('\t') + l.attribute + QLatin1Char('\t') + v;
         }
-        QCOMPARE(got, expected.value(page));
+        if (got != expected.value(page)) {
+            QStringList a = got, b = expected.value(page);
+            for (const QString &x : expected.value(page))
+                a.removeOne(x);
+            for (const QString &x : got)
+                b.removeOne(x);
+            qWarning() << page << "reader only:" << a << "parser only:" << b;
+            ++differing;
+        }
         compared += got.size();
     }
     qInfo("%d links compared on %d pages", compared, int(pages.size()));
+    QCOMPARE(differing, 0);
 }
 
 QTEST_GUILESS_MAIN(TstAttrs)
