@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolBar>
 
 using namespace kalamo;
 using namespace kalamo::test;
@@ -145,6 +146,14 @@ private slots:
             if (actionLevel(a) == 3)
                 htmlOnly << a;
         QVERIFY(!htmlOnly.isEmpty());
+        // A toolbar of HTML commands only goes with them; a mixed one stays.
+        QToolBar *htmlBar = m_win->addToolBar(QStringLiteral("html"));
+        htmlBar->addAction(htmlOnly.first());
+        QToolBar *mixedBar = m_win->addToolBar(QStringLiteral("mixed"));
+        mixedBar->addAction(htmlOnly.first());
+        mixedBar->addAction(m_win->act(QStringLiteral("mi_save")));
+        htmlBar->show();
+        mixedBar->show();
         for (QAction *a : htmlOnly)
             QVERIFY2(a->isVisible(), qPrintable(a->objectName()));
 
@@ -158,6 +167,8 @@ private slots:
         QVERIFY(singleColoured(ed, ColourScheme::defaults()[AttrText].foreground));
         for (QAction *a : htmlOnly)
             QVERIFY2(!a->isVisible(), qPrintable(a->objectName()));
+        QVERIFY(htmlBar->isHidden());
+        QVERIFY(!mixedBar->isHidden());
 
         m_win->act(QStringLiteral("mihtml"))->trigger();
         QCOMPARE(modeOf(ed), std::optional(LexMode::HtmlMulti));
@@ -165,6 +176,7 @@ private slots:
         QCOMPARE(foreAt(ed, byteOf(ed, "html")), ColourScheme::defaults()[AttrReservedWord].foreground);
         for (QAction *a : htmlOnly)
             QVERIFY2(a->isVisible(), qPrintable(a->objectName()));
+        QVERIFY(!htmlBar->isHidden());
 
         // Without the dynamic menu nothing is hidden.
         dynamic->trigger();
