@@ -127,7 +127,8 @@ private slots:
         run({"windowactivate", "--sync", main[0]});
         run({"windowfocus", "--sync", main[0]});
         run({"key", "--clearmodifiers", "ctrl+Home"});
-        run({"type", "--delay", "30", "új "});
+        // Plain keys: typing letters outside the keymap makes xdotool remap keys on the fly.
+        run({"type", "--delay", "50", "uj "});
         run({"key", "--clearmodifiers", "ctrl+s"});
         QElapsedTimer w;
         w.start();
@@ -138,7 +139,7 @@ private slots:
                 break;
             QTest::qWait(100);
         }
-        QCOMPARE(saved, QByteArray("új <p>old</p>"));
+        QCOMPARE(saved, QByteArray("uj <p>old</p>"));
 
         // A second start without argument only activates the first copy.
         QProcess *third = start({}, m_work.path());
@@ -160,9 +161,15 @@ private slots:
         const QStringList box = waitForWindows("^HTML-Kalamo$");
         QCOMPARE(box.size(), 1);
         QVERIFY(windows("^HTML-Kalamo [0-9]").isEmpty());
-        run({"windowactivate", "--sync", box[0]});
-        run({"key", "--window", box[0], "Return"});
-        QVERIFY(p->waitForFinished(10000));
+        // Dismiss the box as a user does; the program then ends with an error code.
+        bool ended = false;
+        for (int attempt = 0; attempt < 3 && !ended; ++attempt) {
+            run({"windowactivate", "--sync", box[0]});
+            run({"windowfocus", "--sync", box[0]});
+            run({"key", "--clearmodifiers", "Return"});
+            ended = p->waitForFinished(5000);
+        }
+        QVERIFY(ended);
         QCOMPARE(p->exitCode(), 1);
         QVERIFY(windows("^HTML-Kalamo [0-9]").isEmpty());
         // The pending update was not touched: the skins check comes first.
