@@ -1,7 +1,5 @@
-#include "app/actions.h"
+#include "app/appactions.h"
 
-#include <QAction>
-#include <QKeySequence>
 
 namespace kalamo {
 
@@ -32,15 +30,9 @@ const QList<ActionDef> &documentActionDefs()
         // View
         {"mi_tabvisible", "Fülek", "", "A dokumentumfülek megjelenítése, illetve elrejtése", 2, true, "mnuView"},
         {"mi_htmledit", "Szerkesztőnézet", "", "Vissza a szerkesztőbe", 1, false, "mnuView"},
+        {"aNextTab", "Következő dokumentum", "Ctrl+Tab", "Váltás a következő dokumentumfülre", 2, false, "mnuView"},
     };
     return defs;
-}
-
-const QList<ActionDef> &actionDefs()
-{
-    static const QList<ActionDef> all = documentActionDefs() + fileActionDefs() + highlightActionDefs()
-        + editingActionDefs();
-    return all;
 }
 
 const QList<MenuDef> &menuDefs()
@@ -59,28 +51,6 @@ const QList<MenuDef> &menuDefs()
         {"mnuView/pHigh", "HTML      "},
     };
     return defs;
-}
-
-QHash<QString, QAction *> createActions(QObject *owner)
-{
-    QHash<QString, QAction *> out;
-    for (const ActionDef &d : actionDefs()) {
-        auto *a = new QAction(QString::fromUtf8(d.caption), owner);
-        a->setObjectName(QString::fromLatin1(d.name));
-        if (*d.shortcut)
-            a->setShortcut(QKeySequence(QString::fromLatin1(d.shortcut)));
-        a->setStatusTip(QString::fromUtf8(d.hint));
-        a->setToolTip(QString::fromUtf8(d.hint));
-        a->setProperty("level", d.level);
-        a->setCheckable(d.checkable);
-        out.insert(a->objectName(), a);
-    }
-    return out;
-}
-
-int actionLevel(const QAction *a)
-{
-    return a->property("level").toInt();
 }
 
 } // namespace kalamo

@@ -1,4 +1,4 @@
-#include "app/actions.h"
+#include "app/appactions.h"
 
 namespace kalamo {
 

@@ -1,19 +1,28 @@
 #include "app/mainwindow.h"
 
-#include "app/actions.h"
-#include "app/doceditor.h"
+#include "app/appactions.h"
 #include "app/doctabwidget.h"
-#include "app/eventlog.h"
-#include "app/format.h"
+#include "app/filecommands.h"
+#include "app/highlightmenu.h"
 #include "app/hintwindow.h"
-#include "app/messages.h"
-#include "app/msgbox.h"
-#include "app/legacycfg.h"
-#include "app/settings.h"
 #include "app/splash.h"
+#include "app/webtab.h"
+#include "core/actions.h"
+#include "core/doceditor.h"
+#include "core/documentmanager.h"
+#include "core/editordisplay.h"
+#include "core/eventlog.h"
+#include "core/format.h"
+#include "core/legacycfg.h"
+#include "core/messages.h"
+#include "core/msgbox.h"
+#include "core/names.h"
+#include "core/settings.h"
+#include "dialogs/propertiesdialog.h"
+#include "editing/characters.h"
+#include "editing/editinghub.h"
 #include "platform/desktopentry.h"
 #include "platform/programdir.h"
-#include "varnel/varnel.h"
 
 #include <QAction>
 #include <QApplication>
@@ -21,8 +30,8 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QDragEnterEvent>
-#include <QFile>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -33,8 +42,6 @@
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTableWidget>
-#include <QHeaderView>
-#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -55,11 +62,15 @@ TfrmMain::TfrmMain(QWidget *parent)
 TfrmMain::~TfrmMain()
 {
     MsgBox::setParent(nullptr);
+    // The tabs own the pages; the document manager only forgets them.
+    delete m_docs;
+    m_docs = nullptr;
+    delete m_actions;
 }
 
 QAction *TfrmMain::act(const QString &name) const
 {
-    return m_actions.value(name);
+    return m_actions->act(name);
 }
 
 void TfrmMain::FormCreate()
@@ -71,13 +82,33 @@ void TfrmMain::FormCreate()
     setStatusTip(QStringLiteral("//"));
     setAcceptDrops(true);
     MsgBox::setParent(this);
-    m_textList = QString::fromUtf8(D_Text()).split(QStringLiteral("\r\n"));
 
-    m_actions = createActions(this);
+    // The commands of every area, in menu order.
+    m_actions = new ActionTable(this);
+    m_actions->add(documentActionDefs());
+    m_actions->add(fileActionDefs());
+    m_actions->add(highlightActionDefs());
+    m_actions->add(editingActionDefs());
+
+    m_display = new EditorDisplay(this);
+    m_docs = new DocumentManager(*m_display, this);
     buildCentre();
     buildMenus();
     buildStatusBar();
-    connectActions();
+
+    // Each area connects its own commands.
+    m_editing = new EditingHub(*m_docs, *m_actions, this);
+    m_editing->loadInsertList();
+    m_editing->loadAbbreviations();
+    m_editing->connectActions();
+    m_files = new FileCommands(*this);
+    m_highlightMenu = new HighlightMenu(*m_actions, *m_display, *m_docs, this);
+    m_web = new WebPages(*m_docs, *m_actions, this);
+    connectPropertiesCommand(*m_actions, *m_docs);
+    for (const char *name : {"mnuDate", "mnuInsert"})
+        if (QMenu *m = findChild<QMenu *>(QString::fromLatin1(name)))
+            connect(m, &QMenu::aboutToShow, this, [this] { refreshDateCaptions(*m_actions); });
+    followDocuments();
     localiseComponents();
 
     KonyvtarVizsgal(QStringLiteral("Data"));
@@ -86,6 +117,52 @@ void TfrmMain::FormCreate()
     applySettings();
     if (QFile::exists(ProgramDir::file(QStringLiteral("test.mod"))))
         showOptionTableView();
+}
+
+void TfrmMain::followDocuments()
+{
+    DocumentManager &docs = *m_docs;
+    // The tabs mirror the document manager's pages.
+    connect(&docs, &DocumentManager::pageAdded, this, [this, &docs](int i) {
+        QSignalBlocker block(Page);
+        Page->insertTab(i, docs.page(i), docs.caption(i));
+        if (DocEditor *ed = docs.editor(i)) {
+            ed->setContextMenuPolicy(Qt::CustomContextMenu);
+            connect(ed, &QWidget::customContextMenuRequested, this,
+                    [this, ed](const QPoint &p) { popHtmlPopup(ed->mapToGlobal(p)); });
+        }
+    });
+    connect(&docs, &DocumentManager::pageRemoved, this, [this](int i) {
+        QSignalBlocker block(Page);
+        Page->removeTab(i);
+    });
+    connect(&docs, &DocumentManager::captionChanged, this,
+            [this, &docs](int i) { Page->setTabText(i, docs.caption(i)); });
+    connect(&docs, &DocumentManager::activeChanged, this, [this](int i) {
+        {
+            QSignalBlocker block(Page);
+            Page->setCurrentIndex(i);
+        }
+        showDocumentsOrStart();
+        PageChange();
+    });
+    connect(&docs, &DocumentManager::activeStatusChanged, this, &TfrmMain::updateStatus);
+    connect(&docs, &DocumentManager::formatChanged, this, [this](DocEditor *ed) {
+        if (ed == m_docs->active())
+            updateFormatPanel();
+    });
+    connect(&docs, &DocumentManager::progress, this, [this](const QString &text) {
+        m_status[3]->setText(text.isEmpty() && m_docs->active() ? m_docs->active()->identity() : text);
+        pHatter->setText(text);
+    });
+    // The user switches and drags tabs.
+    connect(Page, &QTabWidget::currentChanged, &docs, &DocumentManager::activate);
+    connect(Page->tabBar(), &QTabBar::tabMoved, &docs, &DocumentManager::movePage);
+    connect(m_display, &EditorDisplay::tabColoursChanged, this,
+            [this] { Page->docTabBar()->setSelectedColours(m_display->tabBackground(), m_display->tabText()); });
+    // Paste follows the clipboard and the focus.
+    connect(QApplication::clipboard(), &QClipboard::dataChanged, this, &TfrmMain::updateStatus);
+    connect(m_editing, &EditingHub::documentEditorFocused, this, &TfrmMain::updateStatus);
 }
 
 void TfrmMain::showOptionTableView()
@@ -105,7 +182,7 @@ void TfrmMain::showOptionTableView()
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     connect(grid, &QTableWidget::cellDoubleClicked, this, [this, grid] {
         grid->hide();
-        showCentre(Page->count() ? static_cast<QWidget *>(Page) : pelomenu);
+        showDocumentsOrStart();
     });
     m_centre->addWidget(grid);
     m_centre->setCurrentWidget(grid);
@@ -122,8 +199,7 @@ void TfrmMain::applySettings()
     resize(g.width, g.height);
     m_startMaximised = g.maximised;
     pgBal->resize(s.leftWidth, pgBal->height());
-    m_undoLimit = s.options().OKS(21);
-    UjranyitFrissit();
+    m_files->UjranyitFrissit();
 }
 
 void TfrmMain::storeSettings()
@@ -186,11 +262,6 @@ void TfrmMain::buildCentre()
     m_split->setStretchFactor(1, 1);
     setCentralWidget(m_split);
 
-    connect(Page, &QTabWidget::currentChanged, this, [this](int) {
-        onCurrentChanging();
-        PageChange();
-    });
-    connect(Page->tabBar(), &QTabBar::tabMoved, this, [this](int, int) { updateStatus(); });
     Page->tabBar()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(Page->tabBar(), &QWidget::customContextMenuRequested, this,
             [this](const QPoint &p) { popHtmlPopup(Page->tabBar()->mapToGlobal(p)); });
@@ -200,6 +271,7 @@ void TfrmMain::buildMenus()
 {
     // Main menus and their entries come from the action table.
     QHash<QString, QMenu *> menus;
+    QHash<QString, QMenu *> pendingSubmenus;
     for (const MenuDef &m : menuDefs()) {
         const QString path = QString::fromLatin1(m.name);
         const int slash = path.lastIndexOf(QLatin1Char('/'));
@@ -208,12 +280,12 @@ void TfrmMain::buildMenus()
             menu = menuBar()->addMenu(QString::fromUtf8(m.caption));
         } else {
             menu = new QMenu(QString::fromUtf8(m.caption), this);
-            m_pendingSubmenus.insert(path, menu);
+            pendingSubmenus.insert(path, menu);
         }
         menu->setObjectName(path.mid(slash + 1));
         menus.insert(path, menu);
     }
-    for (const ActionDef &d : actionDefs()) {
+    for (const ActionDef &d : m_actions->defs()) {
         QString path = QString::fromLatin1(d.menu);
         if (path.isEmpty())
             continue;
@@ -224,7 +296,7 @@ void TfrmMain::buildMenus()
         if (!menu)
             continue;
         // A submenu takes its place in its parent at its first entry.
-        if (QMenu *sub = m_pendingSubmenus.take(path)) {
+        if (QMenu *sub = pendingSubmenus.take(path)) {
             const QString parent = path.section(QLatin1Char('/'), 0, -2);
             if (QMenu *pm = menus.value(parent))
                 pm->addMenu(sub);
@@ -256,62 +328,10 @@ void TfrmMain::buildStatusBar()
             m_status[i]->setMinimumWidth(widths[i]);
         sb->addWidget(m_status[i], i == 3 ? 1 : 0);
     }
-}
-
-void TfrmMain::connectActions()
-{
-    auto on = [this](const char *name, auto fn) {
-        connect(act(QString::fromLatin1(name)), &QAction::triggered, this, fn);
-    };
-    on("mi_newhtml", [this] { UjBetolt(QString(), QLatin1Char('h')); });
-    on("mi_newphp", [this] { UjBetolt(QString(), QLatin1Char('p')); });
-    on("mi_newjs", [this] { UjBetolt(QString(), QLatin1Char('j')); });
-    on("mi_newtxt", [this] { UjBetolt(QString(), QLatin1Char('t')); });
-    on("mi_save", [this] { saveActive(); });
-    on("mi_saveas", [this] { saveActiveAs(); });
-    on("mi_exit", [this] { close(); });
-    on("mi_close", [this] {
-        setEnabled(false);
-        AblakBezar(false);
-        setEnabled(true);
-        if (Page->count() == 0)
-            showCentre(pelomenu);
-        else
-            PageChange();
-        Focus();
-    });
-    on("mi_closeall", [this] { closeAll(false); });
-    on("mi_closeall2", [this] { closeAll(true); });
-    on("mi_readonly", [this] { mi_readonlyExecute(); });
-    on("aWordWrap", [this] { aWordWrapExecute(); });
-    on("mi_tabvisible", [this] { mi_tabvisibleClick(); });
-    on("mi_undo", [this] {
-        if (DocEditor *ed = targetEditor()) {
-            ed->undo();
-            act(QStringLiteral("mi_undo"))->setEnabled(ed->isUndoAvailable());
-        }
-    });
-    on("mi_redo", [this] {
-        if (DocEditor *ed = targetEditor()) {
-            const bool could = ed->isRedoAvailable();
-            if (could)
-                ed->redo();
-            act(QStringLiteral("mi_redo"))->setEnabled(could);
-        }
-    });
-    on("mi_cut", [this] { if (DocEditor *ed = targetEditor()) ed->cut(); });
-    on("mi_copy", [this] { if (DocEditor *ed = targetEditor()) ed->copy(); });
-    on("mi_selectall", [this] { if (DocEditor *ed = targetEditor()) ed->selectAll(); });
-    on("mi_paste", [this] {
-        DocEditor *ed = targetEditor();
-        if (!ed || !QApplication::clipboard()->mimeData()->hasText())
-            return;
-        ed->paste();
-    });
-    connect(QApplication::clipboard(), &QClipboard::dataChanged, this, [this] { updateStatus(); });
-    connectFileActions();
-    connectHighlightActions();
-    connectEditingActions();
+    // Encoding and line-end style of the active document.
+    m_formatPanel = new QLabel(sb);
+    m_formatPanel->setObjectName(QStringLiteral("Status2_4"));
+    sb->addPermanentWidget(m_formatPanel);
 }
 
 void TfrmMain::localiseComponents()
@@ -348,6 +368,20 @@ void TfrmMain::showCentre(QWidget *w)
     m_centre->setCurrentWidget(w);
 }
 
+void TfrmMain::showDocumentsOrStart()
+{
+    if (m_optionView && m_optionView->isVisible() && m_docs->count() == 0)
+        showCentre(m_optionView);
+    else
+        showCentre(m_docs->count() ? static_cast<QWidget *>(Page) : pelomenu);
+}
+
+void TfrmMain::showBusy(const QString &text)
+{
+    pHatter->setText(text);
+    showCentre(pHatter);
+}
+
 void TfrmMain::showEvent(QShowEvent *e)
 {
     QMainWindow::showEvent(e);
@@ -359,46 +393,40 @@ void TfrmMain::showEvent(QShowEvent *e)
 
 void TfrmMain::FormShow()
 {
+    m_display->HighLighterfrissit();
     Settings &s = Settings::instance();
     if (std::optional<LegacyConfig> legacy = readLegacyConfig()) {
         pgBal->setProperty("fileTabTag", legacy->fileTabTag);
-        m_ftpServer = legacy->ftpServer;
-        m_ftpUser = legacy->ftpUser;
     } else {
         // First start: the defaults, and the program offered to the desktop's "Open with" lists.
         if (m_splash)
             m_splash->setGauge(0);
         s.applyFirstRun();
-        m_undoLimit = QStringLiteral("5000");
         statusBar()->show();
         pgBal->show();
         if (!isMaximized())
             resize(712, 440);
-        s.setOption(19, 1);
-        s.setOption(21, 0);
+        s.setOption(ByteWebPagesInside, 1);
+        s.setOption(ByteHideLeftForPreview, 0);
         if (!DesktopEntry::registerProgram(true, QCoreApplication::applicationFilePath())) {
-            EventsBe(fmt(mes(50), {QStringLiteral("\r\n"), QStringLiteral("\r\n\r\n")}), true);
-            s.setOption(17, 0);
+            EventsBe(fmt(mes(MesFirstRunFailed), {QStringLiteral("\r\n"), QStringLiteral("\r\n\r\n")}), true);
+            s.setOption(ByteRegistered, 0);
         }
-        m_ftpUser = QStringLiteral("anonymous");
     }
     if (m_splash)
-        m_splash->setGauge(11);
-    if (m_splash)
         m_splash->setGauge(100);
-    switch (s.options().OKI(28)) {
-    case 1: UjBetolt(QString(), QLatin1Char('h')); break;
-    case 2: UjBetolt(QString(), QLatin1Char('p')); break;
-    case 3: UjBetolt(QString(), QLatin1Char(' ')); break;
+    switch (s.options().OKI(OptStartMode)) {
+    case 1: m_docs->UjBetolt(QString(), QLatin1Char('h')); break;
+    case 2: m_docs->UjBetolt(QString(), QLatin1Char('p')); break;
+    case 3: m_docs->UjBetolt(QString(), QLatin1Char(' ')); break;
     default: break;
     }
     if (m_startMaximised)
         setWindowState(windowState() | Qt::WindowMaximized);
-    if (documentCount() == 0) {
-        ToolFalse(1);
-        showCentre(m_optionView && m_optionView->isVisible() ? m_optionView : pelomenu);
+    if (m_docs->count() == 0) {
+        showDocumentsOrStart();
+        PageChange();
     }
-    PageChange();
     Focus();
 }
 
@@ -424,7 +452,7 @@ void TfrmMain::closeEvent(QCloseEvent *e)
         e->ignore();
         return;
     }
-    FormClose();
+    KonyvtarVizsgal(QStringLiteral("Data"));
     e->accept();
 }
 
@@ -433,20 +461,12 @@ bool TfrmMain::FormCloseQuery()
     Page->setProperty("tag", Page->currentIndex());
     KonyvtarVizsgal(QStringLiteral("Data"));
     // The settings are written whole, in one step: a failure leaves the old file.
-    QStringList failed;
     storeSettings();
     if (!Settings::instance().save())
-        failed << Settings::exitReportLine();
-    if (!failed.isEmpty())
-        MsgBox::error(fmt(egy(55), {QStringLiteral("\r\n") + failed.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"),
-                                    QStringLiteral("\r\n"), QStringLiteral("\r\n")}));
-    closeAll(false);
-    return Page->count() == 0;
-}
-
-void TfrmMain::FormClose()
-{
-    KonyvtarVizsgal(QStringLiteral("Data"));
+        MsgBox::error(fmt(egy(EgyExitSaveFailed), {QStringLiteral("\r\n") + Settings::exitReportLine() + QStringLiteral("\r\n"),
+                                                   QStringLiteral("\r\n"), QStringLiteral("\r\n")}));
+    m_files->closeAll(false);
+    return m_docs->count() == 0;
 }
 
 bool TfrmMain::KonyvtarVizsgal(const QString &name)
@@ -465,7 +485,7 @@ bool TfrmMain::NewDir(const QString &path)
         return true;
     if (QDir().mkpath(path))
         return true;
-    MsgBox::info(mes(71) + QStringLiteral("\r\n") + path);
+    MsgBox::info(mes(MesFolderMissing) + QStringLiteral("\r\n") + path);
     return false;
 }
 
@@ -492,11 +512,9 @@ void TfrmMain::handOver(const QString &data)
     const QFileInfo fi(path);
     if (fi.exists() && fi.isFile()) {
         const QString canonical = fi.canonicalFilePath();
-        UjBetolt(canonical.isEmpty() ? path : canonical, QLatin1Char(' '));
-        if (Page->count())
-            showCentre(Page);
+        m_docs->UjBetolt(canonical.isEmpty() ? path : canonical);
     } else {
-        EventsBe(mes(20) + QStringLiteral("\r\n") + path, true);
+        EventsBe(mes(MesArgumentNotFound) + QStringLiteral("\r\n") + path, true);
     }
 }
 
@@ -505,7 +523,7 @@ void TfrmMain::openDroppedFiles(const QStringList &paths)
     for (const QString &p : paths) {
         const QFileInfo fi(p);
         if (fi.exists() && fi.isFile())
-            UjBetolt(fi.absoluteFilePath(), QLatin1Char(' '));
+            m_docs->UjBetolt(fi.absoluteFilePath());
     }
 }
 

@@ -1,9 +1,9 @@
 #include "app/startup.h"
 
-#include "app/eventlog.h"
+#include "core/eventlog.h"
 #include "app/mainwindow.h"
-#include "app/messages.h"
-#include "app/msgbox.h"
+#include "core/messages.h"
+#include "core/msgbox.h"
 #include "app/splash.h"
 #include "platform/desktopentry.h"
 #include "platform/programdir.h"

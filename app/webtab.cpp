@@ -1,12 +1,13 @@
 #include "app/webtab.h"
 
-#include "app/doceditor.h"
-#include "app/doctabwidget.h"
-#include "app/format.h"
-#include "app/mainwindow.h"
-#include "app/messages.h"
-#include "app/msgbox.h"
-#include "app/settings.h"
+#include "core/actions.h"
+#include "core/doceditor.h"
+#include "core/documentmanager.h"
+#include "core/format.h"
+#include "core/names.h"
+#include "core/messages.h"
+#include "core/msgbox.h"
+#include "core/settings.h"
 #include "platform/programdir.h"
 #include "varnel/varnel.h"
 
@@ -76,11 +77,11 @@ WebTab::WebTab(int number, const QString &displayName, bool withAddressBar, QWid
         m_address->setEditable(true);
         m_address->setInsertPolicy(QComboBox::InsertAtTop);
         m_address->completer()->setCompletionMode(QCompleter::InlineCompletion);
-        m_address->setToolTip(egy(5));
+        m_address->setToolTip(egy(EgyWebTabKeys));
         m_address->lineEdit()->installEventFilter(this);
         auto *mode = new QToolButton(top);
         mode->setObjectName(QStringLiteral("sb1_") + n);
-        mode->setToolTip(egy(132));
+        mode->setToolTip(egy(EgyBrowserMenuHint));
         // The browser pop-up menu of the preview, when the window has one.
         connect(mode, &QToolButton::clicked, this, [this] {
             if (QMenu *m = window()->findChild<QMenu *>(QStringLiteral("pBongeszo")))
@@ -95,7 +96,7 @@ WebTab::WebTab(int number, const QString &displayName, bool withAddressBar, QWid
     split->setObjectName(QStringLiteral("sp") + n);
     m_view = new QWebEngineView(split);
     m_view->setProperty("tag", number);
-    m_view->setToolTip(egy(133));
+    m_view->setToolTip(egy(EgyNormalMode));
     auto *source = new QWidget(split);
     source->setObjectName(QStringLiteral("pnlm") + n);
     auto *sourceLay = new QVBoxLayout(source);
@@ -197,15 +198,24 @@ bool WebTab::eventFilter(QObject *o, QEvent *e)
     return QWidget::eventFilter(o, e);
 }
 
-int TfrmMain::OldaltNyit(QObject *, const QString &addressIn, const QString &mode)
+WebPages::WebPages(DocumentManager &docs, ActionTable &actions, QObject *parent)
+    : QObject(parent)
+    , m_docs(docs)
+    , m_actions(actions)
+{
+    setObjectName(QStringLiteral("webPages"));
+    connect(actions.act("mi_openbrowser"), &QAction::triggered, this, [this] { OldaltNyit(QStringLiteral("|")); });
+}
+
+int WebPages::OldaltNyit(const QString &addressIn, const QString &mode)
 {
     Settings &s = Settings::instance();
-    if (s.option(19) == 0 && addressIn != QLatin1String("|")) {
+    if (s.option(ByteWebPagesInside) == 0 && addressIn != QLatin1String("|")) {
         QDesktopServices::openUrl(QUrl::fromUserInput(addressIn));
         return -1;
     }
     QString source;
-    if (DocEditor *ed = Html())
+    if (DocEditor *ed = m_docs.active())
         source = ed->hasSelectedText() ? ed->selectedText() : ed->text();
     const QString address = addressIn == QLatin1String("|") ? QString() : addressIn;
 
@@ -213,33 +223,32 @@ int TfrmMain::OldaltNyit(QObject *, const QString &addressIn, const QString &mod
     const QString local = QUrl::fromUserInput(address).isLocalFile() ? QUrl::fromUserInput(address).toLocalFile()
                                                                         : address;
     if (local == ProgramDir::file(QStringLiteral("Data/htmlhelp.html")))
-        display = egy(71);
+        display = egy(EgyHtmlGuide);
     else if (local == ProgramDir::file(QStringLiteral("Data/html-kalamo.html")))
-        display = egy(72);
+        display = egy(EgyWizards);
     else if (local == ProgramDir::file(QStringLiteral("Data/readme.html")))
-        display = egy(73);
+        display = egy(EgyAbout);
     bool htmlValidator = false;
     for (unsigned page : {10u, 11u, 12u}) {
         const QString prefix = externalPageAddress(page);
         if (!prefix.isEmpty() && address.startsWith(prefix)) {
             htmlValidator = page == 12;
-            const QString docName = Html() ? QFileInfo(Html()->identity()).fileName() : QString();
-            display = QLatin1Char('<') + egy(htmlValidator ? 196 : 193) + QStringLiteral("> (") + docName
+            const QString docName = m_docs.active() ? QFileInfo(m_docs.active()->identity()).fileName() : QString();
+            display = QLatin1Char('<') + egy(htmlValidator ? EgyHtmlCheck : EgyStyleCheck) + QStringLiteral("> (") + docName
                 + QLatin1Char(')');
             break;
         }
     }
-    const int timeout = s.options().OKI(43) > 0 ? s.options().OKI(43) : 15;
+    const int timeout = s.options().OKI(OptTimeOut) > 0 ? s.options().OKI(OptTimeOut) : 15;
 
-    for (int i = 0; i < Page->count(); ++i) {
-        auto *tab = qobject_cast<WebTab *>(Page->widget(i));
+    for (int i = 0; i < m_docs.count(); ++i) {
+        auto *tab = qobject_cast<WebTab *>(m_docs.page(i));
         if (tab && tab->displayName() == display) {
-            Page->setCurrentIndex(i);
-            showCentre(Page);
+            m_docs.activate(i);
             if (mode != QLatin1String("2")) {
                 if (htmlValidator) {
                     if (!tab->loadAndWait(QUrl(address), timeout) || !tab->submitFragment(source, timeout))
-                        MsgBox::error(mes(2));
+                        MsgBox::error(mes(MesFailed));
                 } else {
                     tab->navigate(address);
                 }
@@ -252,15 +261,13 @@ int TfrmMain::OldaltNyit(QObject *, const QString &addressIn, const QString &mod
     auto *tab = new WebTab(++m_webTabCount, display, real);
     QString caption = WebTab::hostPart(address);
     if (mode == QLatin1String("2"))
-        caption = egy(214);
+        caption = egy(EgyOnlineHelp);
     else if (!real || caption.isEmpty())
-        caption = display.isEmpty() ? act(QStringLiteral("mi_openbrowser"))->text().remove(QLatin1Char('&')) : display;
-    const int idx = Page->addTab(tab, caption);
-    Page->setCurrentIndex(idx);
-    showCentre(Page);
+        caption = display.isEmpty() ? m_actions.act("mi_openbrowser")->text().remove(QLatin1Char('&')) : display;
+    const int idx = m_docs.addPage(tab, caption);
     if (htmlValidator) {
         if (!tab->loadAndWait(QUrl(address), timeout) || !tab->submitFragment(source, timeout))
-            MsgBox::error(mes(2));
+            MsgBox::error(mes(MesFailed));
     } else if (!address.isEmpty()) {
         tab->navigate(address);
     } else if (tab->addressBox()) {

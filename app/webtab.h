@@ -51,4 +51,24 @@ private:
     QLabel *m_status = nullptr;
 };
 
+class ActionTable;
+class DocumentManager;
+
+// Web pages in browser tabs: the browser-tab command and OldaltNyit.
+class WebPages : public QObject
+{
+    Q_OBJECT
+public:
+    WebPages(DocumentManager &docs, ActionTable &actions, QObject *parent);
+    // Opens a web address in a browser tab (or with the desktop when program
+    // option byte 19 is 0); "|" opens an empty browser tab.  `mode` "2" opens
+    // the on-line help tab without loading.  Returns the tab, or -1.
+    int OldaltNyit(const QString &address, const QString &mode = QString());
+
+private:
+    DocumentManager &m_docs;
+    ActionTable &m_actions;
+    int m_webTabCount = 0;
+};
+
 } // namespace kalamo

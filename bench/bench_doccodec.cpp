@@ -2,8 +2,8 @@
 // decode + put into the editor, and read back + encode, for a 10 MB page in
 // UTF-8 and in Windows-1250.  Prints MB/s (best of several runs).
 
-#include "app/doccodec.h"
-#include "app/docscintilla.h"
+#include "core/doccodec.h"
+#include "core/docscintilla.h"
 
 #include <Qsci/qsciscintilla.h>
 

@@ -18,10 +18,10 @@
 //     include quotes and "<!--", which change the state of every later line.
 // (c) The lexer alone on the bytes of the page, without an editor: MB/s for
 //     every lexing mode.
-#include "app/highlight/editortuning.h"
-#include "app/highlight/highlighterset.h"
-#include "app/highlight/kalamolexer.h"
-#include "app/highlight/scanner.h"
+#include "core/highlight/editortuning.h"
+#include "core/highlight/highlighterset.h"
+#include "core/highlight/kalamolexer.h"
+#include "core/highlight/scanner.h"
 
 #include <Qsci/qsciscintilla.h>
 

@@ -12,11 +12,12 @@
 //      tag/text change), after styling the whole page once, which is timed
 //      on its own.
 // Each step is run 3 times; the best and the median are printed.
-#include "app/doceditor.h"
-#include "app/exporter.h"
+#include "core/doceditor.h"
+#include "core/exporter.h"
 #include "app/mainwindow.h"
-#include "app/messages.h"
-#include "app/msgbox.h"
+#include "core/documentmanager.h"
+#include "core/messages.h"
+#include "core/msgbox.h"
 #include "platform/programdir.h"
 
 #include <QApplication>
@@ -65,24 +66,24 @@ static void measure(TfrmMain &win, const QString &path, const char *label)
     for (int run = 0; run < 3; ++run) {
         QElapsedTimer t;
         t.start();
-        win.UjBetolt(path, ' ');
+        win.documents().UjBetolt(path, ' ');
         QCoreApplication::processEvents();
         open << t.nsecsElapsed() / 1e6;
 
         t.restart();
-        if (!win.saveActive())
+        if (!win.documents().saveActive())
             std::printf("save failed\n");
         save << t.nsecsElapsed() / 1e6;
 
-        win.Html()->insert(QStringLiteral("x"));
+        win.documents().active()->insert(QStringLiteral("x"));
         t.restart();
-        if (!win.saveActive())
+        if (!win.documents().saveActive())
             std::printf("save failed\n");
         saveEdited << t.nsecsElapsed() / 1e6;
-        win.Html()->undo();
-        win.saveActive();
-        win.Html()->setDocModified(false);
-        win.AblakBezar(false);
+        win.documents().active()->undo();
+        win.documents().saveActive();
+        win.documents().active()->setDocModified(false);
+        win.documents().closeActive();
         QCoreApplication::processEvents();
     }
     report((QByteArray(label) + " open (UjBetolt, until idle)").constData(), open);
@@ -123,20 +124,20 @@ int main(int argc, char **argv)
                 QFileInfo(latinPath).size() / 1048576.0);
     measure(win, utf8Path, "UTF-8");
     measure(win, latinPath, "Windows-1250");
-    win.UjBetolt(utf8Path, ' ');
+    win.documents().UjBetolt(utf8Path, ' ');
     QElapsedTimer t;
     t.start();
-    win.Html()->SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0UL, long(-1));
+    win.documents().active()->SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0UL, long(-1));
     std::printf("%-44s %8.1f ms\n", "styling the whole page (before export)", t.nsecsElapsed() / 1e6);
     t.restart();
     QByteArray text;
-    const qsizetype runs = styledRuns(win.Html(), &text).size();
+    const qsizetype runs = styledRuns(win.documents().active(), &text).size();
     std::printf("%-44s %8.1f ms (%lld runs)\n", "style runs", t.nsecsElapsed() / 1e6, (long long)runs);
     t.restart();
-    const qsizetype html = exportHtml(win.Html(), utf8Path).size();
+    const qsizetype html = exportHtml(win.documents().active(), utf8Path).size();
     std::printf("%-44s %8.1f ms (%lld bytes)\n", "HTML export", t.nsecsElapsed() / 1e6, (long long)html);
     t.restart();
-    const qsizetype rtf = exportRtf(win.Html(), utf8Path).size();
+    const qsizetype rtf = exportRtf(win.documents().active(), utf8Path).size();
     std::printf("%-44s %8.1f ms (%lld bytes)\n", "RTF export", t.nsecsElapsed() / 1e6, (long long)rtf);
     MsgBox::setResponder({});
     return 0;

@@ -1,6 +1,6 @@
 // Reading and writing the configuration file of a full session (about 400
 // keys: every option row, long lists, the colour scheme).
-#include "app/settings.h"
+#include "core/settings.h"
 #include "platform/programdir.h"
 
 #include <QCoreApplication>

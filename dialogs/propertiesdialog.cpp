@@ -1,10 +1,13 @@
 #include "dialogs/propertiesdialog.h"
 
-#include "app/doceditor.h"
-#include "app/mainwindow.h"
-#include "app/msgbox.h"
+#include "core/doceditor.h"
+#include "core/actions.h"
+#include "core/documentmanager.h"
+#include "core/msgbox.h"
 
+#include <QAction>
 #include <QDialogButtonBox>
+#include <QKeySequence>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QLabel>
@@ -94,9 +97,9 @@ PropertiesDialog::PropertiesDialog(const FileProperties &p, QWidget *parent)
     layout->addWidget(buttons);
 }
 
-void documentProperties(TfrmMain *win)
+void documentProperties(DocumentManager &docs)
 {
-    DocEditor *ed = win->Html();
+    DocEditor *ed = docs.active();
     if (!ed)
         return;
     const QString file = ed->identity();
@@ -105,7 +108,7 @@ void documentProperties(TfrmMain *win)
                                             "Szeretnéd most menteni az állományt?")
                               .arg(QStringLiteral("\n"));
         if (MsgBox::question(q, MsgBox::Buttons(MsgBox::Yes) | MsgBox::No) == MsgBox::Yes)
-            win->saveActive();
+            docs.saveActive();
         return;
     }
     if (ed->docModified()) {
@@ -115,7 +118,7 @@ void documentProperties(TfrmMain *win)
                               .arg(QStringLiteral("\n"), QStringLiteral("\n\n"));
         const MsgBox::Button b = MsgBox::question(q, MsgBox::Buttons(MsgBox::Yes) | MsgBox::No | MsgBox::Cancel);
         if (b == MsgBox::Yes) {
-            win->saveActive();
+            docs.saveActive();
             return;
         }
         if (b != MsgBox::No)
@@ -123,6 +126,13 @@ void documentProperties(TfrmMain *win)
     }
     if (PropertiesDialog::show)
         PropertiesDialog::show(readFileProperties(file));
+}
+
+void connectPropertiesCommand(ActionTable &actions, DocumentManager &docs)
+{
+    QAction *props = actions.act("mi_properties");
+    props->setShortcuts({QKeySequence(QStringLiteral("Alt+Return")), QKeySequence(QStringLiteral("Alt+Enter"))});
+    QObject::connect(props, &QAction::triggered, &docs, [&docs] { documentProperties(docs); });
 }
 
 } // namespace kalamo

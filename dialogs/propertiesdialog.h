@@ -7,7 +7,8 @@
 
 namespace kalamo {
 
-class TfrmMain;
+class ActionTable;
+class DocumentManager;
 
 // What the properties dialog shows about a file.
 struct FileProperties
@@ -43,6 +44,8 @@ public:
 
 // mi_properties: asks to save an unsaved or modified document first, then
 // shows the properties of the active document's file.
-void documentProperties(TfrmMain *win);
+void documentProperties(DocumentManager &docs);
+// Connects the properties command (Alt+Enter).
+void connectPropertiesCommand(ActionTable &actions, DocumentManager &docs);
 
 } // namespace kalamo

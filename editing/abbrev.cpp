@@ -1,6 +1,6 @@
 #include "editing/abbrev.h"
 
-#include "app/doccodec.h"
+#include "core/doccodec.h"
 
 #include <QFile>
 #include <QSaveFile>

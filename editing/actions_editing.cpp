@@ -1,4 +1,4 @@
-#include "app/actions.h"
+#include "core/actions.h"
 
 namespace kalamo {
 

@@ -10,7 +10,8 @@
 
 namespace kalamo {
 
-class TfrmMain;
+class ActionTable;
+class EditingHub;
 
 // The HTML entity the program writes for `c` (accented Hungarian letters
 // and "<"); empty for any other character.
@@ -42,15 +43,15 @@ QString fileContentAsCode(const QString &content, int type);
 // `file` relative to `folder`, always with "/"; empty when none results.
 QString relativeForMarkup(const QString &file, const QString &folder);
 
-// Connects the character, colour, date and file insertion commands of the
-// main window (called once while the editing commands are connected).
-void connectCharacterCommands(TfrmMain *win);
+// Connects the character, colour, date and file insertion commands (called
+// once while the editing commands are connected).
+void connectCharacterCommands(EditingHub &hub);
 // The file insertion commands on a file handed over by the file manager.
-void insertFileAsTag(TfrmMain *win, const QString &file);
-void insertFilePath(TfrmMain *win, const QString &file);
-void insertFileContent(TfrmMain *win, const QString &file);
+void insertFileAsTag(EditingHub &hub, const QString &file);
+void insertFilePath(EditingHub &hub, const QString &file);
+void insertFileContent(EditingHub &hub, const QString &file);
 // Recomputes the captions of aD1 to aD6.
-void refreshDateCaptions(TfrmMain *win, const QDateTime &now = QDateTime::currentDateTime());
+void refreshDateCaptions(ActionTable &actions, const QDateTime &now = QDateTime::currentDateTime());
 
 } // namespace kalamo
 
@@ -60,5 +61,5 @@ namespace kalamo {
 // one, the target's selection is the start value and the chosen code is
 // inserted with KodBeszur.  False when cancelled.  The dialog is the post
 // editor's colour chooser hook.
-bool Szinek(TfrmMain *win, const QString &code, QString *out);
+bool Szinek(EditingHub &hub, const QString &code, QString *out);
 } // namespace kalamo

@@ -1,10 +1,9 @@
-// Commands that put markup into the document, and the main window's entry
-// points of markup insertion.
-#include "app/doceditor.h"
-#include "app/mainwindow.h"
-#include "editing/characters.h"
+// The markup commands: formatting, headings and font-size steps.
 #include "editing/editinghub.h"
-#include "editing/postedit.h"
+
+#include "core/actions.h"
+#include "core/documentmanager.h"
+#include "editing/characters.h"
 
 #include <QAction>
 #include <QKeySequence>
@@ -49,13 +48,10 @@ QString formatCommandTemplate(const QString &action, int *back)
     return QString();
 }
 
-void TfrmMain::connectEditingActions()
+void EditingHub::connectActions()
 {
-    m_editing = new EditingHub(this);
-    m_editing->loadInsertList();
-    m_editing->loadAbbreviations();
-    m_postEdit = new PostEditor(m_editing->core(), this);
-    connectCharacterCommands(this);
+    auto act = [this](const QString &name) { return m_actions.act(name); };
+    connectCharacterCommands(*this);
 
     for (const FormatCommand &c : kFormatCommands) {
         const QString text = QString::fromUtf8(c.text);
@@ -66,96 +62,37 @@ void TfrmMain::connectEditingActions()
     act(QStringLiteral("mi_br"))->setShortcuts({QKeySequence(QStringLiteral("Ctrl+Return")),
                                                 QKeySequence(QStringLiteral("Ctrl+Enter"))});
 
-    connect(act(QStringLiteral("aCimsor")), &QAction::triggered, this, [this] {
-        if (!Html())
+    connect(act(QStringLiteral("aCimsor")), &QAction::triggered, this, [this, act] {
+        if (!m_docs.active())
             return;
-        if (PreviewPaste *p = insertion().preview(); p && p->editorHidden())
+        if (PreviewPaste *p = m_core.preview(); p && p->editorHidden())
             p->switchOff();
         const QString level = act(QStringLiteral("aCimsor"))->text();
         Beszur(QLatin1Char('<') + level + QStringLiteral("></") + level + QLatin1Char('>'), 5);
     });
     for (int i = 1; i <= 6; ++i) {
         const QString n = QString::number(i);
-        connect(act(QStringLiteral("aH") + n), &QAction::triggered, this, [this, n] {
+        connect(act(QStringLiteral("aH") + n), &QAction::triggered, this, [act, n] {
             act(QStringLiteral("aCimsor"))->setText(QStringLiteral("H") + n);
             act(QStringLiteral("aCimsor"))->trigger();
         });
-        connect(act(QStringLiteral("aNF") + n), &QAction::triggered, this, [this, n] {
+        connect(act(QStringLiteral("aNF") + n), &QAction::triggered, this, [act, n] {
             act(QStringLiteral("aFNagyobb"))->setText(QStringLiteral("+") + n);
             act(QStringLiteral("aFNagyobb"))->trigger();
         });
-        connect(act(QStringLiteral("aKF") + n), &QAction::triggered, this, [this, n] {
+        connect(act(QStringLiteral("aKF") + n), &QAction::triggered, this, [act, n] {
             act(QStringLiteral("aFKisebb"))->setText(QStringLiteral("-") + n);
             act(QStringLiteral("aFKisebb"))->trigger();
         });
     }
     for (const char *name : {"aFNagyobb", "aFKisebb"}) {
         const QString actionName = QString::fromLatin1(name);
-        connect(act(actionName), &QAction::triggered, this, [this, actionName] {
+        connect(act(actionName), &QAction::triggered, this, [this, act, actionName] {
             const QString step = act(actionName)->text();
             Beszur(QStringLiteral("<Font Size=\"") + step + QStringLiteral("\"></Font>"), 7);
         });
     }
-    connect(act(QStringLiteral("mi_lstedt")), &QAction::triggered, this, [this] { m_editing->mi_lstedtExecute(); });
-}
-
-InsertionCore &TfrmMain::insertion() const
-{
-    return m_editing->core();
-}
-
-void TfrmMain::Beszur(const QString &text, int back)
-{
-    m_editing->core().beszur(text, back);
-}
-
-void TfrmMain::KodBeszur(const QString &text, int back)
-{
-    m_editing->core().kodBeszur(text, back);
-}
-
-QString TfrmMain::KijeloltKod() const
-{
-    return m_editing->core().kijeloltKod();
-}
-
-void TfrmMain::KodKijelol(int start, int length)
-{
-    m_editing->core().kodKijelol(start, length);
-}
-
-bool TfrmMain::Zaro(QChar c, bool blankCounts)
-{
-    return InsertionCore::zaro(c, blankCounts);
-}
-
-void TfrmMain::UtolagSzerkesztes()
-{
-    // A hook set on the hub replaces post-editing (tests of the callers).
-    if (m_editing->postEdit)
-        m_editing->postEdit();
-    else if (m_postEdit)
-        m_postEdit->utolagSzerkesztes();
-}
-
-void TfrmMain::TAGmodosit(const QString &name)
-{
-    if (m_postEdit)
-        m_postEdit->tagModosit(name);
-}
-
-void TfrmMain::SynBetolt(int list)
-{
-    if (list == 1)
-        m_editing->loadInsertList();
-    else if (list == 2)
-        m_editing->loadAbbreviations();
-}
-
-void TfrmMain::attachTypingAids(DocEditor *ed)
-{
-    m_editing->attach(ed);
-    m_editing->refreshLastEditAction();
+    connect(act(QStringLiteral("mi_lstedt")), &QAction::triggered, this, [this] { mi_lstedtExecute(); });
 }
 
 } // namespace kalamo

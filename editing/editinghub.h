@@ -1,47 +1,84 @@
 #pragma once
 #include "editing/abbrev.h"
+#include "editing/behaviours.h"
 #include "editing/insertion.h"
 #include "editing/typingaids.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QStringList>
 
+#include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 
+class QWidget;
 class QsciScintilla;
 
 namespace kalamo {
 
+class ActionTable;
 class CompletionPopup;
-class TfrmMain;
+class DocumentManager;
+class PostEditor;
+struct ActionDef;
 
+// The markup commands (formatting, headings, font steps, characters,
+// colours, dates, file insertion).
+const QList<ActionDef> &editingActionDefs();
 // The template and back count of a formatting command (empty when `action`
 // is not one).
 QString formatCommandTemplate(const QString &action, int *back);
 
-// The markup insertion and typing aids of the main window: the insertion
-// core with the main window's document target, the two lists, the hot-key
-// choice and the last edited place.  Typing aids are attached per editor.
+// Markup insertion and the typing aids: the insertion core with the active
+// document as its target, post-editing, the two lists, the switches of the
+// per-editor behaviours and the last edited place.  It declares and connects
+// the markup commands.
 class EditingHub : public QObject
 {
     Q_OBJECT
 public:
-    explicit EditingHub(TfrmMain *win);
+    // `window` is the main window (insertion takes the focus only while it is enabled).
+    EditingHub(DocumentManager &docs, ActionTable &actions, QWidget *window);
     ~EditingHub() override;
 
     InsertionCore &core() { return m_core; }
+    PostEditor &postEditor() { return *m_postEdit; }
+    DocumentManager &documents() { return m_docs; }
+    ActionTable &actions() { return m_actions; }
+    QWidget *window() const { return m_window; }
 
-    // Attaches the typing aids to a document editor (once) or to the table
-    // builder's cell editor.
+    // Connects the markup commands of the action table (once, after the
+    // commands were added).
+    void connectActions();
+
+    // Entry points of markup insertion (see InsertionCore).
+    void Beszur(const QString &text, int back) { m_core.beszur(text, back); }
+    void KodBeszur(const QString &text, int back) { m_core.kodBeszur(text, back); }
+    QString KijeloltKod() const { return m_core.kijeloltKod(); }
+    void KodKijelol(int start, int length) { m_core.kodKijelol(start, length); }
+    void Focus() { m_core.focus(); }
+    // Post-edits the selection of the insertion target (tag attribute editing).
+    void UtolagSzerkesztes();
+    // Post-edits the selected whole `name` tag, or runs the element command
+    // for `name` in insert mode.
+    void TAGmodosit(const QString &name);
+    // Replaces post-editing (tests of its callers).
+    std::function<void()> postEditHook;
+
+    // Attaches the per-editor behaviours to an editor (once).
     void attach(QsciScintilla *ed, bool cellEditor = false);
-    // The pop-up of an editor the aids are attached to.
+    // The insert-list pop-up of an editor the behaviours are attached to.
     CompletionPopup *popupOf(QsciScintilla *ed) const;
+    // The switch of one kind of behaviour (all on by default).
+    bool isOn(EditorBehaviour::Kind kind) const { return m_on[kind]; }
+    void setOn(EditorBehaviour::Kind kind, bool on) { m_on[kind] = on; }
 
     // Lists.
     void loadInsertList();
     void loadAbbreviations();
+    // Reloads list 1 (the insert list) or list 2 (the abbreviation list).
+    void SynBetolt(int list);
     const QStringList &insertList() const { return m_insertList; }
     const AbbreviationList &abbreviations() const { return m_abbrevs; }
     void setAbbreviations(const AbbreviationList &l) { m_abbrevs = l; }
@@ -57,9 +94,8 @@ public:
     void setPopupAfterLt(bool on) { m_popupAfterLt = on; }
     bool autoReplace() const;
     QString autoReplaceChar() const;
-
-    // Post-editing of the selection; filled by tag attribute editing.
-    std::function<void()> postEdit;
+    // The typing aids work in HTML documents and in the cell editor.
+    bool aidsActive(QsciScintilla *ed, bool cellEditor) const;
 
     // Last edited place: identity of the editor and caret character index.
     QString lastEditedPath() const { return m_lastPath; }
@@ -67,29 +103,32 @@ public:
     void mi_lstedtExecute();
     void refreshLastEditAction();
 
-    // A document was saved: the insert list or the current abbreviation
-    // file is read again when it was one of them.
+    // A document was written to `path`: the insert list or the current
+    // abbreviation file is read again when it was one of them.
     void documentSaved(const QString &path);
 
-    // Handlers behind the per-editor aids.
+    // What the behaviours report.
     void editorFocused(QsciScintilla *ed, bool cellEditor);
     void editorChanged(QsciScintilla *ed);
-    bool keyPress(QsciScintilla *ed, bool cellEditor, QKeyEvent *e);
-    void keyRelease(QsciScintilla *ed, bool cellEditor, QKeyEvent *e);
-    void doubleClick(QsciScintilla *ed, bool cellEditor);
-    bool aidsActive(QsciScintilla *ed, bool cellEditor) const;
+    void switchTarget();
+    void hotKey(QsciScintilla *ed, bool cellEditor, Qt::KeyboardModifiers modifiers);
+    void doubleClick(QsciScintilla *ed);
 
 signals:
     // The abbreviation list was read again from its file (the keyword grid
     // of the left panel follows it).
     void abbreviationsReloaded();
+    // A document editor got the focus.
+    void documentEditorFocused();
 
 private:
-    void hotKey(QsciScintilla *ed, bool cellEditor, QKeyEvent *e);
-
-    TfrmMain *m_win;
+    DocumentManager &m_docs;
+    ActionTable &m_actions;
+    QWidget *m_window;
     InsertionCore m_core;
     std::unique_ptr<InsertionTarget> m_docTarget;
+    std::unique_ptr<PostEditor> m_postEdit;
+    std::array<bool, EditorBehaviour::KindCount> m_on;
     QStringList m_insertList;
     AbbreviationList m_abbrevs;
     QString m_templateSet;

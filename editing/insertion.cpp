@@ -1,6 +1,7 @@
 #include "editing/insertion.h"
+#include "core/names.h"
 
-#include "app/messages.h"
+#include "core/messages.h"
 #include "editing/charpos.h"
 #include "varnel/varnel.h"
 
@@ -149,7 +150,7 @@ void InsertionCore::beszur(const QString &text, int back)
 {
     if (m_preview && m_preview->hasIdleDocument()) {
         if (!m_preview->pasteHtml(text) && reportError)
-            reportError(mes(2));
+            reportError(mes(MesFailed));
         return;
     }
     QsciScintilla *doc = docEditor();
@@ -192,7 +193,7 @@ void InsertionCore::kodBeszur(const QString &text, int back)
     }
     if (m_preview && m_preview->hasIdleDocument()) {
         if (m_preview->editMode() && !m_preview->pasteHtml(text) && reportError)
-            reportError(mes(2));
+            reportError(mes(MesFailed));
         return;
     }
     if (!docEditor()) {

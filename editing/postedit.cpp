@@ -1,6 +1,7 @@
 #include "editing/postedit.h"
+#include "core/names.h"
 
-#include "app/settings.h"
+#include "core/settings.h"
 #include "editing/charpos.h"
 #include "editing/insertion.h"
 #include "editing/tagattrs.h"
@@ -24,8 +25,8 @@ PostEditor::PostEditor(InsertionCore &core, QObject *parent)
     : QObject(parent)
     , m_core(core)
 {
-    recognitionOn = [] { return Settings::instance().option(9) != 0; };
-    safeModification = [] { return Settings::instance().option(14) != 0; };
+    recognitionOn = [] { return Settings::instance().option(ByteTagRecognition) != 0; };
+    safeModification = [] { return Settings::instance().option(ByteSafeTagModification) != 0; };
     chooseColour = [](const QColor &initial) -> std::optional<QColor> {
         const QColor c = QColorDialog::getColor(initial);
         if (!c.isValid())

@@ -1,7 +1,7 @@
-#include "app/checks.h"
-#include "app/legacycfg.h"
-#include "app/messages.h"
-#include "app/settings.h"
+#include "core/checks.h"
+#include "core/legacycfg.h"
+#include "core/messages.h"
+#include "core/settings.h"
 #include "tests/support/testsupport.h"
 
 #include <QTemporaryDir>

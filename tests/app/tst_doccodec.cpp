@@ -1,5 +1,5 @@
-#include "app/doccodec.h"
-#include "app/docscintilla.h"
+#include "core/doccodec.h"
+#include "core/docscintilla.h"
 
 #include <Qsci/qsciscintilla.h>
 

@@ -1,5 +1,5 @@
-#include "app/docfile.h"
-#include "app/docscintilla.h"
+#include "core/docfile.h"
+#include "core/docscintilla.h"
 #include "tests/support/testsupport.h"
 
 #include <Qsci/qsciscintilla.h>

@@ -1,9 +1,9 @@
 // Export of the coloured text as RTF and HTML.
-#include "app/doceditor.h"
-#include "app/exporter.h"
-#include "app/filechooser.h"
+#include "core/doceditor.h"
+#include "core/exporter.h"
+#include "core/filechooser.h"
 #include "app/mainwindow.h"
-#include "tests/support/testsupport.h"
+#include "tests/support/mainwindowtest.h"
 
 #include <Qsci/qscilexerhtml.h>
 
@@ -15,12 +15,10 @@
 using namespace kalamo;
 using namespace kalamo::test;
 
-class TstExport : public QObject
+class TstExport : public MainWindowTest
 {
     Q_OBJECT
 
-    std::unique_ptr<TempProgramDir> m_dir;
-    std::unique_ptr<TfrmMain> m_win;
 
     static QString htmlColour(int bgr)
     {
@@ -34,17 +32,11 @@ class TstExport : public QObject
 private slots:
     void init()
     {
-        m_dir = std::make_unique<TempProgramDir>();
-        m_win = std::make_unique<TfrmMain>();
-        m_win->show();
+        startWindow();
     }
     void cleanup()
     {
-        BoxAnswerer no;
-        no.setDefault(MsgBox::No);
-        setFileChooser({});
-        m_win.reset();
-        m_dir.reset();
+        stopWindow();
     }
 
     void htmlExportKeepsTextAndColours()
@@ -111,7 +103,7 @@ private slots:
     {
         const QString src = m_dir->file("Projects/page.html");
         QVERIFY(writeFile(src, "<p>x</p>"));
-        m_win->UjBetolt(src, ' ');
+        m_win->documents().UjBetolt(src, ' ');
         const QString target = m_dir->file("Projects/out");
         QList<FileChooserRequest> seen;
         setFileChooser([&](const FileChooserRequest &r) -> std::optional<FileChoice> {
@@ -120,7 +112,7 @@ private slots:
         });
         BoxAnswerer boxes;
         boxes.push(MsgBox::No); // do not view the result
-        QVERIFY(m_win->exportActive(2));
+        QVERIFY(exportDocument(m_win->documents().active(), true, QStringLiteral("Html állományba")));
         QTextDocument page;
         page.setHtml(QString::fromUtf8(readFile(target + ".htm")));
         QCOMPARE(page.toPlainText().trimmed(), QString("<p>x</p>"));
@@ -132,12 +124,12 @@ private slots:
         boxes.push(MsgBox::No);
         boxes.push(MsgBox::Yes);
         boxes.push(MsgBox::No);
-        QVERIFY(m_win->exportActive(2));
+        QVERIFY(exportDocument(m_win->documents().active(), true, QStringLiteral("Html állományba")));
         QCOMPARE(seen.size(), 3);
         QVERIFY(boxes.requests[0].text.startsWith(QString::fromUtf8("Már létezik egy állomány a következő helyen:")));
         // RTF with its own extension and filter.
         boxes.push(MsgBox::No);
-        QVERIFY(m_win->exportActive(1));
+        QVERIFY(exportDocument(m_win->documents().active(), false, QStringLiteral("Rtf állományba")));
         QVERIFY(readFile(target + ".rtf").startsWith("{\\rtf1"));
         QVERIFY(seen.last().filters[0].startsWith(QString::fromUtf8("RTF állomány (.rtf )")));
         QVERIFY(seen.last().filters[1].startsWith(QString::fromUtf8("Minden állomány (*.*)")));

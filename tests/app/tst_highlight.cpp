@@ -1,8 +1,8 @@
 // Colouring read back from real editors: the style of chosen characters after
 // the editor has been styled, for every document kind.
-#include "app/highlight/highlighterset.h"
-#include "app/highlight/kalamolexer.h"
-#include "app/highlight/scanner.h"
+#include "core/highlight/highlighterset.h"
+#include "core/highlight/kalamolexer.h"
+#include "core/highlight/scanner.h"
 
 #include <Qsci/qsciscintilla.h>
 

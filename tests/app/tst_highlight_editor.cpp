@@ -1,7 +1,7 @@
 // Editor settings for large documents: changes stay observable, the
 // component's own text interface for assistive tools is replaced.
-#include "app/highlight/editortuning.h"
-#include "app/highlight/highlighterset.h"
+#include "core/highlight/editortuning.h"
+#include "core/highlight/highlighterset.h"
 
 #include <Qsci/qsciscintilla.h>
 

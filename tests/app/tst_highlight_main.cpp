@@ -1,14 +1,14 @@
 // Highlighting in the main window: the colours read back from the document
 // editors of the real main window.
-#include "app/actions.h"
-#include "app/doceditor.h"
+#include "app/appactions.h"
+#include "core/doceditor.h"
 #include "app/doctabwidget.h"
-#include "app/highlight/editortuning.h"
-#include "app/highlight/kalamolexer.h"
-#include "app/highlightconfig.h"
-#include "app/mainwindow.h"
-#include "app/profilefile.h"
-#include "app/settings.h"
+#include "core/highlight/editortuning.h"
+#include "core/highlight/kalamolexer.h"
+#include "core/highlightconfig.h"
+#include "tests/support/mainwindowtest.h"
+#include "core/profilefile.h"
+#include "core/settings.h"
 #include "tests/support/testsupport.h"
 
 #include <QAccessible>
@@ -68,12 +68,9 @@ bool singleColoured(DocEditor *ed, const QColor &fore)
 
 } // namespace
 
-class TstHighlightMain : public QObject
+class TstHighlightMain : public MainWindowTest
 {
     Q_OBJECT
-
-    std::unique_ptr<TempProgramDir> m_dir;
-    std::unique_ptr<TfrmMain> m_win;
 
     QString writeDoc(const QString &name, const QByteArray &bytes)
     {
@@ -83,35 +80,14 @@ class TstHighlightMain : public QObject
     }
     DocEditor *open(const QString &name, const QByteArray &bytes)
     {
-        const int idx = m_win->UjBetolt(writeDoc(name, bytes), QLatin1Char(' '));
-        return idx >= 0 ? m_win->HtmlP(idx) : nullptr;
+        const int idx = m_win->documents().UjBetolt(writeDoc(name, bytes), QLatin1Char(' '));
+        return idx >= 0 ? m_win->documents().editor(idx) : nullptr;
     }
     QString highMenuTitle() const { return m_win->findChild<QMenu *>(QStringLiteral("pHigh"))->title(); }
-    void startWindow()
-    {
-        m_win = std::make_unique<TfrmMain>();
-        m_win->show();
-    }
-    void closeWindow()
-    {
-        BoxAnswerer no;
-        no.setDefault(MsgBox::No);
-        m_win->close();
-        m_win.reset();
-    }
 
 private slots:
-    void init()
-    {
-        m_dir = std::make_unique<TempProgramDir>();
-        startWindow();
-    }
-    void cleanup()
-    {
-        if (m_win)
-            closeWindow();
-        m_dir.reset();
-    }
+    void init() { startWindow(); }
+    void cleanup() { stopWindow(); }
 
     void htmlFileColouredByMultiLanguageLexer()
     {
@@ -119,7 +95,7 @@ private slots:
         QVERIFY(ed);
         QCOMPARE(ed->kindCode(), int(KindHtml));
         QCOMPARE(modeOf(ed), std::optional(LexMode::HtmlMulti));
-        QCOMPARE(m_win->pageAt(0)->highlighterIndex(), 0);
+        QCOMPARE(m_win->documents().docPage(0)->highlighterIndex(), 0);
         QCOMPARE(highMenuTitle(), QStringLiteral("HTML      "));
         const ColourScheme s = ColourScheme::defaults();
         // Tag names, the CSS block, the script, PHP and a character reference.
@@ -132,7 +108,7 @@ private slots:
         QCOMPARE(foreAt(ed, byteOf(ed, "&amp;")), s[AttrEscapedAmpersand].foreground);
         QCOMPARE(foreAt(ed, byteOf(ed, "Szia")), s[AttrText].foreground);
         // The selected tab is drawn in the editor background and the tag-name colour.
-        QCOMPARE(m_win->highlighters().editorBackground(), QColor(Qt::black));
+        QCOMPARE(m_win->display().highlighters().editorBackground(), QColor(Qt::black));
     }
 
     void textChoiceRemovesColourAndHidesHtmlCommands()
@@ -142,7 +118,7 @@ private slots:
         dynamic->trigger();
         QVERIFY(dynamic->isChecked());
         QList<QAction *> htmlOnly;
-        for (QAction *a : m_win->allActions())
+        for (QAction *a : m_win->actions().all())
             if (actionLevel(a) == 3)
                 htmlOnly << a;
         QVERIFY(!htmlOnly.isEmpty());
@@ -160,7 +136,7 @@ private slots:
         m_win->act(QStringLiteral("mitext"))->trigger();
         QVERIFY(!ed->lexer());
         QCOMPARE(ed->kindCode(), int(KindOther));
-        QCOMPARE(m_win->pageAt(0)->highlighterIndex(), 6);
+        QCOMPARE(m_win->documents().docPage(0)->highlighterIndex(), 6);
         QCOMPARE(highMenuTitle(), QStringLiteral("TEXT      "));
         QVERIFY(m_win->act(QStringLiteral("mitext"))->isChecked());
         QVERIFY(!m_win->act(QStringLiteral("mihtml"))->isChecked());
@@ -217,23 +193,23 @@ private slots:
         for (const QString &n : names)
             QVERIFY(open(n, kPage)->lexer());
         Settings::instance().options().OBB(17, false);
-        m_win->HtmlConfigAll();
-        for (int i = 0; i < m_win->documentCount(); ++i) {
-            DocEditor *ed = m_win->HtmlP(i);
+        m_win->display().HtmlConfigAll();
+        for (int i = 0; i < m_win->documents().count(); ++i) {
+            DocEditor *ed = m_win->documents().editor(i);
             QVERIFY2(!ed->lexer(), qPrintable(ed->identity()));
             QVERIFY(singleColoured(ed, ColourScheme::defaults()[AttrText].foreground));
         }
         // Switching tabs or choosing a highlighter by hand does not bring colour back.
         m_win->tabs()->setCurrentIndex(0);
         m_win->act(QStringLiteral("miphp"))->trigger();
-        QVERIFY(!m_win->Html()->lexer());
+        QVERIFY(!m_win->documents().active()->lexer());
         // A document opened now is not coloured either.
         QVERIFY(!open(QStringLiteral("b.html"), kPage)->lexer());
 
         Settings::instance().options().OBB(17, true);
-        m_win->HtmlConfigAll();
-        for (int i = 0; i < m_win->documentCount(); ++i)
-            QVERIFY(m_win->HtmlP(i)->lexer());
+        m_win->display().HtmlConfigAll();
+        for (int i = 0; i < m_win->documents().count(); ++i)
+            QVERIFY(m_win->documents().editor(i)->lexer());
     }
 
     void reservedWordColourReachesEveryLanguage_data()
@@ -257,12 +233,12 @@ private slots:
         DocEditor *ed = open(name, text);
         const int at = byteOf(ed, keyword);
         QCOMPARE(foreAt(ed, at), ColourScheme::defaults()[AttrReservedWord].foreground);
-        ColourScheme changed = m_win->schemeCopies().working;
+        ColourScheme changed = m_win->display().schemeCopies().working;
         changed[AttrReservedWord].foreground = QColor(0x12, 0x34, 0x56);
-        m_win->setWorkingScheme(changed);
+        m_win->display().setWorkingScheme(changed);
         QCOMPARE(foreAt(ed, at), QColor(0x12, 0x34, 0x56));
         // Cancelled in the options dialog: back to the stored colour.
-        m_win->finishColourEditing(false);
+        m_win->display().finishColourEditing(false);
         QCOMPARE(foreAt(ed, at), ColourScheme::defaults()[AttrReservedWord].foreground);
     }
 
@@ -278,7 +254,7 @@ private slots:
         QCOMPARE(modeOf(second), std::optional(LexMode::HtmlMulti));
         QVERIFY(m_win->act(QStringLiteral("mihtml"))->isChecked());
         m_win->tabs()->setCurrentIndex(0);
-        QCOMPARE(m_win->highlighterMenuTag(), 2);
+        QCOMPARE(m_win->highlightMenu().tag(), 2);
         QCOMPARE(highMenuTitle(), QStringLiteral("PHP       "));
         QCOMPARE(first->kindCode(), int(KindPhp));
         QCOMPARE(modeOf(first), std::optional(LexMode::Php));
@@ -312,13 +288,13 @@ private slots:
     {
         // Each attribute keeps its own background (no common one).
         Settings::instance().options().OBB(15, false);
-        ColourScheme changed = m_win->schemeCopies().working;
+        ColourScheme changed = m_win->display().schemeCopies().working;
         changed[AttrReservedWord] = {QColor(), QColor(0x12, 0x34, 0x56), StyleBold | StyleUnderline};
         changed[AttrComment] = {QColor(0x20, 0x20, 0x20), QColor(0xFE, 0xDC, 0xBA), StyleItalic | StyleStrikeOut};
         changed[AttrValue].foreground = QColor(1, 2, 3);
-        m_win->setWorkingScheme(changed);
-        m_win->finishColourEditing(true);
-        QCOMPARE(m_win->schemeCopies().stored, changed);
+        m_win->display().setWorkingScheme(changed);
+        m_win->display().finishColourEditing(true);
+        QCOMPARE(m_win->display().schemeCopies().stored, changed);
         closeWindow();
 
         ProfileFile cfg(Settings::configPath());
@@ -326,9 +302,9 @@ private slots:
         QCOMPARE(cfg.readInt(QStringLiteral("HightLighter_Html"), QStringLiteral("Count"), -1), SchemeAttributeCount - 1);
         QCOMPARE(cfg.readInt(QStringLiteral("HightLighter_Html"), QStringLiteral("F2"), -1), 0x563412);
 
-        startWindow();
-        QCOMPARE(m_win->schemeCopies().stored, changed);
-        QCOMPARE(m_win->schemeCopies().working, changed);
+        restartWindow();
+        QCOMPARE(m_win->display().schemeCopies().stored, changed);
+        QCOMPARE(m_win->display().schemeCopies().working, changed);
         DocEditor *ed = open(QStringLiteral("a.html"), kPage);
         QCOMPARE(foreAt(ed, byteOf(ed, "html")), QColor(0x12, 0x34, 0x56));
         QCOMPARE(foreAt(ed, byteOf(ed, "1;")), QColor(1, 2, 3));
@@ -337,25 +313,23 @@ private slots:
         OptionTable &o = Settings::instance().options();
         o.OBB(15, true);
         o.OBS(16, QStringLiteral("#102030"));
-        closeWindow();
-        startWindow();
+        restartWindow();
         for (int i = 0; i < SchemeAttributeCount; ++i) {
-            QCOMPARE(m_win->schemeCopies().stored[i].background, QColor(0x10, 0x20, 0x30));
-            QCOMPARE(m_win->schemeCopies().stored[i].foreground, changed[i].foreground);
-            QCOMPARE(m_win->schemeCopies().stored[i].style, changed[i].style);
+            QCOMPARE(m_win->display().schemeCopies().stored[i].background, QColor(0x10, 0x20, 0x30));
+            QCOMPARE(m_win->display().schemeCopies().stored[i].foreground, changed[i].foreground);
+            QCOMPARE(m_win->display().schemeCopies().stored[i].style, changed[i].style);
         }
     }
 
     void unacceptedColoursAreNotWritten()
     {
-        ColourScheme changed = m_win->schemeCopies().working;
+        ColourScheme changed = m_win->display().schemeCopies().working;
         changed[AttrText].foreground = QColor(9, 9, 9);
         Settings::instance().options().OBB(15, false);
-        m_win->setWorkingScheme(changed);
-        closeWindow();
-        startWindow();
-        QCOMPARE(m_win->schemeCopies().stored, ColourScheme::defaults());
-        QCOMPARE(m_win->schemeCopies().working, ColourScheme::defaults());
+        m_win->display().setWorkingScheme(changed);
+        restartWindow();
+        QCOMPARE(m_win->display().schemeCopies().stored, ColourScheme::defaults());
+        QCOMPARE(m_win->display().schemeCopies().working, ColourScheme::defaults());
     }
 
     void marginFollowsOptions()
@@ -379,14 +353,14 @@ private slots:
         o.OBB(2, true);
         o.OBB(3, true);
         o.OBS(4, QStringLiteral("4"));
-        m_win->HtmlConfigAll();
+        m_win->display().HtmlConfigAll();
         QCOMPARE(ed->marginType(0), QsciScintilla::TextMarginRightJustified);
         QCOMPARE(ed->SendScintilla(Sci::SCI_MARGINGETTEXT, 2UL, static_cast<const char *>(nullptr)), 4L);
         QByteArray text(4, 0);
         ed->SendScintilla(Sci::SCI_MARGINGETTEXT, 2UL, text.data());
         QCOMPARE(text, QByteArray("0002"));
         o.OBB(0, false);
-        m_win->HtmlConfigAll();
+        m_win->display().HtmlConfigAll();
         QCOMPARE(ed->marginWidth(0), 0);
     }
 

@@ -1,7 +1,7 @@
 // The shared colour scheme: defaults, its configuration keys, the stored and
 // working copies, and the highlighter index / kind code mapping.
-#include "app/highlight/colourscheme.h"
-#include "app/highlight/highlighterset.h"
+#include "core/highlight/colourscheme.h"
+#include "core/highlight/highlighterset.h"
 
 #include <QHash>
 #include <QTest>
@@ -174,14 +174,14 @@ private slots:
         QFETCH(int, index);
         QFETCH(int, kind);
         QFETCH(int, backIndex);
-        QCOMPARE(kindCodeForHighlighter(index), kind);
-        QCOMPARE(highlighterForKindCode(kind), backIndex);
+        QCOMPARE(kindForHighlighter(index), kind);
+        QCOMPARE(highlighterForKind(kind), backIndex);
     }
 
     void noKindMeansNoHighlighter()
     {
-        QCOMPARE(highlighterForKindCode(0), int(HighlightText));
-        QVERIFY(!lexModeFor(highlighterForKindCode(0), false, true));
+        QCOMPARE(highlighterForKind(0), int(HighlightText));
+        QVERIFY(!lexModeFor(highlighterForKind(0), false, true));
     }
 
     void modes()

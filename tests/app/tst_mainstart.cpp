@@ -1,10 +1,10 @@
 // Settings at the main window's start and end: first run, stored geometry,
 // the exit rewrite and its report.
-#include "app/doceditor.h"
-#include "app/eventlog.h"
-#include "app/mainwindow.h"
-#include "app/messages.h"
-#include "app/settings.h"
+#include "core/doceditor.h"
+#include "core/eventlog.h"
+#include "tests/support/mainwindowtest.h"
+#include "core/messages.h"
+#include "core/settings.h"
 #include "platform/desktopentry.h"
 #include "tests/support/testsupport.h"
 
@@ -78,12 +78,12 @@ private slots:
         TempProgramDir dir;
         TfrmMain win;
         win.show();
-        win.UjBetolt(QString(), 'h');
+        win.documents().UjBetolt(QString(), 'h');
         QFile::remove(dir.file("Data/config.ini"));
         BoxAnswerer answers;
         answers.push(MsgBox::Cancel);
         QVERIFY(!win.close());
-        QCOMPARE(win.documentCount(), 1);
+        QCOMPARE(win.documents().count(), 1);
         QVERIFY(QFile::exists(dir.file("Data/config.ini")));
         answers.push(MsgBox::No);
         QVERIFY(win.close());

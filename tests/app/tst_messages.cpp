@@ -1,5 +1,5 @@
-#include "app/format.h"
-#include "app/messages.h"
+#include "core/format.h"
+#include "core/messages.h"
 #include "tests/support/testsupport.h"
 
 #include <QDir>

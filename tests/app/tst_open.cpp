@@ -1,13 +1,13 @@
 // Opening files through the main window: byte-exact round trips of a corpus,
 // the creation kinds, already open files and the Open command.
-#include "app/doccodec.h"
-#include "app/doceditor.h"
+#include "core/doccodec.h"
+#include "core/doceditor.h"
 #include "app/doctabwidget.h"
-#include "app/filechooser.h"
+#include "core/filechooser.h"
 #include "app/mainwindow.h"
-#include "app/messages.h"
-#include "app/settings.h"
-#include "tests/support/testsupport.h"
+#include "core/messages.h"
+#include "core/settings.h"
+#include "tests/support/mainwindowtest.h"
 
 #include <QAction>
 #include <QDir>
@@ -58,22 +58,20 @@ QByteArray makeCorpus(const QByteArray &enc, const QByteArray &eol, qsizetype si
 
 } // namespace
 
-class TstOpen : public QObject
+class TstOpen : public MainWindowTest
 {
     Q_OBJECT
 
-    std::unique_ptr<TempProgramDir> m_dir;
-    std::unique_ptr<TfrmMain> m_win;
 
     // Opens, saves unedited, checks the bytes; then inserts one character and
     // checks that exactly that character was added to the file.
     void roundTrip(const QString &path, const QByteArray &original)
     {
-        const int idx = m_win->UjBetolt(path, ' ');
+        const int idx = m_win->documents().UjBetolt(path, ' ');
         QVERIFY(idx >= 0);
-        DocEditor *ed = m_win->Html();
+        DocEditor *ed = m_win->documents().active();
         QVERIFY(!ed->isReadOnly());
-        QVERIFY(m_win->saveActive());
+        QVERIFY(m_win->documents().saveActive());
         QCOMPARE(readFile(path), original);
 
         // One character at a line start after the first line (ASCII in every encoding).
@@ -81,7 +79,7 @@ class TstOpen : public QObject
         const long pos = ed->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, (unsigned long)line);
         ed->SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, (unsigned long)pos, "Z");
         QVERIFY(ed->docModified());
-        QVERIFY(m_win->saveActive());
+        QVERIFY(m_win->documents().saveActive());
         const QByteArray after = readFile(path);
         QCOMPARE(after.size(), original.size() + 1);
         // Find the one added byte: everything before and after must match.
@@ -91,23 +89,17 @@ class TstOpen : public QObject
         QCOMPARE(after[i], 'Z');
         QVERIFY(after.mid(i + 1) == original.mid(i));
         QVERIFY(!ed->docModified());
-        QVERIFY(m_win->AblakBezar(false));
+        QVERIFY(m_win->documents().closeActive());
     }
 
 private slots:
     void init()
     {
-        m_dir = std::make_unique<TempProgramDir>();
-        m_win = std::make_unique<TfrmMain>();
-        m_win->show();
+        startWindow();
     }
     void cleanup()
     {
-        BoxAnswerer no;
-        no.setDefault(MsgBox::No);
-        setFileChooser({});
-        m_win.reset();
-        m_dir.reset();
+        stopWindow();
     }
 
     void generatedCorpusRoundTrips_data()
@@ -177,11 +169,11 @@ private slots:
         bytes += QByteArray("abc\0def\xff\xc3(\n", 11);
         QVERIFY(writeFile(path, bytes));
         BoxAnswerer boxes;
-        m_win->UjBetolt(path, ' ');
-        DocEditor *ed = m_win->Html();
+        m_win->documents().UjBetolt(path, ' ');
+        DocEditor *ed = m_win->documents().active();
         if (boxes.requests.isEmpty()) {
             // The editor could keep it: then it must come back unchanged.
-            QVERIFY(m_win->saveActive());
+            QVERIFY(m_win->documents().saveActive());
             QCOMPARE(readFile(path), bytes);
         } else {
             QVERIFY(ed->isReadOnly());
@@ -192,9 +184,9 @@ private slots:
     {
         const QString path = m_dir->file("Projects/lat.html");
         QVERIFY(writeFile(path, makeCorpus("windows-1250", "\n", 500, false)));
-        m_win->UjBetolt(path, ' ');
+        m_win->documents().UjBetolt(path, ' ');
         QCOMPARE(m_win->formatPanel()->text(), QString("Windows-1250 | LF"));
-        m_win->UjBetolt(QString(), 'h');
+        m_win->documents().UjBetolt(QString(), 'h');
         QCOMPARE(m_win->formatPanel()->text(), QString("UTF-8 | CR LF"));
         m_win->tabs()->setCurrentIndex(0);
         QCOMPARE(m_win->formatPanel()->text(), QString("Windows-1250 | LF"));
@@ -221,25 +213,27 @@ private slots:
         QFETCH(int, highlighter);
         const QString path = m_dir->file("Projects/" + name);
         QVERIFY(writeFile(path, "x"));
-        const int idx = m_win->UjBetolt(path, ' ');
-        QCOMPARE(m_win->Html()->kindCode(), kind);
-        QCOMPARE(m_win->pageAt(idx)->highlighterIndex(), highlighter);
-        QCOMPARE(m_win->tabCaption(idx), name.toLower());
+        const int idx = m_win->documents().UjBetolt(path, ' ');
+        QCOMPARE(m_win->documents().active()->kindCode(), kind);
+        QCOMPARE(m_win->documents().docPage(idx)->highlighterIndex(), highlighter);
+        QCOMPARE(m_win->documents().caption(idx), name.toLower());
     }
 
     void forcedHighlighterWins()
     {
         const QString path = m_dir->file("Projects/a.html");
         QVERIFY(writeFile(path, "x"));
-        m_win->setForcedHighlighter(3);
-        const int idx = m_win->UjBetolt(path, ' ');
-        QCOMPARE(m_win->pageAt(idx)->highlighterIndex(), 3);
-        QVERIFY(m_win->Html()->kindCode() != int(KindHtml));
+        OpenRequest r;
+        r.path = path;
+        r.highlighter = 3;
+        const int idx = m_win->documents().UjBetolt(r);
+        QCOMPARE(m_win->documents().docPage(idx)->highlighterIndex(), 3);
+        QVERIFY(m_win->documents().active()->kindCode() != int(KindHtml));
         // Only for that one call.
         const QString other = m_dir->file("Projects/b.html");
         QVERIFY(writeFile(other, "x"));
-        m_win->UjBetolt(other, ' ');
-        QCOMPARE(m_win->Html()->kindCode(), int(KindHtml));
+        m_win->documents().UjBetolt(other, ' ');
+        QCOMPARE(m_win->documents().active()->kindCode(), int(KindHtml));
     }
 
     void newDocumentKinds_data()
@@ -260,10 +254,10 @@ private slots:
         QFETCH(QChar, kind);
         QFETCH(int, code);
         QFETCH(QByteArray, starts);
-        const int idx = m_win->UjBetolt(QString(), kind);
-        DocEditor *ed = m_win->Html();
+        const int idx = m_win->documents().UjBetolt(QString(), kind);
+        DocEditor *ed = m_win->documents().active();
         // A document without a kind gets the first highlighter (and the code that goes with it).
-        QCOMPARE(m_win->pageAt(idx)->highlighterIndex(), highlighterForKind(code));
+        QCOMPARE(m_win->documents().docPage(idx)->highlighterIndex(), highlighterForKind(code));
         if (code != KindNone)
             QCOMPARE(ed->kindCode(), code);
         QVERIFY(!ed->fileBacked());
@@ -275,8 +269,8 @@ private slots:
 
     void newHtmlCaretInsideBody()
     {
-        m_win->UjBetolt(QString(), 'h');
-        DocEditor *ed = m_win->Html();
+        m_win->documents().UjBetolt(QString(), 'h');
+        DocEditor *ed = m_win->documents().active();
         const QByteArray text = ed->bytes();
         const long caret = ed->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
         QVERIFY(text.endsWith("<BODY>\r\n\r\n \r\n</BODY>\r\n</HTML>"));
@@ -287,25 +281,28 @@ private slots:
     void templateReplacesSkeleton()
     {
         QVERIFY(writeFile(m_dir->file("Patterns/php.ptr"), "<?php /* mine */ ?>"));
-        m_win->UjBetolt(QString(), 'p');
-        QCOMPARE(m_win->Html()->bytes(), QByteArray("<?php /* mine */ ?>"));
+        m_win->documents().UjBetolt(QString(), 'p');
+        QCOMPARE(m_win->documents().active()->bytes(), QByteArray("<?php /* mine */ ?>"));
     }
 
     void namedNewDocumentIsWrittenAtOnce()
     {
         const QString path = m_dir->file("Projects/new.html");
-        m_win->UjBetolt(path, 'h');
+        m_win->documents().UjBetolt(path, 'h');
         QVERIFY(QFileInfo::exists(path));
         QVERIFY(readFile(path).startsWith("<!DOCTYPE HTML"));
-        QVERIFY(m_win->Html()->fileBacked());
-        QCOMPARE(m_win->Html()->identity(), path);
+        QVERIFY(m_win->documents().active()->fileBacked());
+        QCOMPARE(m_win->documents().active()->identity(), path);
     }
 
     void givenTextReplacesContent()
     {
-        m_win->UjBetolt(QString(), 'h', QString::fromUtf8("<p>árvíz</p>"));
-        QCOMPARE(m_win->Html()->bytes(), QString::fromUtf8("<p>árvíz</p>").toUtf8());
-        QVERIFY(m_win->Html()->docModified());
+        OpenRequest r;
+        r.kind = QLatin1Char('h');
+        r.text = QString::fromUtf8("<p>árvíz</p>");
+        m_win->documents().UjBetolt(r);
+        QCOMPARE(m_win->documents().active()->bytes(), QString::fromUtf8("<p>árvíz</p>").toUtf8());
+        QVERIFY(m_win->documents().active()->docModified());
     }
 
     void componentFilesAreRefused_data()
@@ -320,8 +317,8 @@ private slots:
         QFETCH(QString, rel);
         QVERIFY(writeFile(m_dir->file(rel), "<p>"));
         BoxAnswerer boxes;
-        QCOMPARE(m_win->UjBetolt(m_dir->file(rel), ' '), -1);
-        QCOMPARE(m_win->documentCount(), 0);
+        QCOMPARE(m_win->documents().UjBetolt(m_dir->file(rel), ' '), -1);
+        QCOMPARE(m_win->documents().count(), 0);
         QCOMPARE(boxes.requests.size(), 1);
         QVERIFY(boxes.requests[0].text.startsWith(
             QString::fromUtf8("A kiválasztott állomány (") + QFileInfo(rel).fileName() + ")"));
@@ -332,15 +329,15 @@ private slots:
     {
         const QString a = m_dir->file("Projects/a.html");
         QVERIFY(writeFile(a, "old"));
-        m_win->UjBetolt(a, ' ');
-        m_win->Html()->insert("edited ");
-        m_win->UjBetolt(QString(), 't');
+        m_win->documents().UjBetolt(a, ' ');
+        m_win->documents().active()->insert("edited ");
+        m_win->documents().UjBetolt(QString(), 't');
         QVERIFY(writeFile(a, "changed on disk"));
-        QCOMPARE(m_win->UjBetolt(m_dir->path() + "Projects/./a.html", ' '), 0);
-        QCOMPARE(m_win->documentCount(), 2);
+        QCOMPARE(m_win->documents().UjBetolt(m_dir->path() + "Projects/./a.html", ' '), 0);
+        QCOMPARE(m_win->documents().count(), 2);
         QCOMPARE(m_win->tabs()->currentIndex(), 0);
         // The file is not read again.
-        QCOMPARE(m_win->Html()->bytes(), QByteArray("edited old"));
+        QCOMPARE(m_win->documents().active()->bytes(), QByteArray("edited old"));
     }
 
     void openCommandOpensEverySelectedFile()
@@ -351,13 +348,13 @@ private slots:
         // Start folder from the active document when option byte 11 is 1, and
         // the filter from its extension.
         Settings::instance().setOption(11, 1);
-        m_win->UjBetolt(a, ' ');
+        m_win->documents().UjBetolt(a, ' ');
         QList<FileChooserRequest> seen;
         setFileChooser([&](const FileChooserRequest &r) -> std::optional<FileChoice> {
             seen << r;
             return FileChoice{{b, a}, 3};
         });
-        m_win->mi_open2Execute();
+        m_win->fileCommands().mi_open2Execute();
         QCOMPARE(seen.size(), 1);
         QVERIFY(seen[0].multiple);
         QCOMPARE(seen[0].filterIndex, 4);
@@ -366,15 +363,15 @@ private slots:
         QVERIFY(seen[0].filters[0].startsWith(QString::fromUtf8("HTML állományok (.htm , .html )")));
         QVERIFY(seen[0].filters[2].startsWith(QString::fromUtf8("PHP állományok (*.php,*.php3,*.phtml,*.inc)")));
         QVERIFY(seen[0].filters[8].startsWith(QString::fromUtf8("Minden állomány")));
-        QCOMPARE(m_win->documentCount(), 2);
-        QCOMPARE(m_win->HtmlP(1)->identity(), b);
+        QCOMPARE(m_win->documents().count(), 2);
+        QCOMPARE(m_win->documents().editor(1)->identity(), b);
         // The last file's folder is the next start folder when byte 11 is off.
         Settings::instance().setOption(11, 0);
         setFileChooser([&](const FileChooserRequest &r) -> std::optional<FileChoice> {
             seen << r;
             return std::nullopt;
         });
-        m_win->mi_open2Execute();
+        m_win->fileCommands().mi_open2Execute();
         QCOMPARE(QDir::cleanPath(seen[1].startDir), QDir::cleanPath(m_dir->file("Projects")));
         QVERIFY(m_win->isEnabled());
     }
@@ -385,27 +382,27 @@ private slots:
         QVERIFY(writeFile(target, "<p>"));
         const QString a = m_dir->file("Projects/a.html");
         QVERIFY(writeFile(a, "<a href=\"img/page.html\">"));
-        m_win->UjBetolt(a, ' ');
-        DocEditor *ed = m_win->Html();
+        m_win->documents().UjBetolt(a, ' ');
+        DocEditor *ed = m_win->documents().active();
         ed->SendScintilla(QsciScintillaBase::SCI_SETSEL, 9UL, 22L);
         QCOMPARE(ed->selectedText(), QString("img/page.html"));
         setFileChooser([](const FileChooserRequest &) -> std::optional<FileChoice> {
             qFatal("no dialog expected");
             return std::nullopt;
         });
-        m_win->mi_open2Execute();
-        QCOMPARE(m_win->Html()->identity(), target);
+        m_win->fileCommands().mi_open2Execute();
+        QCOMPARE(m_win->documents().active()->identity(), target);
     }
 
     void fajlFizikaihely()
     {
-        QCOMPARE(m_win->FajlFizikaihely("x/y.html"), m_dir->path());
+        QCOMPARE(m_win->documents().FajlFizikaihely("x/y.html"), m_dir->path());
         const QString a = m_dir->file("Projects/site/a.html");
         QVERIFY(writeFile(a, ""));
-        m_win->UjBetolt(a, ' ');
-        QCOMPARE(m_win->FajlFizikaihely("img/b.png"), m_dir->file("Projects/site/img/b.png"));
-        QCOMPARE(m_win->FajlFizikaihely("..\\c.css"), m_dir->file("Projects/c.css"));
-        QCOMPARE(m_win->FajlFizikaihely("/etc/hosts"), QString("/etc/hosts"));
+        m_win->documents().UjBetolt(a, ' ');
+        QCOMPARE(m_win->documents().FajlFizikaihely("img/b.png"), m_dir->file("Projects/site/img/b.png"));
+        QCOMPARE(m_win->documents().FajlFizikaihely("..\\c.css"), m_dir->file("Projects/c.css"));
+        QCOMPARE(m_win->documents().FajlFizikaihely("/etc/hosts"), QString("/etc/hosts"));
     }
 
     void newFileInFolderAsksUntilTheNameIsFree()
@@ -416,7 +413,7 @@ private slots:
         boxes.push(MsgBox::Ok, "a.htm");
         boxes.push(MsgBox::Ok); // the "already exists" box
         boxes.push(MsgBox::Ok, "b.htm");
-        QCOMPARE(m_win->newFileInFolder(folder, 1), folder + "/b.htm");
+        QCOMPARE(m_win->fileCommands().newFileInFolder(folder, 1), folder + "/b.htm");
         QCOMPARE(boxes.requests.size(), 3);
         QVERIFY(boxes.requests[0].isInput);
         QCOMPARE(boxes.requests[0].title, QString::fromUtf8("Új .htm állomány létrehozása"));
@@ -424,28 +421,28 @@ private slots:
         QVERIFY(boxes.requests[1].text.endsWith(folder + "/a.htm"));
         QCOMPARE(readFile(folder + "/a.htm"), QByteArray("old"));
         QVERIFY(readFile(folder + "/b.htm").startsWith("<!DOCTYPE HTML"));
-        QCOMPARE(m_win->Html()->identity(), folder + "/b.htm");
-        QCOMPARE(m_win->Html()->kindCode(), int(KindHtml));
+        QCOMPARE(m_win->documents().active()->identity(), folder + "/b.htm");
+        QCOMPARE(m_win->documents().active()->kindCode(), int(KindHtml));
         // Cancel creates nothing.
         boxes.push(MsgBox::Cancel);
-        QCOMPARE(m_win->newFileInFolder(folder, 2), QString());
-        QCOMPARE(m_win->documentCount(), 1);
+        QCOMPARE(m_win->fileCommands().newFileInFolder(folder, 2), QString());
+        QCOMPARE(m_win->documents().count(), 1);
     }
 
     void ujFileAndLetrehoz()
     {
         const QString p = m_dir->file("Projects/u.php");
-        QVERIFY(m_win->UjFile(p, 'p'));
+        QVERIFY(DocumentManager::UjFile(p, 'p'));
         QVERIFY(readFile(p).startsWith("<?php "));
         const QString t = m_dir->file("Projects/u.txt");
-        QVERIFY(m_win->UjFile(t, 't'));
+        QVERIFY(DocumentManager::UjFile(t, 't'));
         QCOMPARE(readFile(t), QByteArray());
         BoxAnswerer boxes;
         boxes.push(MsgBox::Yes);
         boxes.push(MsgBox::No);
-        QVERIFY(m_win->Letrehoz(m_dir->file("Projects/none.txt")));
-        QVERIFY(!m_win->Letrehoz(p)); // Yes: keep the existing file
-        QVERIFY(m_win->Letrehoz(p));  // No: go ahead
+        QVERIFY(DocumentManager::Letrehoz(m_dir->file("Projects/none.txt")));
+        QVERIFY(!DocumentManager::Letrehoz(p)); // Yes: keep the existing file
+        QVERIFY(DocumentManager::Letrehoz(p));  // No: go ahead
         QCOMPARE(boxes.requests.size(), 2);
         QCOMPARE(boxes.requests[0].kind, MsgBox::Warning);
         QVERIFY(boxes.requests[0].text.startsWith(QString::fromUtf8("A megadott néven már létezik állomány!\r\n\r\n")));

@@ -1,9 +1,9 @@
 // Files changed or deleted by other programs while open in the main window.
-#include "app/doceditor.h"
+#include "core/doceditor.h"
 #include "app/doctabwidget.h"
 #include "app/mainwindow.h"
-#include "app/outsidechange.h"
-#include "tests/support/testsupport.h"
+#include "core/outsidechange.h"
+#include "tests/support/mainwindowtest.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -25,39 +25,32 @@ bool rewrite(const QString &path, const QByteArray &bytes, int secs)
 }
 } // namespace
 
-class TstOpenOutside : public QObject
+class TstOpenOutside : public MainWindowTest
 {
     Q_OBJECT
 
-    std::unique_ptr<TempProgramDir> m_dir;
-    std::unique_ptr<TfrmMain> m_win;
 
 private slots:
     void init()
     {
-        m_dir = std::make_unique<TempProgramDir>();
-        m_win = std::make_unique<TfrmMain>();
-        m_win->show();
+        startWindow();
     }
     void cleanup()
     {
-        BoxAnswerer no;
-        no.setDefault(MsgBox::No);
-        m_win.reset();
-        m_dir.reset();
+        stopWindow();
     }
 
     void changeAnsweredNoIsAskedOnceThenAgainAfterTheNextChange()
     {
         const QString path = m_dir->file("Projects/a.html");
         QVERIFY(rewrite(path, "one", -100));
-        m_win->UjBetolt(path, ' ');
-        m_win->UjBetolt(QString(), 't');
-        m_win->AppDeactivate();
+        m_win->documents().UjBetolt(path, ' ');
+        m_win->documents().UjBetolt(QString(), 't');
+        m_win->documents().snapshotFiles();
         QVERIFY(rewrite(path, "two two", -50));
         BoxAnswerer boxes;
         boxes.setDefault(MsgBox::No);
-        m_win->AppActivate();
+        m_win->documents().checkOutsideChanges();
         QCOMPARE(boxes.requests.size(), 1);
         QCOMPARE(boxes.requests[0].kind, MsgBox::Information);
         const QString text = boxes.requests[0].text;
@@ -66,26 +59,26 @@ private slots:
         QVERIFY(text.contains(QString::fromUtf8("\r\n7 Bájt / ")));
         // The changed document's tab was brought forward; the text stays.
         QCOMPARE(m_win->tabs()->currentIndex(), 0);
-        QCOMPARE(m_win->Html()->bytes(), QByteArray("one"));
+        QCOMPARE(m_win->documents().active()->bytes(), QByteArray("one"));
         // Not asked again for the same change, even without a new snapshot.
-        m_win->AppActivate();
-        m_win->AppDeactivate();
-        m_win->AppActivate();
+        m_win->documents().checkOutsideChanges();
+        m_win->documents().snapshotFiles();
+        m_win->documents().checkOutsideChanges();
         QCOMPARE(boxes.requests.size(), 1);
         // The next change is asked about; Yes reloads, keeping the caret.
-        m_win->Html()->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, 2UL);
-        m_win->AppDeactivate();
+        m_win->documents().active()->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, 2UL);
+        m_win->documents().snapshotFiles();
         QVERIFY(rewrite(path, "three 1234567", -10));
         boxes.push(MsgBox::Yes);
-        m_win->AppActivate();
+        m_win->documents().checkOutsideChanges();
         QCOMPARE(boxes.requests.size(), 2);
         QVERIFY(boxes.requests[1].text.contains(QString::fromUtf8("13 Bájt")));
-        DocEditor *ed = m_win->Html();
+        DocEditor *ed = m_win->documents().active();
         QCOMPARE(ed->bytes(), QByteArray("three 1234567"));
         QVERIFY(!ed->docModified());
         QVERIFY(ed->fileBacked());
         QCOMPARE(ed->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS), 2L);
-        QCOMPARE(m_win->tabCaption(0), QString("a.html"));
+        QCOMPARE(m_win->documents().caption(0), QString("a.html"));
     }
 
     void largeSizesHaveThousandsSeparators()
@@ -98,22 +91,22 @@ private slots:
     {
         const QString path = m_dir->file("Projects/gone.html");
         QVERIFY(writeFile(path, "keep"));
-        m_win->UjBetolt(path, ' ');
-        m_win->AppDeactivate();
+        m_win->documents().UjBetolt(path, ' ');
+        m_win->documents().snapshotFiles();
         QVERIFY(QFile::remove(path));
         BoxAnswerer boxes;
         boxes.push(MsgBox::Yes);
-        m_win->AppActivate();
+        m_win->documents().checkOutsideChanges();
         QCOMPARE(boxes.requests.size(), 1);
         QCOMPARE(boxes.requests[0].kind, MsgBox::Warning);
         QVERIFY(boxes.requests[0].text.contains(QString::fromUtf8("törölve lett")));
-        QCOMPARE(m_win->documentCount(), 1);
-        QVERIFY(m_win->Html()->docModified());
-        QVERIFY(m_win->tabCaption(0).endsWith(" *"));
+        QCOMPARE(m_win->documents().count(), 1);
+        QVERIFY(m_win->documents().active()->docModified());
+        QVERIFY(m_win->documents().caption(0).endsWith(" *"));
         // Reported once.
-        m_win->AppActivate();
+        m_win->documents().checkOutsideChanges();
         QCOMPARE(boxes.requests.size(), 1);
-        QVERIFY(m_win->saveActive());
+        QVERIFY(m_win->documents().saveActive());
         QCOMPARE(readFile(path), QByteArray("keep"));
         QCOMPARE(boxes.requests.size(), 1);
     }
@@ -123,16 +116,16 @@ private slots:
         const QString a = m_dir->file("Projects/a.txt"), b = m_dir->file("Projects/b.txt");
         QVERIFY(writeFile(a, "a"));
         QVERIFY(writeFile(b, "b"));
-        m_win->UjBetolt(a, ' ');
-        m_win->UjBetolt(b, ' ');
-        m_win->AppDeactivate();
+        m_win->documents().UjBetolt(a, ' ');
+        m_win->documents().UjBetolt(b, ' ');
+        m_win->documents().snapshotFiles();
         QVERIFY(QFile::remove(a));
         QVERIFY(QFile::remove(b));
         BoxAnswerer boxes;
         boxes.setDefault(MsgBox::No);
-        m_win->AppActivate();
+        m_win->documents().checkOutsideChanges();
         QCOMPARE(boxes.requests.size(), 2);
-        QCOMPARE(m_win->documentCount(), 0);
+        QCOMPARE(m_win->documents().count(), 0);
         QVERIFY(m_win->startPanel()->isVisible());
     }
 
@@ -141,11 +134,11 @@ private slots:
         const QString path = m_dir->file("Projects/d.html");
         QVERIFY(rewrite(path, "dropped", -100));
         m_win->openDroppedFiles({path});
-        QCOMPARE(m_win->documentCount(), 1);
+        QCOMPARE(m_win->documents().count(), 1);
         QVERIFY(rewrite(path, "changed by another program", -10));
         BoxAnswerer boxes;
         boxes.setDefault(MsgBox::No);
-        m_win->AppActivate();
+        m_win->documents().checkOutsideChanges();
         QCOMPARE(boxes.requests.size(), 1);
     }
 
@@ -153,12 +146,12 @@ private slots:
     {
         const QString path = m_dir->file("Projects/s.html");
         QVERIFY(rewrite(path, "x", -100));
-        m_win->UjBetolt(path, ' ');
-        m_win->AppDeactivate();
-        m_win->Html()->insert("longer ");
-        QVERIFY(m_win->saveActive());
+        m_win->documents().UjBetolt(path, ' ');
+        m_win->documents().snapshotFiles();
+        m_win->documents().active()->insert("longer ");
+        QVERIFY(m_win->documents().saveActive());
         BoxAnswerer boxes;
-        m_win->AppActivate();
+        m_win->documents().checkOutsideChanges();
         QCOMPARE(boxes.requests.size(), 0);
     }
 };

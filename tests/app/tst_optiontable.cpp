@@ -1,5 +1,5 @@
-#include "app/optiontable.h"
-#include "app/settings.h"
+#include "core/optiontable.h"
+#include "core/settings.h"
 #include "tests/support/testsupport.h"
 #include "varnel/profile_core.h"
 

@@ -1,6 +1,6 @@
 // The program's in-memory profile class runs the same cases as the service
 // library's functions: both must follow one set of rules.
-#include "app/profilefile.h"
+#include "core/profilefile.h"
 #include "tests/support/testsupport.h"
 #include "tests/varnel/profile_cases.h"
 

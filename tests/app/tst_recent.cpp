@@ -1,12 +1,12 @@
 // The recent-files list and the two reopen menus.
-#include "app/doceditor.h"
-#include "app/eventlog.h"
-#include "app/filechooser.h"
+#include "core/doceditor.h"
+#include "core/eventlog.h"
+#include "core/filechooser.h"
 #include "app/mainwindow.h"
-#include "app/messages.h"
-#include "app/recentfiles.h"
-#include "app/settings.h"
-#include "tests/support/testsupport.h"
+#include "core/messages.h"
+#include "core/recentfiles.h"
+#include "core/settings.h"
+#include "tests/support/mainwindowtest.h"
 
 #include <QAction>
 #include <QFile>
@@ -17,12 +17,10 @@
 using namespace kalamo;
 using namespace kalamo::test;
 
-class TstRecent : public QObject
+class TstRecent : public MainWindowTest
 {
     Q_OBJECT
 
-    std::unique_ptr<TempProgramDir> m_dir;
-    std::unique_ptr<TfrmMain> m_win;
 
     QStringList &list() { return Settings::instance().recentFiles; }
     QString make(const QString &rel)
@@ -42,17 +40,11 @@ class TstRecent : public QObject
 private slots:
     void init()
     {
-        m_dir = std::make_unique<TempProgramDir>();
-        m_win = std::make_unique<TfrmMain>();
-        m_win->show();
+        startWindow();
     }
     void cleanup()
     {
-        BoxAnswerer no;
-        no.setDefault(MsgBox::No);
-        setFileChooser({});
-        m_win.reset();
-        m_dir.reset();
+        stopWindow();
     }
 
     void listRule()
@@ -94,28 +86,28 @@ private slots:
         Settings::instance().fileCount = 3;
         const QString a = make("Projects/a.html"), b = make("Projects/b.css"), c = make("Projects/c.js"),
                       d = make("Projects/d.php");
-        m_win->UjBetolt(a, ' ');
-        m_win->UjBetolt(b, ' ');
-        m_win->UjBetolt(a, ' '); // the same file again: one entry, at the top
+        m_win->documents().UjBetolt(a, ' ');
+        m_win->documents().UjBetolt(b, ' ');
+        m_win->documents().UjBetolt(a, ' '); // the same file again: one entry, at the top
         QCOMPARE(list(), (QStringList{a, b}));
-        m_win->UjBetolt(c, ' ');
-        m_win->UjBetolt(d, ' ');
+        m_win->documents().UjBetolt(c, ' ');
+        m_win->documents().UjBetolt(d, ' ');
         QCOMPARE(list(), (QStringList{d, c, a}));
         // "o" opens without an entry.
-        m_win->UjBetolt(b, 'o');
+        m_win->documents().UjBetolt(b, 'o');
         QCOMPARE(list(), (QStringList{d, c, a}));
         // Both menus show the list, with hints and images.
-        QCOMPARE(captions(m_win->reopenMenu()), (QStringList{d, c, a}));
-        QCOMPARE(captions(m_win->reopenDropDown()), (QStringList{d, c, a}));
-        QAction *first = m_win->reopenMenu()->actions().first();
+        QCOMPARE(captions(m_win->fileCommands().reopenMenu()), (QStringList{d, c, a}));
+        QCOMPARE(captions(m_win->fileCommands().reopenDropDown()), (QStringList{d, c, a}));
+        QAction *first = m_win->fileCommands().reopenMenu()->actions().first();
         QCOMPARE(first->statusTip(), words(34) + ": " + d);
         QCOMPARE(first->property("imageIndex").toInt(), 77);
-        QVERIFY(m_win->reopenMenu()->isEnabled());
+        QVERIFY(m_win->fileCommands().reopenMenu()->isEnabled());
         // Saving an untitled document under a new name adds it at the top.
-        m_win->UjBetolt(QString(), 'h');
+        m_win->documents().UjBetolt(QString(), 'h');
         const QString n = m_dir->file("Projects/new.html");
         setFileChooser([&](const FileChooserRequest &) -> std::optional<FileChoice> { return FileChoice{{n}, 1}; });
-        QVERIFY(m_win->MentMaskent());
+        QVERIFY(m_win->documents().saveAs(m_win->documents().active()));
         QCOMPARE(list().first(), n);
         QCOMPARE(list().size(), 3);
     }
@@ -123,24 +115,24 @@ private slots:
     void emptyListDisablesTheMenus()
     {
         list().clear();
-        m_win->UjranyitFrissit();
-        QVERIFY(!m_win->reopenMenu()->isEnabled());
-        QVERIFY(m_win->reopenMenu()->actions().isEmpty());
+        m_win->fileCommands().UjranyitFrissit();
+        QVERIFY(!m_win->fileCommands().reopenMenu()->isEnabled());
+        QVERIFY(m_win->fileCommands().reopenMenu()->actions().isEmpty());
         // The submenu follows Open in the File menu.
         QMenu *file = m_win->findChild<QMenu *>("mnuFile");
         QVERIFY(file);
         const QList<QAction *> entries = file->actions();
         const qsizetype open = entries.indexOf(m_win->act("mi_open2"));
         QVERIFY(open >= 0);
-        QCOMPARE(entries.value(open + 1), m_win->reopenMenu()->menuAction());
-        QCOMPARE(m_win->reopenMenu()->title(), QString::fromUtf8("Ú&jranyit"));
+        QCOMPARE(entries.value(open + 1), m_win->fileCommands().reopenMenu()->menuAction());
+        QCOMPARE(m_win->fileCommands().reopenMenu()->title(), QString::fromUtf8("Ú&jranyit"));
         auto *button = m_win->findChild<QToolButton *>("tbMegnyit");
         QVERIFY(button);
         QVERIFY(!button->menu());
         list() << make("Projects/a.html");
-        m_win->UjranyitFrissit();
-        QCOMPARE(button->menu(), m_win->reopenDropDown());
-        QVERIFY(m_win->reopenMenu()->isEnabled());
+        m_win->fileCommands().UjranyitFrissit();
+        QCOMPARE(button->menu(), m_win->fileCommands().reopenDropDown());
+        QVERIFY(m_win->fileCommands().reopenMenu()->isEnabled());
     }
 
     void missingFilesAreMarkedLoggedAndOfferedForEditing()
@@ -148,8 +140,8 @@ private slots:
         const QString a = make("Projects/a.html");
         const QString gone = m_dir->file("Projects/gone.html");
         list() = QStringList{gone, a};
-        m_win->UjranyitFrissit();
-        for (QMenu *m : {m_win->reopenMenu(), m_win->reopenDropDown()}) {
+        m_win->fileCommands().UjranyitFrissit();
+        for (QMenu *m : {m_win->fileCommands().reopenMenu(), m_win->fileCommands().reopenDropDown()}) {
             QCOMPARE(captions(m), (QStringList{gone, a, "-", egy(215)}));
             QCOMPARE(m->actions()[0]->property("imageIndex").toInt(), 96);
             QCOMPARE(m->actions()[3]->property("imageIndex").toInt(), 42);
@@ -158,20 +150,20 @@ private slots:
         QVERIFY(QString::fromUtf8(log).contains(QString::fromUtf8("Hiba a megnyitáskor (Újranyit menü): ") + gone));
 
         // A click on an existing entry opens it.
-        m_win->reopenMenu()->actions()[1]->trigger();
-        QCOMPARE(m_win->Html()->identity(), a);
+        m_win->fileCommands().reopenMenu()->actions()[1]->trigger();
+        QCOMPARE(m_win->documents().active()->identity(), a);
         QCOMPARE(list(), (QStringList{a, gone}));
         // A click on a missing one asks; No does nothing more.
         BoxAnswerer boxes;
         boxes.push(MsgBox::No);
-        m_win->reopenDropDown()->actions()[1]->trigger();
+        m_win->fileCommands().reopenDropDown()->actions()[1]->trigger();
         QCOMPARE(boxes.requests.size(), 1);
         QCOMPARE(boxes.requests[0].kind, MsgBox::Critical);
         QVERIFY(boxes.requests[0].text.startsWith(QString::fromUtf8("A következő állomány nem található:\r\n") + gone));
         QVERIFY(boxes.requests[0].text.contains(QString::fromUtf8("Programbeállítások")));
-        QCOMPARE(m_win->documentCount(), 1);
+        QCOMPARE(m_win->documents().count(), 1);
         // The management entry says in the log that the options page is not there yet.
-        m_win->reopenMenu()->actions()[3]->trigger();
+        m_win->fileCommands().reopenMenu()->actions()[3]->trigger();
         QCOMPARE(boxes.requests.size(), 1);
         QVERIFY(QString::fromUtf8(readFile(eventLogPath())).contains(QString::fromUtf8("még nem érhető el")));
     }

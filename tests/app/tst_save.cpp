@@ -1,13 +1,13 @@
 // Saving through the main window: Save as names and questions, read-only
 // files, and writes that fail (immutable folder, full disk, killed process).
-#include "app/doceditor.h"
-#include "app/docfile.h"
-#include "app/docscintilla.h"
+#include "core/doceditor.h"
+#include "core/docfile.h"
+#include "core/docscintilla.h"
 #include "app/doctabwidget.h"
-#include "app/filechooser.h"
+#include "core/filechooser.h"
 #include "app/mainwindow.h"
-#include "app/settings.h"
-#include "tests/support/testsupport.h"
+#include "core/settings.h"
+#include "tests/support/mainwindowtest.h"
 
 #include <QApplication>
 #include <QDir>
@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <Qsci/qsciscintilla.h>
@@ -74,12 +75,10 @@ int saveLoop(const QString &path)
 
 } // namespace
 
-class TstSave : public QObject
+class TstSave : public MainWindowTest
 {
     Q_OBJECT
 
-    std::unique_ptr<TempProgramDir> m_dir;
-    std::unique_ptr<TfrmMain> m_win;
     ChooserScript m_chooser;
 
     int openFile(const QString &rel, const QByteArray &bytes)
@@ -87,25 +86,19 @@ class TstSave : public QObject
         const QString path = m_dir->file(rel);
         if (!writeFile(path, bytes))
             return -1;
-        return m_win->UjBetolt(path, ' ');
+        return m_win->documents().UjBetolt(path, ' ');
     }
 
 private slots:
     void init()
     {
-        m_dir = std::make_unique<TempProgramDir>();
-        m_win = std::make_unique<TfrmMain>();
-        m_win->show();
+        startWindow();
         m_chooser = ChooserScript();
         m_chooser.install();
     }
     void cleanup()
     {
-        BoxAnswerer no;
-        no.setDefault(MsgBox::No);
-        setFileChooser({});
-        m_win.reset();
-        m_dir.reset();
+        stopWindow();
     }
 
     void saveAsNameRule_data()
@@ -129,18 +122,18 @@ private slots:
         QFETCH(QString, saved);
         QFETCH(int, kind);
         QVERIFY(QDir().mkpath(m_dir->file("Projects/my.site")));
-        m_win->UjBetolt(QString(), 'h');
-        const QByteArray text = m_win->Html()->bytes();
+        m_win->documents().UjBetolt(QString(), 'h');
+        const QByteArray text = m_win->documents().active()->bytes();
         m_chooser.answers << FileChoice{{m_dir->file("Projects/" + typed)}, filter};
-        QVERIFY(m_win->MentMaskent());
+        QVERIFY(m_win->documents().saveAs(m_win->documents().active()));
         const QString path = m_dir->file("Projects/" + saved);
         QCOMPARE(readFile(path), text);
-        DocEditor *ed = m_win->Html();
+        DocEditor *ed = m_win->documents().active();
         QCOMPARE(ed->identity(), path);
         QVERIFY(ed->fileBacked());
         QVERIFY(!ed->docModified());
         QCOMPARE(ed->kindCode(), kind);
-        QCOMPARE(m_win->tabCaption(0), QFileInfo(saved).fileName().toLower());
+        QCOMPARE(m_win->documents().caption(0), QFileInfo(saved).fileName().toLower());
         QCOMPARE(Settings::instance().recentFiles.value(0), path);
         // The dialog was offered the HTML filter and the untitled name.
         QCOMPARE(m_chooser.seen[0].filterIndex, 1);
@@ -151,14 +144,14 @@ private slots:
 
     void saveOfUntitledGoesToSaveAs()
     {
-        m_win->UjBetolt(QString(), 't');
-        m_win->Html()->insert("x");
+        m_win->documents().UjBetolt(QString(), 't');
+        m_win->documents().active()->insert("x");
         m_chooser.answers << FileChoice{{m_dir->file("Projects/n.txt")}, 9};
-        QVERIFY(m_win->saveActive());
+        QVERIFY(m_win->documents().saveActive());
         QCOMPARE(readFile(m_dir->file("Projects/n.txt")), QByteArray("x"));
         // From now on Save writes without asking.
-        m_win->Html()->insert("y");
-        QVERIFY(m_win->saveActive());
+        m_win->documents().active()->insert("y");
+        QVERIFY(m_win->documents().saveActive());
         QCOMPARE(m_chooser.seen.size(), 1);
         QCOMPARE(readFile(m_dir->file("Projects/n.txt")), QByteArray("yx"));
     }
@@ -167,18 +160,18 @@ private slots:
     {
         const QString target = m_dir->file("Projects/old.html");
         QVERIFY(writeFile(target, "keep me"));
-        m_win->UjBetolt(QString(), 'h');
+        m_win->documents().UjBetolt(QString(), 'h');
         BoxAnswerer boxes;
         boxes.push(MsgBox::Yes); // keep the existing file
         m_chooser.answers << FileChoice{{target}, 1};
-        QVERIFY(!m_win->MentMaskent());
+        QVERIFY(!m_win->documents().saveAs(m_win->documents().active()));
         QCOMPARE(readFile(target), QByteArray("keep me"));
-        QVERIFY(!m_win->Html()->fileBacked());
+        QVERIFY(!m_win->documents().active()->fileBacked());
         QCOMPARE(boxes.requests.size(), 1);
         QCOMPARE(boxes.requests[0].kind, MsgBox::Warning);
         boxes.push(MsgBox::No); // overwrite
         m_chooser.answers << FileChoice{{target}, 1};
-        QVERIFY(m_win->MentMaskent());
+        QVERIFY(m_win->documents().saveAs(m_win->documents().active()));
         QVERIFY(readFile(target).startsWith("<!DOCTYPE"));
     }
 
@@ -186,12 +179,12 @@ private slots:
     {
         const int other = openFile("Projects/open.html", "open");
         QCOMPARE(other, 0);
-        m_win->UjBetolt(QString(), 'h');
+        m_win->documents().UjBetolt(QString(), 'h');
         BoxAnswerer boxes;
         // No: nothing saved, back on the tab the command started from.
         boxes.push(MsgBox::No);
         m_chooser.answers << FileChoice{{m_dir->file("Projects/open.html")}, 1};
-        QVERIFY(!m_win->MentMaskent());
+        QVERIFY(!m_win->documents().saveAs(m_win->documents().active()));
         QCOMPARE(readFile(m_dir->file("Projects/open.html")), QByteArray("open"));
         QCOMPARE(m_win->tabs()->currentIndex(), 1);
         QVERIFY(boxes.requests[0].text.startsWith(
@@ -200,10 +193,10 @@ private slots:
         boxes.push(MsgBox::Yes);
         m_chooser.answers << FileChoice{{m_dir->file("Projects/open.html")}, 1}
                           << FileChoice{{m_dir->file("Projects/other.html")}, 1};
-        QVERIFY(m_win->MentMaskent());
+        QVERIFY(m_win->documents().saveAs(m_win->documents().active()));
         QCOMPARE(readFile(m_dir->file("Projects/open.html")), QByteArray("open"));
         QVERIFY(QFileInfo::exists(m_dir->file("Projects/other.html")));
-        QCOMPARE(m_win->Html()->identity(), m_dir->file("Projects/other.html"));
+        QCOMPARE(m_win->documents().active()->identity(), m_dir->file("Projects/other.html"));
     }
 
     void readOnlyFileAsksAndRestoresPermissions()
@@ -214,28 +207,28 @@ private slots:
         // The "user" bits describe the current user (root may write anything).
         const auto modeBits = [](QFile::Permissions p) { return int(p) & 0x7077; };
         QVERIFY(QFile::setPermissions(path, ro));
-        m_win->Html()->insert("new ");
+        m_win->documents().active()->insert("new ");
         BoxAnswerer boxes;
         boxes.push(MsgBox::No);
-        QVERIFY(!m_win->saveActive());
+        QVERIFY(!m_win->documents().saveActive());
         QCOMPARE(readFile(path), QByteArray("old"));
-        QVERIFY(m_win->Html()->docModified());
+        QVERIFY(m_win->documents().active()->docModified());
         QVERIFY(boxes.requests[0].text.startsWith(QString::fromUtf8("Az állomány írásvédett")));
         boxes.push(MsgBox::Yes);
-        QVERIFY(m_win->saveActive());
+        QVERIFY(m_win->documents().saveActive());
         QCOMPARE(readFile(path), QByteArray("new old"));
         QCOMPARE(modeBits(QFile::permissions(path)), int(ro));
-        QVERIFY(!m_win->Html()->docModified());
-        QCOMPARE(m_win->tabCaption(0), QString("ro.html"));
+        QVERIFY(!m_win->documents().active()->docModified());
+        QCOMPARE(m_win->documents().caption(0), QString("ro.html"));
     }
 
     void readOnlyDocumentIsMadeWritableBySave()
     {
         openFile("Projects/r.txt", "x");
-        m_win->Html()->insert("y");
-        m_win->Html()->setReadOnly(true);
-        QVERIFY(m_win->saveActive());
-        QVERIFY(!m_win->Html()->isReadOnly());
+        m_win->documents().active()->insert("y");
+        m_win->documents().active()->setReadOnly(true);
+        QVERIFY(m_win->documents().saveActive());
+        QVERIFY(!m_win->documents().active()->isReadOnly());
         QCOMPARE(readFile(m_dir->file("Projects/r.txt")), QByteArray("yx"));
     }
 
@@ -243,31 +236,31 @@ private slots:
     {
         const QByteArray latin = "<meta charset=\"windows-1250\">\n\xE1rv\xEDz\n";
         openFile("Projects/l.html", latin);
-        m_win->Html()->insert(QString::fromUtf8("日本"));
+        m_win->documents().active()->insert(QString::fromUtf8("日本"));
         BoxAnswerer boxes;
-        QVERIFY(!m_win->saveActive());
+        QVERIFY(!m_win->documents().saveActive());
         QCOMPARE(boxes.requests.size(), 1);
         QCOMPARE(boxes.requests[0].kind, MsgBox::Critical);
         QCOMPARE(readFile(m_dir->file("Projects/l.html")), latin);
-        QVERIFY(m_win->Html()->docModified());
+        QVERIFY(m_win->documents().active()->docModified());
     }
 
-    void savingProgramListsRunsTheirReloads()
+    void savingProgramListsReloadsThem()
     {
-        int insertReloads = 0, completionReloads = 0;
-        m_win->onInsertListSaved = [&] { ++insertReloads; };
-        m_win->onCompletionFileSaved = [&] { ++completionReloads; };
-        openFile("Data/inserttext.txt", "a");
-        m_win->Html()->insert("b");
-        QVERIFY(m_win->saveActive());
-        openFile("Patterns/html.cde", "a");
-        m_win->Html()->insert("b");
-        QVERIFY(m_win->saveActive());
-        openFile("Projects/x.cde", "a");
-        m_win->Html()->insert("b");
-        QVERIFY(m_win->saveActive());
-        QCOMPARE(insertReloads, 1);
-        QCOMPARE(completionReloads, 1);
+        // The insert list is read again from its file once it is saved.
+        openFile("Data/inserttext.txt", "<Q>");
+        m_win->documents().active()->insert("<Z>\r\n");
+        QVERIFY(m_win->documents().saveActive());
+        QCOMPARE(m_win->editing().insertList(), (QStringList{"<Z>", "<Q>"}));
+        // The abbreviations are, when the saved file is the current template set's.
+        m_win->editing().setTemplateSet(QStringLiteral("HTML"));
+        QSignalSpy abbreviations(&m_win->editing(), &EditingHub::abbreviationsReloaded);
+        for (const char *rel : {"Patterns/HTML.cde", "Patterns/other.cde", "Projects/HTML.cde"}) {
+            openFile(rel, "a");
+            m_win->documents().active()->insert("b");
+            QVERIFY(m_win->documents().saveActive());
+        }
+        QCOMPARE(abbreviations.count(), 1);
     }
 
     void immutableFolderRefusesTheSave()
@@ -278,12 +271,12 @@ private slots:
         const QString folder = m_dir->file("Projects/locked");
         if (!runQuiet("chattr", {"+i", folder}))
             QSKIP("chattr +i is not available on this file system");
-        m_win->Html()->insert("new ");
+        m_win->documents().active()->insert("new ");
         BoxAnswerer boxes;
-        const bool saved = m_win->saveActive();
+        const bool saved = m_win->documents().saveActive();
         // Save as into the same folder fails too.
         m_chooser.answers << FileChoice{{folder + "/b.html"}, 1};
-        const bool savedAs = m_win->MentMaskent();
+        const bool savedAs = m_win->documents().saveAs(m_win->documents().active());
         runQuiet("chattr", {"-i", folder});
         QVERIFY(!saved);
         QVERIFY(!savedAs);
@@ -292,7 +285,7 @@ private slots:
         QCOMPARE(boxes.requests.size(), 2);
         QCOMPARE(boxes.requests[0].kind, MsgBox::Critical);
         QVERIFY(boxes.requests[0].text.contains("a.html"));
-        DocEditor *ed = m_win->Html();
+        DocEditor *ed = m_win->documents().active();
         QVERIFY(ed->docModified());
         QCOMPARE(ed->bytes(), QByteArray("new old"));
         QCOMPARE(ed->identity(), folder + "/a.html");
@@ -308,10 +301,10 @@ private slots:
             QSKIP(qPrintable(QString("Cannot mount a tmpfs here: ") + strerror(errno)));
         const QString path = mnt + "/a.html";
         QVERIFY(writeFile(path, "old"));
-        m_win->UjBetolt(path, ' ');
-        m_win->Html()->insert(QString(200000, QLatin1Char('x')));
+        m_win->documents().UjBetolt(path, ' ');
+        m_win->documents().active()->insert(QString(200000, QLatin1Char('x')));
         BoxAnswerer boxes;
-        const bool saved = m_win->saveActive();
+        const bool saved = m_win->documents().saveActive();
         const QByteArray after = readFile(path);
         const QStringList left = QDir(mnt).entryList(QDir::Files | QDir::Hidden);
         ::umount(QFile::encodeName(mnt).constData());
@@ -319,7 +312,7 @@ private slots:
         QCOMPARE(after, QByteArray("old"));
         QCOMPARE(left, QStringList{"a.html"});
         QCOMPARE(boxes.requests.size(), 1);
-        QVERIFY(m_win->Html()->docModified());
+        QVERIFY(m_win->documents().active()->docModified());
     }
 
     void killedSaveLeavesAWholeFile()

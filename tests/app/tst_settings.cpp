@@ -1,6 +1,6 @@
-#include "app/messages.h"
-#include "app/profilefile.h"
-#include "app/settings.h"
+#include "core/messages.h"
+#include "core/profilefile.h"
+#include "core/settings.h"
 #include "platform/programdir.h"
 #include "tests/support/testsupport.h"
 

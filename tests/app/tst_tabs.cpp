@@ -1,14 +1,14 @@
 // Document tabs driven through the real main window.
-#include "app/actions.h"
-#include "app/doceditor.h"
+#include "app/appactions.h"
+#include "core/doceditor.h"
 #include "app/doctabwidget.h"
-#include "app/eventlog.h"
+#include "core/eventlog.h"
 #include "app/mainwindow.h"
-#include "app/messages.h"
+#include "core/messages.h"
 #include "app/hintwindow.h"
 #include "app/popupmenu.h"
-#include "app/skeletons.h"
-#include "tests/support/testsupport.h"
+#include "core/skeletons.h"
+#include "tests/support/mainwindowtest.h"
 
 #include <QAction>
 #include <QLabel>
@@ -19,33 +19,26 @@
 using namespace kalamo;
 using namespace kalamo::test;
 
-class TstTabs : public QObject
+class TstTabs : public MainWindowTest
 {
     Q_OBJECT
 
-    std::unique_ptr<TempProgramDir> m_dir;
-    std::unique_ptr<TfrmMain> m_win;
 
-    QString caption(int i) const { return m_win->tabCaption(i); }
+    QString caption(int i) const { return m_win->documents().caption(i); }
 
 private slots:
     void init()
     {
-        m_dir = std::make_unique<TempProgramDir>();
-        m_win = std::make_unique<TfrmMain>();
-        m_win->show();
+        startWindow();
     }
     void cleanup()
     {
-        BoxAnswerer no;
-        no.setDefault(MsgBox::No);
-        m_win.reset();
-        m_dir.reset();
+        stopWindow();
     }
 
     void startsWithStartPanelAndLevelOne()
     {
-        QCOMPARE(m_win->documentCount(), 0);
+        QCOMPARE(m_win->documents().count(), 0);
         QVERIFY(m_win->startPanel()->isVisible());
         QVERIFY(m_win->act("mi_newhtml")->isEnabled());
         QVERIFY(!m_win->act("mi_save")->isEnabled());
@@ -55,19 +48,19 @@ private slots:
 
     void untitledNamesReuseSmallestFreeNumber()
     {
-        m_win->UjBetolt(QString(), 'h');
-        m_win->UjBetolt(QString(), 't');
-        QCOMPARE(m_win->HtmlP(0)->identity(), QString::fromUtf8("Névtelen 1"));
-        QCOMPARE(m_win->HtmlP(1)->identity(), QString::fromUtf8("Névtelen 2"));
+        m_win->documents().UjBetolt(QString(), 'h');
+        m_win->documents().UjBetolt(QString(), 't');
+        QCOMPARE(m_win->documents().editor(0)->identity(), QString::fromUtf8("Névtelen 1"));
+        QCOMPARE(m_win->documents().editor(1)->identity(), QString::fromUtf8("Névtelen 2"));
         // New documents start modified: lower-case caption with " *".
         QCOMPARE(caption(0), QString::fromUtf8("névtelen 1 *"));
         QCOMPARE(caption(1), QString::fromUtf8("névtelen 2 *"));
         BoxAnswerer answers;
         answers.setDefault(MsgBox::No);
         m_win->tabs()->setCurrentIndex(0);
-        QVERIFY(m_win->AblakBezar(false));
-        m_win->UjBetolt(QString(), 'h');
-        QCOMPARE(m_win->Html()->identity(), QString::fromUtf8("Névtelen 1"));
+        QVERIFY(m_win->documents().closeActive());
+        m_win->documents().UjBetolt(QString(), 'h');
+        QCOMPARE(m_win->documents().active()->identity(), QString::fromUtf8("Névtelen 1"));
         QCOMPARE(answers.requests.size(), 1);
         QVERIFY(answers.requests[0].text.contains(QString::fromUtf8("Névtelen 1")));
     }
@@ -76,11 +69,11 @@ private slots:
     {
         const QString path = m_dir->file("Projects/Index.HTML");
         QVERIFY(writeFile(path, "<p>x</p>\n"));
-        m_win->UjBetolt(path, ' ');
+        m_win->documents().UjBetolt(path, ' ');
         QCOMPARE(caption(0), QString("index.html"));
-        QVERIFY(!m_win->Html()->isModified());
+        QVERIFY(!m_win->documents().active()->isModified());
         QVERIFY(!m_win->act("mi_save")->isEnabled());
-        m_win->Html()->insert("a");
+        m_win->documents().active()->insert("a");
         QCOMPARE(caption(0), QString("index.html *"));
         QVERIFY(m_win->act("mi_save")->isEnabled());
         m_win->act("mi_readonly")->trigger();
@@ -96,55 +89,55 @@ private slots:
         BoxAnswerer answers;
         answers.setDefault(MsgBox::No);
         for (int i = 0; i < 4; ++i)
-            m_win->UjBetolt(QString(), 't');
+            m_win->documents().UjBetolt(QString(), 't');
         m_win->tabs()->setCurrentIndex(1);
         m_win->tabs()->setCurrentIndex(3);
         m_win->act("mi_close")->trigger();
-        QCOMPARE(m_win->documentCount(), 3);
-        QCOMPARE(m_win->Html()->identity(), QString::fromUtf8("Névtelen 2"));
+        QCOMPARE(m_win->documents().count(), 3);
+        QCOMPARE(m_win->documents().active()->identity(), QString::fromUtf8("Névtelen 2"));
         // The previous document is gone: closing the last tab in order activates the new last one.
         m_win->tabs()->setCurrentIndex(2);
         m_win->act("mi_close")->trigger();
-        QCOMPARE(m_win->Html()->identity(), QString::fromUtf8("Névtelen 2"));
+        QCOMPARE(m_win->documents().active()->identity(), QString::fromUtf8("Névtelen 2"));
     }
 
     void cancelKeepsTabAndText()
     {
-        m_win->UjBetolt(QString(), 'h');
-        const QByteArray before = m_win->Html()->bytes();
+        m_win->documents().UjBetolt(QString(), 'h');
+        const QByteArray before = m_win->documents().active()->bytes();
         BoxAnswerer answers;
         answers.push(MsgBox::Cancel);
         m_win->act("mi_close")->trigger();
-        QCOMPARE(m_win->documentCount(), 1);
-        QCOMPARE(m_win->Html()->bytes(), before);
+        QCOMPARE(m_win->documents().count(), 1);
+        QCOMPARE(m_win->documents().active()->bytes(), before);
         QCOMPARE(answers.requests.size(), 1);
         QCOMPARE(answers.requests[0].buttons, MsgBox::Buttons(MsgBox::Yes | MsgBox::No | MsgBox::Cancel));
         // Cancel also keeps the window open.
         answers.push(MsgBox::Cancel);
         QVERIFY(!m_win->close());
-        QCOMPARE(m_win->documentCount(), 1);
+        QCOMPARE(m_win->documents().count(), 1);
     }
 
     void closeAllButCurrent()
     {
         BoxAnswerer answers;
         answers.setDefault(MsgBox::No);
-        m_win->UjBetolt(QString(), 't');
+        m_win->documents().UjBetolt(QString(), 't');
         m_win->act("mi_closeall2")->trigger();
-        QCOMPARE(m_win->documentCount(), 1); // a single tab: nothing happens
+        QCOMPARE(m_win->documents().count(), 1); // a single tab: nothing happens
         QCOMPARE(answers.requests.size(), 0);
-        m_win->UjBetolt(QString(), 't');
-        m_win->UjBetolt(QString(), 't');
+        m_win->documents().UjBetolt(QString(), 't');
+        m_win->documents().UjBetolt(QString(), 't');
         m_win->tabs()->setCurrentIndex(0);
         m_win->act("mi_closeall2")->trigger();
-        QCOMPARE(m_win->documentCount(), 1);
-        QCOMPARE(m_win->Html()->identity(), QString::fromUtf8("Névtelen 1"));
-        m_win->UjBetolt(QString(), 't');
+        QCOMPARE(m_win->documents().count(), 1);
+        QCOMPARE(m_win->documents().active()->identity(), QString::fromUtf8("Névtelen 1"));
+        m_win->documents().UjBetolt(QString(), 't');
         m_win->tabs()->setCurrentIndex(1);
         m_win->act("mi_closeall2")->trigger();
-        QCOMPARE(m_win->Html()->identity(), QString::fromUtf8("Névtelen 2"));
+        QCOMPARE(m_win->documents().active()->identity(), QString::fromUtf8("Névtelen 2"));
         m_win->act("mi_closeall")->trigger();
-        QCOMPARE(m_win->documentCount(), 0);
+        QCOMPARE(m_win->documents().count(), 0);
         QVERIFY(m_win->startPanel()->isVisible());
         QVERIFY(!m_win->act("mi_close")->isEnabled());
     }
@@ -160,7 +153,7 @@ private slots:
     {
         QFETCH(int, level);
         m_win->ToolFalse(level);
-        for (QAction *a : m_win->allActions()) {
+        for (QAction *a : m_win->actions().all()) {
             if (a->objectName() == "mi_htmledit") {
                 QVERIFY(a->isEnabled());
                 continue;
@@ -174,15 +167,15 @@ private slots:
     {
         const QString path = m_dir->file("Projects/a.html");
         QVERIFY(writeFile(path, "x"));
-        m_win->UjBetolt(path, ' ');
-        m_win->UjBetolt(QString(), 't');
-        QCOMPARE(m_win->UjBetolt(m_dir->path() + "Projects/../Projects/a.html", ' '), 0);
-        QCOMPARE(m_win->documentCount(), 2);
+        m_win->documents().UjBetolt(path, ' ');
+        m_win->documents().UjBetolt(QString(), 't');
+        QCOMPARE(m_win->documents().UjBetolt(m_dir->path() + "Projects/../Projects/a.html", ' '), 0);
+        QCOMPARE(m_win->documents().count(), 2);
         QCOMPARE(m_win->tabs()->currentIndex(), 0);
         // Paths are compared exactly: another case is another file.
         QVERIFY(writeFile(m_dir->file("Projects/A.html"), "y"));
-        m_win->UjBetolt(m_dir->file("Projects/A.html"), ' ');
-        QCOMPARE(m_win->documentCount(), 3);
+        m_win->documents().UjBetolt(m_dir->file("Projects/A.html"), ' ');
+        QCOMPARE(m_win->documents().count(), 3);
     }
 
     void newHtmlCaretInsideBody_data()
@@ -197,8 +190,8 @@ private slots:
         QFETCH(QByteArray, eol);
         QByteArray tmpl = "<HTML>" + eol + "<BODY>" + eol + eol + "</BODY>" + eol + "</HTML>";
         QVERIFY(writeFile(m_dir->file("Patterns/html.ptr"), tmpl));
-        m_win->UjBetolt(QString(), 'h');
-        DocEditor *ed = m_win->Html();
+        m_win->documents().UjBetolt(QString(), 'h');
+        DocEditor *ed = m_win->documents().active();
         const QByteArray text = ed->bytes();
         QCOMPARE(text, "<HTML>" + eol + "<BODY>" + eol + eol + " " + eol + "</BODY>" + eol + "</HTML>");
         const long pos = ed->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
@@ -207,8 +200,8 @@ private slots:
 
     void builtInSkeletonCaretAfterBlank()
     {
-        m_win->UjBetolt(QString(), 'h');
-        DocEditor *ed = m_win->Html();
+        m_win->documents().UjBetolt(QString(), 'h');
+        DocEditor *ed = m_win->documents().active();
         const QByteArray text = ed->bytes();
         const long pos = ed->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
         QVERIFY(text.startsWith("<!DOCTYPE HTML PUBLIC"));
@@ -221,7 +214,7 @@ private slots:
     {
         BoxAnswerer answers;
         m_win->handOver(m_dir->file("nincs.html") + "|");
-        QCOMPARE(m_win->documentCount(), 0);
+        QCOMPARE(m_win->documents().count(), 0);
         QCOMPARE(answers.requests.size(), 1);
         QVERIFY(answers.requests[0].text.startsWith(mes(20)));
         const QByteArray log = readFile(eventLogPath());
@@ -233,16 +226,16 @@ private slots:
     {
         QVERIFY(writeFile(m_dir->file("Projects/Page.HTM"), "<b>x</b>"));
         m_win->handOver(m_dir->file("Projects/Page.HTM") + "|");
-        QCOMPARE(m_win->documentCount(), 1);
+        QCOMPARE(m_win->documents().count(), 1);
         QCOMPARE(caption(0), QString("page.htm"));
-        QVERIFY(m_win->Html()->fileBacked());
+        QVERIFY(m_win->documents().active()->fileBacked());
     }
 
     void popupShowsOnlyApplicableEntries()
     {
         std::unique_ptr<QMenu> none(m_win->createPopHtml());
         QCOMPARE(none->actions().size(), 1); // only Close
-        m_win->UjBetolt(QString(), 't');
+        m_win->documents().UjBetolt(QString(), 't');
         std::unique_ptr<QMenu> menu(m_win->createPopHtml());
         QStringList names;
         for (QAction *a : menu->actions())
@@ -251,8 +244,8 @@ private slots:
         QVERIFY(!names.contains("mi_cut"));
         QVERIFY(!names.contains("mi_undo"));
         QVERIFY(names.contains("pop_fav"));
-        m_win->Html()->insert("abc");
-        m_win->Html()->selectAll();
+        m_win->documents().active()->insert("abc");
+        m_win->documents().active()->selectAll();
         std::unique_ptr<QMenu> menu2(m_win->createPopHtml());
         QStringList names2;
         for (QAction *a : menu2->actions())
@@ -290,10 +283,9 @@ private slots:
 
     void optionTableViewWithTestMod()
     {
-        m_win.reset();
+        closeWindow();
         QVERIFY(writeFile(m_dir->file("test.mod"), ""));
-        m_win = std::make_unique<TfrmMain>();
-        m_win->show();
+        restartWindow();
         auto *grid = m_win->findChild<QTableWidget *>("sgopt");
         QVERIFY(grid);
         QVERIFY(grid->isVisible());
@@ -307,8 +299,8 @@ private slots:
 
     void previewBrowserIsNotCreatedWithTheTab()
     {
-        m_win->UjBetolt(QString(), 'h');
-        QVERIFY(!m_win->pageAt(0)->hasBrowser());
+        m_win->documents().UjBetolt(QString(), 'h');
+        QVERIFY(!m_win->documents().docPage(0)->hasBrowser());
     }
 };
 

@@ -1,7 +1,7 @@
 // The configuration file through the real program: a prepared config.ini is
 // read at start and rewritten whole at exit; with Data/ unwritable the program
 // still closes, reports the file once, and the old file stays as it was.
-#include "app/mainwindow.h"
+#include "tests/support/mainwindowtest.h"
 #include "tests/support/testsupport.h"
 
 #include <QElapsedTimer>

@@ -1,12 +1,12 @@
 // Web addresses in tabs, against a small HTTP server on 127.0.0.1 (run under
 // Xvfb: the browser component loads pages only on a real display).
-#include "app/doceditor.h"
+#include "core/doceditor.h"
 #include "app/doctabwidget.h"
 #include "app/mainwindow.h"
-#include "app/messages.h"
-#include "app/settings.h"
+#include "core/messages.h"
+#include "core/settings.h"
 #include "app/webtab.h"
-#include "tests/support/testsupport.h"
+#include "tests/support/mainwindowtest.h"
 
 #include <QComboBox>
 #include <QDesktopServices>
@@ -73,7 +73,7 @@ private:
     }
 };
 
-class UrlCatcher : public QObject
+class UrlCatcher : public MainWindowTest
 {
     Q_OBJECT
 public:
@@ -84,12 +84,10 @@ public slots:
 
 } // namespace
 
-class TstWebTab : public QObject
+class TstWebTab : public MainWindowTest
 {
     Q_OBJECT
 
-    std::unique_ptr<TempProgramDir> m_dir;
-    std::unique_ptr<TfrmMain> m_win;
     PageServer m_server;
 
     QString base() const { return QString("http://127.0.0.1:%1").arg(m_server.serverPort()); }
@@ -103,48 +101,43 @@ private slots:
     }
     void init()
     {
-        m_dir = std::make_unique<TempProgramDir>();
-        m_win = std::make_unique<TfrmMain>();
-        m_win->show();
+        startWindow();
         Settings::instance().setOption(19, 1);
         Settings::instance().options().OBI(43, 10);
         setExternalPageHost(12, base() + "/check");
     }
     void cleanup()
     {
-        BoxAnswerer no;
-        no.setDefault(MsgBox::No);
         setExternalPageHost(12, QString());
-        m_win.reset();
-        m_dir.reset();
+        stopWindow();
     }
 
     void addressOpensInABrowserTab()
     {
         const QString address = base() + "/page.html";
-        const int idx = m_win->OldaltNyit(nullptr, address);
+        const int idx = m_win->webPages().OldaltNyit(address);
         QVERIFY(idx >= 0);
         auto *tab = qobject_cast<WebTab *>(m_win->tabs()->widget(idx));
         QVERIFY(tab);
-        QCOMPARE(m_win->tabCaption(idx), QString("127.0.0.1:%1").arg(m_server.serverPort()));
+        QCOMPARE(m_win->documents().caption(idx), QString("127.0.0.1:%1").arg(m_server.serverPort()));
         QVERIFY(tab->findChild<QComboBox *>(QString("et%1").arg(tab->number())));
         QTRY_COMPARE_WITH_TIMEOUT(tab->view()->title(), QString("Hello"), 30000);
         // The same address again activates the same tab.
-        m_win->UjBetolt(QString(), 't');
-        QCOMPARE(m_win->OldaltNyit(nullptr, address), idx);
+        m_win->documents().UjBetolt(QString(), 't');
+        QCOMPARE(m_win->webPages().OldaltNyit(address), idx);
         QCOMPARE(m_win->tabs()->currentIndex(), idx);
-        QCOMPARE(m_win->documentCount(), 2);
+        QCOMPARE(m_win->documents().count(), 2);
     }
 
     void validatorGetsTheSource()
     {
         const QString path = m_dir->file("Projects/v.html");
         QVERIFY(writeFile(path, "<p>check me</p>"));
-        m_win->UjBetolt(path, ' ');
+        m_win->documents().UjBetolt(path, ' ');
         BoxAnswerer boxes;
-        const int idx = m_win->OldaltNyit(nullptr, externalPageAddress(12));
+        const int idx = m_win->webPages().OldaltNyit(externalPageAddress(12));
         QCOMPARE(boxes.requests.size(), 0);
-        QCOMPARE(m_win->tabCaption(idx), "<" + egy(196) + "> (v.html)");
+        QCOMPARE(m_win->documents().caption(idx), "<" + egy(196) + "> (v.html)");
         QTRY_COMPARE_WITH_TIMEOUT(m_server.posts.size(), 1, 30000);
         QCOMPARE(QUrl::fromPercentEncoding(m_server.posts[0]).replace('+', ' '), QString("fragment=<p>check me</p>"));
     }
@@ -156,9 +149,9 @@ private slots:
         const quint16 port = closed.serverPort();
         closed.close();
         setExternalPageHost(12, QString("http://127.0.0.1:%1/check").arg(port));
-        m_win->UjBetolt(QString(), 'h');
+        m_win->documents().UjBetolt(QString(), 'h');
         BoxAnswerer boxes;
-        m_win->OldaltNyit(nullptr, externalPageAddress(12));
+        m_win->webPages().OldaltNyit(externalPageAddress(12));
         QCOMPARE(boxes.requests.size(), 1);
         QCOMPARE(boxes.requests[0].text, mes(2));
     }
@@ -168,10 +161,10 @@ private slots:
         UrlCatcher catcher;
         QDesktopServices::setUrlHandler("http", &catcher, "open");
         Settings::instance().setOption(19, 0);
-        QCOMPARE(m_win->OldaltNyit(nullptr, base() + "/x.html"), -1);
+        QCOMPARE(m_win->webPages().OldaltNyit(base() + "/x.html"), -1);
         QDesktopServices::unsetUrlHandler("http");
         QCOMPARE(catcher.urls.size(), 1);
-        QCOMPARE(m_win->documentCount(), 0);
+        QCOMPARE(m_win->documents().count(), 0);
     }
 };
 

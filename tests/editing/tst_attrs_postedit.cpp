@@ -3,12 +3,12 @@
 // keeps the unknown attributes, a quoted word grows to the whole value, a
 // colour code goes through the colour chooser, and TAGmodosit chooses
 // between modifying and inserting.
-#include "app/doceditor.h"
-#include "app/docscintilla.h"
+#include "core/doceditor.h"
+#include "core/docscintilla.h"
 #include "app/mainwindow.h"
 #include "editing/insertion.h"
 #include "editing/postedit.h"
-#include "tests/support/testsupport.h"
+#include "tests/support/mainwindowtest.h"
 
 #include <QTest>
 
@@ -54,12 +54,10 @@ void load(DocEditor *ed, const QString &text, long from, long length)
 
 } // namespace
 
-class TstAttrsPostEdit : public QObject
+class TstAttrsPostEdit : public MainWindowTest
 {
     Q_OBJECT
 
-    std::unique_ptr<TempProgramDir> m_dir;
-    std::unique_ptr<TfrmMain> m_win;
     std::unique_ptr<RecordingCommands> m_cmds;
     DocEditor *m_ed = nullptr;
     bool m_safe = false;
@@ -76,14 +74,12 @@ class TstAttrsPostEdit : public QObject
 private slots:
     void init()
     {
-        m_dir = std::make_unique<TempProgramDir>();
-        m_win = std::make_unique<TfrmMain>();
-        m_win->show();
-        m_win->UjBetolt(QString(), QLatin1Char('h'));
-        m_ed = m_win->Html();
+        startWindow();
+        m_win->documents().UjBetolt(QString(), QLatin1Char('h'));
+        m_ed = m_win->documents().active();
         QVERIFY(m_ed);
-        m_cmds = std::make_unique<RecordingCommands>(m_win->insertion());
-        PostEditor *pe = m_win->postEditor();
+        m_cmds = std::make_unique<RecordingCommands>(m_win->editing().core());
+        PostEditor *pe = &m_win->editing().postEditor();
         QVERIFY(pe);
         pe->setElementCommands(m_cmds.get());
         m_safe = false;
@@ -98,12 +94,9 @@ private slots:
     }
     void cleanup()
     {
-        BoxAnswerer no;
-        no.setDefault(MsgBox::No);
-        m_win->postEditor()->setElementCommands(nullptr);
-        m_win.reset();
+        m_win->editing().postEditor().setElementCommands(nullptr);
+        stopWindow();
         m_cmds.reset();
-        m_dir.reset();
     }
 
     void fontKeepsUnknownAttributes_data()
@@ -121,7 +114,7 @@ private slots:
         const QString text = QString::fromUtf8("é <font face=\"Arial\" size=\"2\" color=\"#ff0000\" class=\"x\">szöveg</font>");
         selectWord(text, QStringLiteral("font"));
         m_cmds->answer = QStringLiteral("<font face=\"Times\" size=\"3\">");
-        m_win->UtolagSzerkesztes();
+        m_win->editing().UtolagSzerkesztes();
         QCOMPARE(m_cmds->calls.size(), 1);
         const auto &c = m_cmds->calls.first();
         QCOMPARE(c.tag, QStringLiteral("font"));
@@ -135,7 +128,7 @@ private slots:
     {
         const QString text = QStringLiteral("<img alt=\"egy kis kép\" src=x>");
         selectWord(text, QStringLiteral("egy"));
-        m_win->UtolagSzerkesztes();
+        m_win->editing().UtolagSzerkesztes();
         QCOMPARE(m_ed->selectedText(), QStringLiteral("egy kis kép"));
         QVERIFY(m_cmds->calls.isEmpty());
         QVERIFY(m_colourAsked.isEmpty());
@@ -156,7 +149,7 @@ private slots:
         selectWord(text, QStringLiteral("ff8000"));
         if (confirm)
             m_colourAnswer = QColor(10, 0, 255);
-        m_win->UtolagSzerkesztes();
+        m_win->editing().UtolagSzerkesztes();
         QCOMPARE(m_colourAsked, QList<QColor>{QColor(0xff, 0x80, 0x00)});
         QCOMPARE(QString::fromUtf8(m_ed->bytes()), result);
         QVERIFY(m_cmds->calls.isEmpty());
@@ -177,9 +170,9 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, word);
         QFETCH(bool, recognition);
-        m_win->postEditor()->recognitionOn = [recognition] { return recognition; };
+        m_win->editing().postEditor().recognitionOn = [recognition] { return recognition; };
         selectWord(text, word);
-        m_win->UtolagSzerkesztes();
+        m_win->editing().UtolagSzerkesztes();
         QVERIFY(m_cmds->calls.isEmpty());
         QVERIFY(m_colourAsked.isEmpty());
         QCOMPARE(QString::fromUtf8(m_ed->bytes()), text);
@@ -211,7 +204,7 @@ private slots:
         const qsizetype lt = text.indexOf(QLatin1Char('<'));
         const qsizetype gt = text.lastIndexOf(QLatin1Char('>'));
         load(m_ed, text, lt, gt + 1 - lt);
-        m_win->TAGmodosit(name);
+        m_win->editing().TAGmodosit(name);
         QCOMPARE(m_cmds->calls.size(), 1);
         QCOMPARE(m_cmds->calls.first().tag, name);
         QCOMPARE(m_cmds->calls.first().mode, mode);

@@ -1,6 +1,6 @@
 // Character positions (CR LF two, any character one) against the editor's byte positions.
-#include "app/doceditor.h"
-#include "app/docscintilla.h"
+#include "core/doceditor.h"
+#include "core/docscintilla.h"
 #include "editing/charpos.h"
 #include "editing/insertion.h"
 

@@ -2,12 +2,12 @@
 // and its repeating button, the colour chooser's code, the date captions,
 // and files inserted as a tag (with the picture's real size), as a path or
 // as their content.
-#include "app/doceditor.h"
-#include "app/docscintilla.h"
+#include "core/doceditor.h"
+#include "core/docscintilla.h"
 #include "app/mainwindow.h"
 #include "editing/characters.h"
 #include "editing/postedit.h"
-#include "tests/support/testsupport.h"
+#include "tests/support/mainwindowtest.h"
 
 #include <QAction>
 #include <QDir>
@@ -39,12 +39,10 @@ QByteArray gifOfSize(int w, int h)
 }
 } // namespace
 
-class TstChars : public QObject
+class TstChars : public MainWindowTest
 {
     Q_OBJECT
 
-    std::unique_ptr<TempProgramDir> m_dir;
-    std::unique_ptr<TfrmMain> m_win;
     DocEditor *m_ed = nullptr;
     std::optional<QColor> m_colour;
     QList<QColor> m_asked;
@@ -56,8 +54,8 @@ class TstChars : public QObject
     {
         const QString path = folder + QStringLiteral("/lap.html");
         writeFile(path, text);
-        m_win->UjBetolt(path, QLatin1Char('h'));
-        m_ed = m_win->Html();
+        m_win->documents().UjBetolt(path, QLatin1Char('h'));
+        m_ed = m_win->documents().active();
         QVERIFY(m_ed);
         m_ed->SendScintilla(Sci::SCI_DOCUMENTEND);
     }
@@ -65,26 +63,21 @@ class TstChars : public QObject
 private slots:
     void init()
     {
-        m_dir = std::make_unique<TempProgramDir>();
-        m_win = std::make_unique<TfrmMain>();
-        m_win->show();
-        m_win->UjBetolt(QString(), QLatin1Char('h'));
-        m_ed = m_win->Html();
+        startWindow();
+        m_win->documents().UjBetolt(QString(), QLatin1Char('h'));
+        m_ed = m_win->documents().active();
         QVERIFY(m_ed);
         putIntoEditor(m_ed, "", DocEol::CrLf);
         m_asked.clear();
         m_colour.reset();
-        m_win->postEditor()->chooseColour = [this](const QColor &c) {
+        m_win->editing().postEditor().chooseColour = [this](const QColor &c) {
             m_asked << c;
             return m_colour;
         };
     }
     void cleanup()
     {
-        BoxAnswerer no;
-        no.setDefault(MsgBox::No);
-        m_win.reset();
-        m_dir.reset();
+        stopWindow();
     }
 
     void entityTable()
@@ -148,7 +141,7 @@ private slots:
         m_ed->SendScintilla(Sci::SCI_SELECTALL);
         m_colour = QColor(1, 2, 3);
         QString out;
-        QVERIFY(Szinek(m_win.get(), QStringLiteral("0a00ff"), &out));
+        QVERIFY(Szinek(m_win->editing(), QStringLiteral("0a00ff"), &out));
         QCOMPARE(out, QStringLiteral("010203"));
         QCOMPARE(m_asked, QList<QColor>{QColor(10, 0, 255)});
         QCOMPARE(docText(), QStringLiteral("abc"));
@@ -217,7 +210,7 @@ private slots:
         else
             QVERIFY(QImage(37, 11, QImage::Format_RGB32).save(pic));
         openDocIn(dir.path(), "<p>");
-        insertFileAsTag(m_win.get(), pic);
+        insertFileAsTag(m_win->editing(), pic);
         QCOMPARE(docText(), QStringLiteral("<p><IMG Src=\"img/%1\" Width=37 Height=11 Border=0>").arg(name));
     }
 
@@ -230,25 +223,25 @@ private slots:
         const QString doc = dir.path() + QStringLiteral("/sub/x.txt");
         writeFile(doc, "x");
         openDocIn(dir.path() + QStringLiteral("/sub"), "");
-        insertFileAsTag(m_win.get(), js);
+        insertFileAsTag(m_win->editing(), js);
         QCOMPARE(docText(), QStringLiteral("<Script Language=\"JavaScript\" Src=\"js/a.js\"></script>"));
         putIntoEditor(m_ed, "link", DocEol::CrLf);
         m_ed->SendScintilla(Sci::SCI_SELECTALL);
-        insertFileAsTag(m_win.get(), doc);
+        insertFileAsTag(m_win->editing(), doc);
         QCOMPARE(docText(), QStringLiteral("<A Href=\"x.txt\">link</A>"));
         QCOMPARE(m_ed->SendScintilla(Sci::SCI_GETCURRENTPOS), long(docText().size() - 4));
 
         putIntoEditor(m_ed, "", DocEol::CrLf);
-        insertFilePath(m_win.get(), dir.path() + QStringLiteral("/top.gif"));
+        insertFilePath(m_win->editing(), dir.path() + QStringLiteral("/top.gif"));
         QCOMPARE(docText(), QStringLiteral("../top.gif"));
 
         putIntoEditor(m_ed, "", DocEol::CrLf);
-        insertFileContent(m_win.get(), js);
+        insertFileContent(m_win->editing(), js);
         QCOMPARE(docText(), QStringLiteral("<Script Language=\"JavaScript\" Type=\"text/javascript\">\r\n"
                                            "var a = 1;\r\nvar b = 2;\r\n</Script>\r\n"));
         putIntoEditor(m_ed, "", DocEol::CrLf);
-        insertFileContent(m_win.get(), dir.path() + QStringLiteral("/missing.css"));
-        insertFileAsTag(m_win.get(), dir.path() + QStringLiteral("/missing.css"));
+        insertFileContent(m_win->editing(), dir.path() + QStringLiteral("/missing.css"));
+        insertFileAsTag(m_win->editing(), dir.path() + QStringLiteral("/missing.css"));
         QCOMPARE(docText(), QString());
     }
 

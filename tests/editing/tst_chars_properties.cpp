@@ -1,9 +1,9 @@
 // The document properties command: the questions for an unsaved or a
 // modified document, and the program's own properties dialog.
-#include "app/doceditor.h"
+#include "core/doceditor.h"
 #include "app/mainwindow.h"
 #include "dialogs/propertiesdialog.h"
-#include "tests/support/testsupport.h"
+#include "tests/support/mainwindowtest.h"
 
 #include <QAction>
 #include <QFile>
@@ -13,34 +13,27 @@
 using namespace kalamo;
 using namespace kalamo::test;
 
-class TstCharsProperties : public QObject
+class TstCharsProperties : public MainWindowTest
 {
     Q_OBJECT
 
-    std::unique_ptr<TempProgramDir> m_dir;
-    std::unique_ptr<TfrmMain> m_win;
     QList<FileProperties> m_shown;
 
 private slots:
     void init()
     {
-        m_dir = std::make_unique<TempProgramDir>();
-        m_win = std::make_unique<TfrmMain>();
-        m_win->show();
+        startWindow();
         m_shown.clear();
         PropertiesDialog::show = [this](const FileProperties &p) { m_shown << p; };
     }
     void cleanup()
     {
-        BoxAnswerer no;
-        no.setDefault(MsgBox::No);
-        m_win.reset();
-        m_dir.reset();
+        stopWindow();
     }
 
     void unsavedDocumentAsksToSave()
     {
-        m_win->UjBetolt(QString(), QLatin1Char('h'));
+        m_win->documents().UjBetolt(QString(), QLatin1Char('h'));
         BoxAnswerer boxes;
         boxes.push(MsgBox::No);
         m_win->act(QStringLiteral("mi_properties"))->trigger();
@@ -70,8 +63,8 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.path() + QStringLiteral("/lap.html");
         writeFile(path, "<p>12</p>");
-        m_win->UjBetolt(path, QLatin1Char('h'));
-        DocEditor *ed = m_win->Html();
+        m_win->documents().UjBetolt(path, QLatin1Char('h'));
+        DocEditor *ed = m_win->documents().active();
         QVERIFY(ed);
         if (modify)
             ed->insertAt(QStringLiteral("x"), 0, 0);

@@ -1,13 +1,13 @@
 // Putting markup into documents through the main window: Beszur, KodBeszur,
 // the formatting commands, the attribute hand-over slot and the preview.
-#include "app/doceditor.h"
+#include "core/doceditor.h"
 #include "app/doctabwidget.h"
-#include "app/docscintilla.h"
+#include "core/docscintilla.h"
 #include "app/mainwindow.h"
-#include "app/messages.h"
+#include "core/messages.h"
 #include "editing/editinghub.h"
 #include "editing/insertion.h"
-#include "tests/support/testsupport.h"
+#include "tests/support/mainwindowtest.h"
 
 #include <QAction>
 #include <QMenu>
@@ -119,32 +119,25 @@ public:
 
 } // namespace
 
-class TstInsertion : public QObject
+class TstInsertion : public MainWindowTest
 {
     Q_OBJECT
 
-    std::unique_ptr<TempProgramDir> m_dir;
-    std::unique_ptr<TfrmMain> m_win;
 
     DocEditor *newDoc()
     {
-        m_win->UjBetolt(QString(), QLatin1Char('h'));
-        return m_win->Html();
+        m_win->documents().UjBetolt(QString(), QLatin1Char('h'));
+        return m_win->documents().active();
     }
 
 private slots:
     void init()
     {
-        m_dir = std::make_unique<TempProgramDir>();
-        m_win = std::make_unique<TfrmMain>();
-        m_win->show();
+        startWindow();
     }
     void cleanup()
     {
-        BoxAnswerer no;
-        no.setDefault(MsgBox::No);
-        m_win.reset();
-        m_dir.reset();
+        stopWindow();
     }
 
     void insertion_data()
@@ -187,9 +180,9 @@ private slots:
             load(ed, kPrefix + before, eol);
             const QByteArray original = ed->bytes();
             if (general)
-                m_win->KodBeszur(text, back);
+                m_win->editing().KodBeszur(text, back);
             else
-                m_win->Beszur(text, back);
+                m_win->editing().Beszur(text, back);
             QCOMPARE(shown(ed), expectedBytes(kPrefix + after, eol));
             // One undo takes the whole insertion back.
             ed->undo();
@@ -211,11 +204,11 @@ private slots:
         for (DocEol eol : {DocEol::CrLf, DocEol::Lf, DocEol::Cr}) {
             DocEditor *ed = newDoc();
             load(ed, kPrefix + "|", eol);
-            m_win->insertion().setPendingAttributes(QStringLiteral("size=\"2\""));
-            m_win->insertion().setKeepFlag(keep);
-            m_win->KodBeszur(QStringLiteral("<font color=\"red\" >"), 0);
+            m_win->editing().core().setPendingAttributes(QStringLiteral("size=\"2\""));
+            m_win->editing().core().setKeepFlag(keep);
+            m_win->editing().KodBeszur(QStringLiteral("<font color=\"red\" >"), 0);
             QCOMPARE(shown(ed), expectedBytes(kPrefix + result, eol));
-            QVERIFY(m_win->insertion().pendingAttributes().isEmpty());
+            QVERIFY(m_win->editing().core().pendingAttributes().isEmpty());
         }
     }
 
@@ -225,18 +218,18 @@ private slots:
         load(ed, kPrefix + "|", DocEol::CrLf);
         const QByteArray original = ed->bytes();
         FakeSlot slot;
-        m_win->insertion().setAttributeSlot(&slot);
-        m_win->KodBeszur(QStringLiteral("<hr noshade>"), 0);
+        m_win->editing().core().setAttributeSlot(&slot);
+        m_win->editing().KodBeszur(QStringLiteral("<hr noshade>"), 0);
         QCOMPARE(slot.flag, 1);
         QCOMPARE(slot.text, QStringLiteral("noshade"));
         QCOMPARE(ed->bytes(), original);
-        m_win->KodBeszur(QStringLiteral("<font face=\"Arial\" size=\"2\">"), 0);
+        m_win->editing().KodBeszur(QStringLiteral("<font face=\"Arial\" size=\"2\">"), 0);
         QCOMPARE(slot.text, QStringLiteral("face=\"Arial\" size=\"2\""));
         // Closed: the document gets the text again.
         slot.open = false;
-        m_win->KodBeszur(QStringLiteral("<hr>"), 0);
+        m_win->editing().KodBeszur(QStringLiteral("<hr>"), 0);
         QCOMPARE(shown(ed), expectedBytes(kPrefix + "<hr>|", DocEol::CrLf));
-        m_win->insertion().setAttributeSlot(nullptr);
+        m_win->editing().core().setAttributeSlot(nullptr);
     }
 
     void previewTakesThePaste()
@@ -245,43 +238,43 @@ private slots:
         load(ed, kPrefix + "|", DocEol::Lf);
         const QByteArray original = ed->bytes();
         FakePreview preview;
-        m_win->insertion().setPreview(&preview);
+        m_win->editing().core().setPreview(&preview);
         BoxAnswerer boxes;
-        m_win->Beszur(QStringLiteral("<b></b>"), 4);
+        m_win->editing().Beszur(QStringLiteral("<b></b>"), 4);
         QCOMPARE(preview.pasted, QStringList{QStringLiteral("<b></b>")});
         // KodBeszur pastes only in edit mode; it never falls back to the hidden editor.
-        m_win->KodBeszur(QStringLiteral("<i></i>"), 4);
+        m_win->editing().KodBeszur(QStringLiteral("<i></i>"), 4);
         QCOMPARE(preview.pasted.size(), 1);
         preview.edit = true;
-        m_win->KodBeszur(QStringLiteral("<i></i>"), 4);
+        m_win->editing().KodBeszur(QStringLiteral("<i></i>"), 4);
         QCOMPARE(preview.pasted.size(), 2);
         QVERIFY(boxes.requests.isEmpty());
         preview.pasteWorks = false;
-        m_win->KodBeszur(QStringLiteral("<u></u>"), 4);
+        m_win->editing().KodBeszur(QStringLiteral("<u></u>"), 4);
         QCOMPARE(boxes.requests.size(), 1);
         QCOMPARE(boxes.requests[0].text, mes(2));
         QCOMPARE(ed->bytes(), original);
-        m_win->insertion().setPreview(nullptr);
+        m_win->editing().core().setPreview(nullptr);
     }
 
     void nothingGoesIntoAReadOnlyDocumentOrWithoutOne()
     {
-        m_win->Beszur(QStringLiteral("<b></b>"), 4); // no tab: nothing happens
-        m_win->KodBeszur(QStringLiteral("<b></b>"), 4);
+        m_win->editing().Beszur(QStringLiteral("<b></b>"), 4); // no tab: nothing happens
+        m_win->editing().KodBeszur(QStringLiteral("<b></b>"), 4);
         DocEditor *ed = newDoc();
         load(ed, kPrefix + "{x}", DocEol::CrLf);
         ed->setReadOnly(true);
         const QByteArray original = ed->bytes();
-        m_win->Beszur(QStringLiteral("<b></b>"), 4);
-        m_win->KodBeszur(QStringLiteral("<b></b>"), 4);
+        m_win->editing().Beszur(QStringLiteral("<b></b>"), 4);
+        m_win->editing().KodBeszur(QStringLiteral("<b></b>"), 4);
         QCOMPARE(ed->bytes(), original);
         // The cell editor as target while the table builder is absent: nothing either.
         ed->setReadOnly(false);
-        m_win->insertion().setTargetFlag(InsertionCore::CellTarget);
-        m_win->KodBeszur(QStringLiteral("<b></b>"), 4);
-        m_win->KodKijelol(0, 3);
+        m_win->editing().core().setTargetFlag(InsertionCore::CellTarget);
+        m_win->editing().KodBeszur(QStringLiteral("<b></b>"), 4);
+        m_win->editing().KodKijelol(0, 3);
         QCOMPARE(ed->bytes(), original);
-        m_win->insertion().setTargetFlag(InsertionCore::DocumentTarget);
+        m_win->editing().core().setTargetFlag(InsertionCore::DocumentTarget);
     }
 
     void cellEditorAsTarget()
@@ -293,47 +286,46 @@ private slots:
         putIntoEditor(&cell, QByteArray("cella"), DocEol::CrLf);
         cell.SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
         FakeCell target(&cell);
-        m_win->insertion().setCellTarget(&target);
-        m_win->editing()->attach(&cell, true);
+        m_win->editing().core().setCellTarget(&target);
+        m_win->editing().attach(&cell, true);
         // Focus on the cell editor makes it the target.
         QFocusEvent in(QEvent::FocusIn);
         QApplication::sendEvent(&cell, &in);
-        QCOMPARE(m_win->insertion().targetFlag(), int(InsertionCore::CellTarget));
-        m_win->KodBeszur(QStringLiteral("<td>\r\n</td>"), 7);
+        QCOMPARE(m_win->editing().core().targetFlag(), int(InsertionCore::CellTarget));
+        m_win->editing().KodBeszur(QStringLiteral("<td>\r\n</td>"), 7);
         QCOMPARE(cell.text(), QStringLiteral("cella<td>\r\n</td>"));
         QCOMPARE(cell.SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS), 9L);
         QCOMPARE(doc->bytes(), docText);
-        m_win->KodKijelol(0, 5);
-        QCOMPARE(m_win->KijeloltKod(), QStringLiteral("cella"));
-        m_win->Beszur(QStringLiteral("<b></b>"), 4);
+        m_win->editing().KodKijelol(0, 5);
+        QCOMPARE(m_win->editing().KijeloltKod(), QStringLiteral("cella"));
+        m_win->editing().Beszur(QStringLiteral("<b></b>"), 4);
         QCOMPARE(cell.text(), QStringLiteral("<b>cella</b><td>\r\n</td>"));
         // The table builder hidden: the cell editor takes nothing.
         target.shown = false;
-        m_win->KodBeszur(QStringLiteral("<hr>"), 0);
+        m_win->editing().KodBeszur(QStringLiteral("<hr>"), 0);
         QCOMPARE(cell.text(), QStringLiteral("<b>cella</b><td>\r\n</td>"));
         QCOMPARE(doc->bytes(), docText);
         // Back in the document editor.
         QApplication::sendEvent(doc, &in);
-        QCOMPARE(m_win->insertion().targetFlag(), int(InsertionCore::DocumentTarget));
-        m_win->KodBeszur(QStringLiteral("<hr>"), 0);
+        QCOMPARE(m_win->editing().core().targetFlag(), int(InsertionCore::DocumentTarget));
+        m_win->editing().KodBeszur(QStringLiteral("<hr>"), 0);
         QCOMPARE(doc->bytes(), QByteArray("doc<hr>"));
-        m_win->insertion().setCellTarget(nullptr);
+        m_win->editing().core().setCellTarget(nullptr);
     }
 
     void rememberedTabIsActivatedWhenTheActiveTabHasNoEditor()
     {
         DocEditor *ed = newDoc();
         load(ed, "|", DocEol::CrLf);
-        m_win->tabs()->addTab(new DocPage, QStringLiteral("web"));
-        m_win->tabs()->setCurrentIndex(1);
-        QVERIFY(!m_win->Html());
-        m_win->KodBeszur(QStringLiteral("<hr>"), 0); // no remembered tab: nothing
+        m_win->documents().addPage(new DocPage, QStringLiteral("web"));
+        QVERIFY(!m_win->documents().active());
+        m_win->editing().KodBeszur(QStringLiteral("<hr>"), 0); // no remembered tab: nothing
         QCOMPARE(m_win->tabs()->currentIndex(), 1);
-        m_win->insertion().setRememberedTab(0);
-        m_win->KodBeszur(QStringLiteral("<hr>"), 0);
+        m_win->editing().core().setRememberedTab(0);
+        m_win->editing().KodBeszur(QStringLiteral("<hr>"), 0);
         QCOMPARE(m_win->tabs()->currentIndex(), 0);
         QCOMPARE(ed->bytes(), QByteArray("<hr>"));
-        m_win->insertion().setRememberedTab(-1);
+        m_win->editing().core().setRememberedTab(-1);
     }
 
     void backCountIsNotCutTo16Bits()
@@ -341,7 +333,7 @@ private slots:
         DocEditor *ed = newDoc();
         load(ed, "|", DocEol::Lf);
         const QString text = QStringLiteral("<p>") + QString(70000, QLatin1Char('x')) + QStringLiteral("</p>");
-        m_win->KodBeszur(text, 70004);
+        m_win->editing().KodBeszur(text, 70004);
         QCOMPARE(ed->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS), 3L);
     }
 
@@ -351,8 +343,8 @@ private slots:
             DocEditor *ed = newDoc();
             load(ed, "ár\nvíz|", eol);
             const int lineBreak = eol == DocEol::CrLf ? 2 : 1;
-            m_win->KodKijelol(1, 2 + lineBreak);
-            QCOMPARE(m_win->KijeloltKod(), QString::fromUtf8("r") + QString::fromLatin1(eolBytes(eol)) + "v");
+            m_win->editing().KodKijelol(1, 2 + lineBreak);
+            QCOMPARE(m_win->editing().KijeloltKod(), QString::fromUtf8("r") + QString::fromLatin1(eolBytes(eol)) + "v");
         }
     }
 
@@ -377,7 +369,7 @@ private slots:
         QFETCH(QChar, c);
         QFETCH(bool, blank);
         QFETCH(bool, word);
-        QCOMPARE(TfrmMain::Zaro(c, blank), word);
+        QCOMPARE(InsertionCore::zaro(c, blank), word);
     }
 
     void formattingCommands_data()

@@ -1,7 +1,7 @@
 // The abbreviation list format and the insert list file.
-#include "app/doceditor.h"
-#include "app/mainwindow.h"
-#include "app/messages.h"
+#include "core/doceditor.h"
+#include "tests/support/mainwindowtest.h"
+#include "core/messages.h"
 #include "editing/abbrev.h"
 #include "editing/editinghub.h"
 #include "editing/insertlist.h"
@@ -150,11 +150,11 @@ private slots:
         QDir(dir.file("Data")).removeRecursively();
         QVERIFY(writeFile(dir.file("Data"), "x"));
         BoxAnswerer boxes;
-        win->SynBetolt(1);
+        win->editing().SynBetolt(1);
         QCOMPARE(boxes.requests.size(), 1);
         QCOMPARE(boxes.requests[0].kind, MsgBox::Critical);
         QCOMPARE(boxes.requests[0].text, mes(23) + QStringLiteral("\r\n") + dir.file("Data/inserttext.txt"));
-        QCOMPARE(win->editing()->insertList().size(), 60);
+        QCOMPARE(win->editing().insertList().size(), 60);
         QFile::remove(dir.file("Data"));
         BoxAnswerer closing;
         closing.setDefault(MsgBox::No);
@@ -166,11 +166,11 @@ private slots:
         TempProgramDir dir;
         BoxAnswerer boxes;
         TfrmMain win;
-        QCOMPARE(win.editing()->abbreviations(), defaultAbbreviations());
+        QCOMPARE(win.editing().abbreviations(), defaultAbbreviations());
         QVERIFY(writeFile(dir.file("Patterns/SAJAT.cde"), "K\r\n=<k>|</k>\r\n"));
-        win.editing()->setTemplateSet(QStringLiteral("SAJAT"));
-        win.SynBetolt(2);
-        QCOMPARE(win.editing()->abbreviations(), (AbbreviationList{{"K", {"<k>|</k>"}}}));
+        win.editing().setTemplateSet(QStringLiteral("SAJAT"));
+        win.editing().SynBetolt(2);
+        QCOMPARE(win.editing().abbreviations(), (AbbreviationList{{"K", {"<k>|</k>"}}}));
     }
 
     void savingAListFromAnEditorReloadsIt()
@@ -182,25 +182,25 @@ private slots:
         win->show();
         const QString path = dir.file("Data/inserttext.txt");
         QVERIFY(writeFile(path, "<Q>\r\n"));
-        win->SynBetolt(1);
-        QCOMPARE(win->editing()->insertList(), QStringList{"<Q>"});
-        win->UjBetolt(path, QLatin1Char(' '));
-        win->Html()->SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
-        win->Html()->insert(QStringLiteral("<W>\r\n"));
-        win->Html()->SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
-        win->Html()->insert(QStringLiteral("<W>"));
-        QVERIFY(win->saveActive());
-        QCOMPARE(win->editing()->insertList(), (QStringList{"<Q>", "<W>\r\n<W>"}).join("\r\n").split("\r\n"));
+        win->editing().SynBetolt(1);
+        QCOMPARE(win->editing().insertList(), QStringList{"<Q>"});
+        win->documents().UjBetolt(path, QLatin1Char(' '));
+        win->documents().active()->SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
+        win->documents().active()->insert(QStringLiteral("<W>\r\n"));
+        win->documents().active()->SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
+        win->documents().active()->insert(QStringLiteral("<W>"));
+        QVERIFY(win->documents().saveActive());
+        QCOMPARE(win->editing().insertList(), (QStringList{"<Q>", "<W>\r\n<W>"}).join("\r\n").split("\r\n"));
 
-        win->editing()->setTemplateSet(QStringLiteral("T"));
+        win->editing().setTemplateSet(QStringLiteral("T"));
         QVERIFY(writeFile(dir.file("Patterns/T.cde"), "K\r\n=k\r\n"));
-        QSignalSpy refilled(win->editing(), &EditingHub::abbreviationsReloaded);
-        win->UjBetolt(dir.file("Patterns/T.cde"), QLatin1Char(' '));
-        win->Html()->SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
-        win->Html()->insert(QStringLiteral("L\r\n=l\r\n"));
-        QVERIFY(win->saveActive());
+        QSignalSpy refilled(&win->editing(), &EditingHub::abbreviationsReloaded);
+        win->documents().UjBetolt(dir.file("Patterns/T.cde"), QLatin1Char(' '));
+        win->documents().active()->SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
+        win->documents().active()->insert(QStringLiteral("L\r\n=l\r\n"));
+        QVERIFY(win->documents().saveActive());
         QCOMPARE(refilled.size(), 1);
-        QCOMPARE(win->editing()->abbreviations().size(), 2);
+        QCOMPARE(win->editing().abbreviations().size(), 2);
         win.reset();
     }
 };

@@ -1,12 +1,12 @@
 // Typing aids driven by real key and mouse events on the document editor.
-#include "app/doceditor.h"
-#include "app/docscintilla.h"
+#include "core/doceditor.h"
+#include "core/docscintilla.h"
 #include "app/doctabwidget.h"
 #include "app/mainwindow.h"
-#include "app/settings.h"
+#include "core/settings.h"
 #include "editing/completionpopup.h"
 #include "editing/editinghub.h"
-#include "tests/support/testsupport.h"
+#include "tests/support/mainwindowtest.h"
 
 #include <QAction>
 #include <QListWidget>
@@ -37,17 +37,15 @@ void setCaret(DocEditor *ed, const QByteArray &before)
 }
 } // namespace
 
-class TstTyping : public QObject
+class TstTyping : public MainWindowTest
 {
     Q_OBJECT
 
-    std::unique_ptr<TempProgramDir> m_dir;
-    std::unique_ptr<TfrmMain> m_win;
 
     DocEditor *newDoc(const QByteArray &text = QByteArray(), DocEol eol = DocEol::CrLf)
     {
-        m_win->UjBetolt(QString(), QLatin1Char('h'));
-        DocEditor *ed = m_win->Html();
+        m_win->documents().UjBetolt(QString(), QLatin1Char('h'));
+        DocEditor *ed = m_win->documents().active();
         putIntoEditor(ed, text, eol);
         ed->SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
         ed->setIndentationsUseTabs(false);
@@ -62,18 +60,13 @@ class TstTyping : public QObject
 private slots:
     void init()
     {
-        m_dir = std::make_unique<TempProgramDir>();
-        m_win = std::make_unique<TfrmMain>();
-        m_win->show();
+        startWindow();
         setAutoReplace(true);
-        m_win->editing()->setPopupAfterLt(false);
+        m_win->editing().setPopupAfterLt(false);
     }
     void cleanup()
     {
-        BoxAnswerer no;
-        no.setDefault(MsgBox::No);
-        m_win.reset();
-        m_dir.reset();
+        stopWindow();
     }
 
     void automaticExpansion_data()
@@ -126,12 +119,12 @@ private slots:
 
     void plainTextDocumentsHaveNoTypingAids()
     {
-        m_win->editing()->setPopupAfterLt(true);
-        m_win->UjBetolt(QString(), QLatin1Char('t'));
-        DocEditor *ed = m_win->Html();
+        m_win->editing().setPopupAfterLt(true);
+        m_win->documents().UjBetolt(QString(), QLatin1Char('t'));
+        DocEditor *ed = m_win->documents().active();
         QTest::keyClicks(ed, "x.b<");
         QCOMPARE(shown(ed), QStringLiteral("x.b<|"));
-        QVERIFY(!m_win->editing()->popupOf(ed)->isOpen());
+        QVERIFY(!m_win->editing().popupOf(ed)->isOpen());
     }
 
     void noExpansionWhenOff()
@@ -208,9 +201,9 @@ private slots:
         QFETCH(QString, result);
         // Without a delimiter "b" is a keyword by itself: the open list keeps it from expanding.
         setAutoReplace(QByteArray(QTest::currentDataTag()).startsWith("no expansion"), QString());
-        m_win->editing()->setPopupAfterLt(!ctrlQ);
+        m_win->editing().setPopupAfterLt(!ctrlQ);
         DocEditor *ed = newDoc(before);
-        CompletionPopup *popup = m_win->editing()->popupOf(ed);
+        CompletionPopup *popup = m_win->editing().popupOf(ed);
         QVERIFY(popup);
         if (ctrlQ) {
             QTest::keyClicks(ed, typed);
@@ -231,9 +224,9 @@ private slots:
     void popupNarrowsAndShowsFiveLines()
     {
         setAutoReplace(false);
-        m_win->editing()->setPopupAfterLt(true);
+        m_win->editing().setPopupAfterLt(true);
         DocEditor *ed = newDoc();
-        CompletionPopup *popup = m_win->editing()->popupOf(ed);
+        CompletionPopup *popup = m_win->editing().popupOf(ed);
         QTest::keyClicks(ed, "<");
         QVERIFY(popup->shown().size() > 40);
         const int row = popup->list()->sizeHintForRow(0);
@@ -266,7 +259,7 @@ private slots:
         DocEditor *ed = newDoc("x <b>szöveg</b> y");
         setCaret(ed, "x <b>szö");
         int postEdits = 0;
-        m_win->editing()->postEdit = [&] { ++postEdits; };
+        m_win->editing().postEditHook = [&] { ++postEdits; };
         QTest::keyClick(ed, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         QCOMPARE(shown(ed), QStringLiteral("x <b>{szöveg}</b> y"));
         QCOMPARE(postEdits, 0);
@@ -275,7 +268,7 @@ private slots:
         QTest::keyClick(ed, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         QCOMPARE(shown(ed), QStringLiteral("x <{b}>szöveg</b> y"));
         QCOMPARE(postEdits, 1);
-        m_win->editing()->postEdit = nullptr;
+        m_win->editing().postEditHook = nullptr;
     }
 
     void hotKeySelectsWordAndPostEdits()
@@ -283,33 +276,33 @@ private slots:
         DocEditor *ed = newDoc("<font face=\"Arial\">");
         setCaret(ed, "<fo");
         int postEdits = 0;
-        m_win->editing()->postEdit = [&] { ++postEdits; };
+        m_win->editing().postEditHook = [&] { ++postEdits; };
         // The default choice needs Shift.
         QTest::keyClick(ed, Qt::Key_Clear, Qt::KeypadModifier);
         QCOMPARE(postEdits, 0);
         QTest::keyClick(ed, Qt::Key_Clear, Qt::ShiftModifier | Qt::KeypadModifier);
         QCOMPARE(shown(ed), QStringLiteral("<{font} face=\"Arial\">"));
         QCOMPARE(postEdits, 1);
-        m_win->editing()->setHotKeyChoice(HotKeyChoice::Numeric5);
+        m_win->editing().setHotKeyChoice(HotKeyChoice::Numeric5);
         setCaret(ed, "<font face=\"Ar");
         QTest::keyClick(ed, Qt::Key_Clear, Qt::KeypadModifier);
         QCOMPARE(shown(ed), QStringLiteral("<font face=\"{Arial}\">"));
         QCOMPARE(postEdits, 2);
-        m_win->editing()->postEdit = nullptr;
+        m_win->editing().postEditHook = nullptr;
     }
 
     void doubleClickSelectsByTheWordRule()
     {
         DocEditor *ed = newDoc("<body bgcolor=\"#FFFFFF\">");
         int postEdits = 0;
-        m_win->editing()->postEdit = [&] { ++postEdits; };
+        m_win->editing().postEditHook = [&] { ++postEdits; };
         const long pos = QByteArray("<body bgco").size();
         const QPoint pt(int(ed->SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0UL, pos)) + 1,
                         int(ed->SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0UL, pos)) + 3);
         QTest::mouseDClick(ed->viewport(), Qt::LeftButton, Qt::NoModifier, pt);
         QCOMPARE(shown(ed), QStringLiteral("<body {bgcolor}=\"#FFFFFF\">"));
         QCOMPARE(postEdits, 1);
-        m_win->editing()->postEdit = nullptr;
+        m_win->editing().postEditHook = nullptr;
     }
 
     void ctrlTabCyclesTabs()
@@ -320,12 +313,12 @@ private slots:
         QCOMPARE(m_win->tabs()->currentIndex(), 2);
         QTest::keyClick(last, Qt::Key_Tab, Qt::ControlModifier);
         QCOMPARE(m_win->tabs()->currentIndex(), 0);
-        QTest::keyClick(m_win->Html(), Qt::Key_Tab, Qt::ControlModifier);
+        QTest::keyClick(m_win->documents().active(), Qt::Key_Tab, Qt::ControlModifier);
         QCOMPARE(m_win->tabs()->currentIndex(), 1);
-        QCOMPARE(m_win->Html()->bytes(), QByteArray("b"));
+        QCOMPARE(m_win->documents().active()->bytes(), QByteArray("b"));
         // Shift+Tab is swallowed: no tab character, the document keeps the focus.
-        QTest::keyClick(m_win->Html(), Qt::Key_Backtab, Qt::ShiftModifier);
-        QCOMPARE(m_win->Html()->bytes(), QByteArray("b"));
+        QTest::keyClick(m_win->documents().active(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(m_win->documents().active()->bytes(), QByteArray("b"));
     }
 
     void lastEditedPlace()
@@ -336,17 +329,17 @@ private slots:
         QVERIFY(!a->isEnabled());
         QTest::keyClicks(first, "xy");
         QVERIFY(a->isEnabled());
-        QCOMPARE(m_win->editing()->lastEditedPath(), first->identity());
+        QCOMPARE(m_win->editing().lastEditedPath(), first->identity());
         newDoc("other");
         QVERIFY(a->isEnabled());
         a->trigger();
-        QCOMPARE(m_win->Html(), first);
+        QCOMPARE(m_win->documents().active(), first);
         // The place is the caret's character index when the text changed.
         QCOMPARE(first->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS), long(QByteArray("árvíz\r\nx").size()));
         QVERIFY(boxes.requests.isEmpty());
         // The document closed: the command says so and turns off.
         first->setDocModified(false);
-        QVERIFY(m_win->AblakBezar(false));
+        QVERIFY(m_win->documents().closeActive());
         a->setEnabled(true);
         a->trigger();
         QCOMPARE(boxes.requests.size(), 1);

@@ -1,6 +1,6 @@
 #include "tests/support/testsupport.h"
 
-#include "app/messages.h"
+#include "core/messages.h"
 #include "platform/programdir.h"
 
 #include <QDir>

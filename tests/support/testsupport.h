@@ -1,5 +1,5 @@
 #pragma once
-#include "app/msgbox.h"
+#include "core/msgbox.h"
 
 #include <QList>
 #include <QString>

@@ -1,0 +1,127 @@
+#include "core/doceditor.h"
+
+#include <QKeyEvent>
+#include <QStackedLayout>
+#include <QWebEngineView>
+
+namespace kalamo {
+
+DocEditor::DocEditor(QWidget *parent)
+    : QsciScintilla(parent)
+{
+    setUtf8(true);
+    setFrameShape(QFrame::NoFrame);
+    setTabIndents(true);
+    setEolVisibility(false);
+    // The kind code rides in the right-edge column, which is never drawn.
+    setEdgeMode(QsciScintilla::EdgeNone);
+    connect(this, &QsciScintilla::cursorPositionChanged, this, &DocEditor::statusChanged);
+    connect(this, &QsciScintilla::modificationChanged, this, &DocEditor::statusChanged);
+    connect(this, &QsciScintilla::selectionChanged, this, &DocEditor::statusChanged);
+}
+
+void DocEditor::setIdentity(const QString &id)
+{
+    m_identity = id;
+    setToolTip(QString());
+}
+
+QByteArray DocEditor::bytes() const
+{
+    auto *self = const_cast<DocEditor *>(this);
+    const long len = self->SendScintilla(SCI_GETLENGTH);
+    QByteArray out;
+    out.resize(len);
+    if (len > 0) {
+        const char *p = reinterpret_cast<const char *>(self->SendScintilla(SCI_GETCHARACTERPOINTER));
+        memcpy(out.data(), p, size_t(len));
+    }
+    return out;
+}
+
+void DocEditor::setBytes(const QByteArray &bytes)
+{
+    const bool ro = isReadOnly();
+    setReadOnly(false);
+    SendScintilla(SCI_CLEARALL);
+    if (!bytes.isEmpty())
+        SendScintilla(SCI_APPENDTEXT, (unsigned long)bytes.size(), bytes.constData());
+    setReadOnly(ro);
+}
+
+void DocEditor::setDocModified(bool m)
+{
+    const bool before = docModified();
+    m_forceModified = m;
+    if (!m)
+        setModified(false);
+    if (before != docModified())
+        emit statusChanged();
+}
+
+int DocEditor::caretColumn() const
+{
+    int line = 0, index = 0;
+    getCursorPosition(&line, &index);
+    auto *self = const_cast<DocEditor *>(this);
+    const long pos = self->SendScintilla(SCI_GETCURRENTPOS);
+    return int(self->SendScintilla(SCI_GETCOLUMN, pos)) + 1;
+}
+
+int DocEditor::caretLine() const
+{
+    int line = 0, index = 0;
+    getCursorPosition(&line, &index);
+    return line + 1;
+}
+
+bool DocEditor::overwriteMode() const
+{
+    return const_cast<DocEditor *>(this)->SendScintilla(SCI_GETOVERTYPE) != 0;
+}
+
+int DocEditor::longestLineLength() const
+{
+    int longest = 0;
+    for (int l = 0, n = lines(); l < n; ++l)
+        longest = qMax(longest, lineLength(l));
+    return longest;
+}
+
+void DocEditor::keyPressEvent(QKeyEvent *e)
+{
+    QsciScintilla::keyPressEvent(e);
+    if (e->key() == Qt::Key_Insert)
+        emit statusChanged();
+}
+
+DocPage::DocPage(QWidget *parent)
+    : QWidget(parent)
+{
+    auto *lay = new QStackedLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    setMinimumWidth(300);
+}
+
+void DocPage::setEditor(DocEditor *e)
+{
+    m_editor = e;
+    auto *lay = static_cast<QStackedLayout *>(layout());
+    lay->addWidget(e);
+    lay->setCurrentWidget(e);
+}
+
+QWebEngineView *DocPage::browser()
+{
+    if (!m_browser) {
+        m_browser = new QWebEngineView(this);
+        m_browser->setProperty("tag", -1);
+        auto *lay = static_cast<QStackedLayout *>(layout());
+        lay->addWidget(m_browser);
+        if (m_editor)
+            lay->setCurrentWidget(m_editor);
+    }
+    return m_browser;
+}
+
+} // namespace kalamo

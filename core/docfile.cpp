@@ -1,0 +1,121 @@
+#include "core/docfile.h"
+
+#include "core/format.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kalamo {
+
+namespace {
+
+void setError(QString *error, const QString &path, const QString &reason, bool writing)
+{
+    if (!error)
+        return;
+    if (writing)
+        *error = fmt(QStringLiteral("Az állományt nem sikerült menteni:\r\n%s\r\n\r\n%s\r\n\r\n"
+                                    "A lemezen lévő állomány nem változott."),
+                     {QDir::toNativeSeparators(path), reason});
+    else
+        *error = fmt(QStringLiteral("Az állományt nem sikerült beolvasni:\r\n%s\r\n\r\n%s"),
+                     {QDir::toNativeSeparators(path), reason});
+}
+
+} // namespace
+
+bool readWholeFile(const QString &path, QByteArray *out, QString *error)
+{
+    const QFileInfo fi(path);
+    if (fi.isDir()) {
+        setError(error, path, QStringLiteral("Ez egy mappa, nem állomány."), false);
+        return false;
+    }
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        setError(error, path, f.errorString(), false);
+        return false;
+    }
+    QByteArray data = f.readAll();
+    if (f.error() != QFileDevice::NoError) {
+        setError(error, path, f.errorString(), false);
+        return false;
+    }
+    *out = std::move(data);
+    return true;
+}
+
+QString docWriteTarget(const QString &path, QString *error)
+{
+    QString target = QFileInfo(path).absoluteFilePath();
+    for (int hops = 0; hops < 40; ++hops) {
+        const QFileInfo fi(target);
+        if (!fi.isSymLink())
+            return target;
+        target = fi.symLinkTarget();
+        if (target.isEmpty())
+            break;
+    }
+    setError(error, path, QStringLiteral("A szimbolikus hivatkozások láncának nincs vége."), true);
+    return {};
+}
+
+bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *error)
+{
+    const QString target = docWriteTarget(path, error);
+    if (target.isEmpty())
+        return false;
+
+    struct stat st {};
+    const bool existed = ::stat(QFile::encodeName(target).constData(), &st) == 0;
+    if (existed && S_ISDIR(st.st_mode)) {
+        setError(error, path, QStringLiteral("Ezen a néven egy mappa létezik."), true);
+        return false;
+    }
+    if (existed && !S_ISREG(st.st_mode)) {
+        setError(error, path, QStringLiteral("Ez nem közönséges állomány."), true);
+        return false;
+    }
+    if (existed && ::access(QFile::encodeName(target).constData(), W_OK) != 0) {
+        setError(error, path, QStringLiteral("Az állomány írásvédett."), true);
+        return false;
+    }
+
+    QSaveFile f(target);
+    if (!f.open(QIODevice::WriteOnly)) {
+        setError(error, path, f.errorString(), true);
+        return false;
+    }
+    if (existed) {
+        const int fd = f.handle();
+        bool permsSet = false;
+        if (fd >= 0) {
+            // Owner first: changing it may clear the set-id bits, which the
+            // mode then puts back.
+            if (::fchown(fd, st.st_uid, st.st_gid) != 0) {
+                // Not allowed to give the file away: it becomes ours.
+            }
+            permsSet = ::fchmod(fd, st.st_mode & 07777) == 0;
+        }
+        if (!permsSet)
+            f.setPermissions(QFileInfo(target).permissions());
+    }
+    if (f.write(bytes) != bytes.size()) {
+        const QString reason = f.errorString();
+        f.cancelWriting();
+        setError(error, path, reason, true);
+        return false;
+    }
+    if (!f.commit()) {
+        setError(error, path, f.errorString(), true);
+        return false;
+    }
+    return true;
+}
+
+} // namespace kalamo

@@ -1,0 +1,86 @@
+#include "core/docscintilla.h"
+
+#include "core/docfile.h"
+
+#include <Qsci/qsciscintilla.h>
+
+namespace kalamo {
+
+namespace {
+using Sci = QsciScintillaBase;
+
+const QString kEditorMismatch = QStringLiteral(
+    "Az állomány tartalmát a szerkesztő nem tudja pontosan megjeleníteni, ezért csak "
+    "olvasásra nyitottam meg, hogy mentéskor ne változzon meg.");
+} // namespace
+
+void setEditorEol(QsciScintilla *ed, DocEol eol)
+{
+    int mode = Sci::SC_EOL_CRLF;
+    if (eol == DocEol::Lf)
+        mode = Sci::SC_EOL_LF;
+    else if (eol == DocEol::Cr)
+        mode = Sci::SC_EOL_CR;
+    ed->SendScintilla(Sci::SCI_SETEOLMODE, static_cast<unsigned long>(mode));
+}
+
+void putIntoEditor(QsciScintilla *ed, const QByteArray &utf8, DocEol eol)
+{
+    if (!ed->isUtf8())
+        ed->setUtf8(true);
+    const bool readOnly = ed->isReadOnly();
+    if (readOnly)
+        ed->setReadOnly(false);
+    ed->SendScintilla(Sci::SCI_SETUNDOCOLLECTION, 0UL);
+    ed->SendScintilla(Sci::SCI_CLEARALL);
+    if (!utf8.isEmpty()) {
+        ed->SendScintilla(Sci::SCI_ALLOCATE, static_cast<unsigned long>(utf8.size() + 1));
+        ed->SendScintilla(Sci::SCI_APPENDTEXT, static_cast<uintptr_t>(utf8.size()), utf8.constData());
+    }
+    ed->SendScintilla(Sci::SCI_SETUNDOCOLLECTION, 1UL);
+    ed->SendScintilla(Sci::SCI_EMPTYUNDOBUFFER);
+    ed->SendScintilla(Sci::SCI_SETSAVEPOINT);
+    ed->SendScintilla(Sci::SCI_GOTOPOS, 0UL);
+    setEditorEol(ed, eol);
+    if (readOnly)
+        ed->setReadOnly(true);
+}
+
+void putIntoEditor(QsciScintilla *ed, const DocBytes &doc)
+{
+    putIntoEditor(ed, doc.editorBytes, doc.format.eol);
+    if (!doc.exact)
+        ed->setReadOnly(true);
+}
+
+QByteArray editorContent(const QsciScintilla *ed)
+{
+    const long len = ed->SendScintilla(Sci::SCI_GETLENGTH);
+    if (len <= 0)
+        return {};
+    const auto *p = static_cast<const char *>(ed->SendScintillaPtrResult(Sci::SCI_GETCHARACTERPOINTER));
+    return QByteArray(p, len);
+}
+
+DocBytes loadDocumentIntoEditor(QsciScintilla *ed, const QByteArray &raw, DocEol fallbackEol)
+{
+    DocBytes doc = decodeDocument(raw, fallbackEol);
+    putIntoEditor(ed, doc);
+    if (doc.exact && editorContent(ed) != doc.editorBytes) {
+        doc.exact = false;
+        doc.problem = kEditorMismatch;
+        ed->setReadOnly(true);
+    }
+    return doc;
+}
+
+bool saveEditorDocument(const QsciScintilla *ed, const DocFormat &fmt, const QString &path,
+                        QString *error)
+{
+    QByteArray bytes;
+    if (!encodeDocument(editorContent(ed), fmt, &bytes, error))
+        return false;
+    return writeFileAtomically(path, bytes, error);
+}
+
+} // namespace kalamo

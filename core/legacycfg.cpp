@@ -1,0 +1,47 @@
+#include "core/legacycfg.h"
+#include "platform/programdir.h"
+#include "varnel/profile_core.h"
+
+#include <QFile>
+#include <QtEndian>
+
+namespace kalamo {
+
+namespace {
+
+qint32 int32At(const QByteArray &rec, int offset)
+{
+    return qFromLittleEndian<qint32>(rec.constData() + offset);
+}
+
+// A length byte followed by up to 255 Windows-1250 characters.
+QString shortStringAt(const QByteArray &rec, int offset)
+{
+    const int len = static_cast<unsigned char>(rec[offset]);
+    return ini::decodeCp1250(rec.mid(offset + 1, len));
+}
+
+} // namespace
+
+std::optional<LegacyConfig> readLegacyConfig(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray rec = f.read(LegacyConfig::RecordSize);
+    if (rec.size() < LegacyConfig::RecordSize)
+        return std::nullopt;
+    LegacyConfig c;
+    c.value620 = qMax(46, int(int32At(rec, 620)));
+    c.fileTabTag = int32At(rec, 880);
+    c.ftpServer = shortStringAt(rec, 896);
+    c.ftpUser = shortStringAt(rec, 1152);
+    return c;
+}
+
+std::optional<LegacyConfig> readLegacyConfig()
+{
+    return readLegacyConfig(ProgramDir::file(QStringLiteral("Data/kalamo.cfg")));
+}
+
+} // namespace kalamo

@@ -1,0 +1,125 @@
+#pragma once
+// Names of the numbered things the program stores and shows: option-table
+// rows, program option bytes and the message-table lines the code uses.
+// The numbers are those of the stored files and tables and never change.
+
+namespace kalamo {
+
+// Rows of the option table (defaults and storage in core/settings.cpp).
+enum OptionRowName : int {
+    OptMarginVisible = 0,
+    OptMarginLineNumbers = 1,
+    OptMarginFromZero = 2,
+    OptMarginLeadingZeros = 3,
+    OptMarginDigits = 4,
+    OptMarginColour = 5,
+    OptAlert = 6,         // warning and confirmation boxes
+    OptBrowse = 7,
+    OptLeftHide = 8,
+    OptShell = 9,
+    OptWebPages = 10,
+    OptBrowserMenu = 11,
+    OptWrap = 12,
+    OptDynamic = 13,
+    OptGroupUndo = 14,
+    OptCommonBackground = 15,
+    OptCommonBackgroundColour = 16,
+    OptColouring = 17,    // syntax colouring on
+    OptFontName = 18,
+    OptFontSize = 19,
+    OptFontStyle = 20,
+    OptUndoLimit = 21,
+    OptTips = 22,
+    OptFindCase = 24,
+    OptFindWhole = 25,
+    OptFindAll = 26,
+    OptFindDown = 27,
+    OptStartMode = 28,
+    OptSpellJump = 29,
+    OptSpellMode = 30,
+    OptTempFile = 31,
+    OptAutoReplace = 39,
+    OptAutoReplaceChar = 40,
+    OptScriptPack = 41,
+    OptScriptAlign = 42,
+    OptTimeOut = 43,
+    OptReopenCount = 50,
+    OptFontColour = 51,
+};
+
+// Program option bytes 1..30 (Program/Options[n]).
+enum ProgramOptionByte : int {
+    ByteRunPreparation = 1,   // 1 temporary file, 2 ask to save first, 3 save first
+    ByteInsertionBoxes = 3,   // information and confirmation boxes of insertion commands
+    ByteGroupUndo = 8,
+    ByteTagRecognition = 9,   // tag recognition when selecting
+    ByteStartInDocumentFolder = 11,
+    ByteKeypad5 = 12,
+    ByteTableView = 13,
+    ByteSafeTagModification = 14,
+    BytePopupAfterLt = 15,    // the insert list pops up after "<"
+    ByteRegistered = 17,      // "Open with" registration done
+    ByteHostPage = 18,        // the dialog host's page shown again
+    ByteWebPagesInside = 19,  // web pages open in a browser tab
+    ByteHideLeftForPreview = 21,
+};
+
+// Lines of the message tables used by the code (words, egy, mes).
+enum WordsLine : int {
+    WordsClose = 10,          // "Bezár"
+    WordsModified = 13,       // "Módosítva"
+    WordsOverwrite = 30,      // "Felülír"
+    WordsReopen = 34,         // "Újranyitás"
+    WordsInsert = 36,         // "Beszúr"
+    WordsUntitled = 37,       // "Névtelen"
+    WordsBytes = 60,          // "Bájt"
+    WordsSurface = 91,        // "Felület"
+};
+
+enum EgyLine : int {
+    EgyWebTabKeys = 5,
+    EgyPleaseWait = 22,       // "Kis türelmet..."
+    EgyTemplateHint = 37,
+    EgyProgramSettings = 51,
+    EgyExitSaveFailed = 55,
+    EgyHtmlGuide = 71,
+    EgyWizards = 72,
+    EgyAbout = 73,
+    EgyCloseNamed = 74,       // "%s bezárása"
+    EgySaving = 83,           // "%s mentése folyamatban..."
+    EgyAllFiles = 131,        // "Minden állomány%s"
+    EgyBrowserMenuHint = 132,
+    EgyNormalMode = 133,
+    EgySwitchingTo = 144,     // "%s betöltése folyamatban."
+    EgyOpenError = 155,       // "Hiba a megnyitáskor %s:"
+    EgyReopenMenu = 157,
+    EgyRtfFile = 170,
+    EgyWebDocument = 171,
+    EgyStyleCheck = 193,      // "Stílus ellenőrzés"
+    EgyHtmlCheck = 196,       // "HTML ellenőrzés"
+    EgyOnlineHelp = 214,
+    EgyManageReopen = 215,
+};
+
+enum MesLine : int {
+    MesKeepExisting = 1,      // "A megadott néven már létezik állomány!..."
+    MesFailed = 2,            // "A művelet nem sikerült!"
+    MesDeletedOutside = 8,
+    MesChangedOutside = 9,
+    MesArgumentNotFound = 20,
+    MesRecentNotFound = 21,
+    MesSaveFailed = 23,       // "Nem sikerült a következő állomány(ok) mentése:"
+    MesComponentFile = 24,
+    MesLoading = 25,          // "%s betöltése..."
+    MesAlreadyOpen = 30,
+    MesSaveChanges = 38,
+    MesReadOnlyFile = 43,
+    MesFirstRunFailed = 50,
+    MesFolderMissing = 71,
+    MesConfirm = 90,
+    MesFieldValue = 92,
+    MesRequired = 105,
+    MesNotStandard = 106,
+};
+
+} // namespace kalamo
