@@ -113,10 +113,12 @@ std::optional<QByteArray> readOwnFileNative(const QByteArray &nativePath, qint64
 
     // The kind is checked before opening: opening a FIFO or a device has
     // effects of its own (it can wait for a writer, rewind a tape, ...).
+    // "Nothing there": no such entry, or a file where a folder of the path should be.
+    auto absent = [](int e) { return e == ENOENT || e == ENOTDIR; };
     struct stat st {};
     if (::lstat(p, &st) != 0) {
         const int e = errno;
-        return refuse(e == ENOENT ? OwnFileError::Missing : OwnFileError::Unreadable, shown, limit, e,
+        return refuse(absent(e) ? OwnFileError::Missing : OwnFileError::Unreadable, shown, limit, e,
                       reason, error);
     }
     if (S_ISLNK(st.st_mode)) {
@@ -124,7 +126,7 @@ std::optional<QByteArray> readOwnFileNative(const QByteArray &nativePath, qint64
             return refuse(OwnFileError::SymLink, shown, limit, 0, reason, error);
         if (::stat(p, &st) != 0) {
             const int e = errno;
-            return refuse(e == ENOENT ? OwnFileError::DanglingLink : OwnFileError::Unreadable, shown,
+            return refuse(absent(e) ? OwnFileError::DanglingLink : OwnFileError::Unreadable, shown,
                           limit, e, reason, error);
         }
     }
@@ -143,7 +145,7 @@ std::optional<QByteArray> readOwnFileNative(const QByteArray &nativePath, qint64
         const int e = errno;
         if (e == ELOOP && links == LinkPolicy::Refuse)
             return refuse(OwnFileError::SymLink, shown, limit, 0, reason, error);
-        return refuse(e == ENOENT ? OwnFileError::Missing : OwnFileError::Unreadable, shown, limit, e,
+        return refuse(absent(e) ? OwnFileError::Missing : OwnFileError::Unreadable, shown, limit, e,
                       reason, error);
     }
     if (::fstat(f.fd, &st) != 0) {

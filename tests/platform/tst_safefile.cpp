@@ -50,7 +50,7 @@ std::optional<Outcome> readInChild(const QString &path, qint64 limit, LinkPolicy
     return o;
 }
 
-enum class Setup { Regular, Empty, AtLimit, Missing, LinkToRegular, Hostile };
+enum class Setup { Regular, Empty, AtLimit, Missing, ParentIsFile, LinkToRegular, Hostile };
 
 } // namespace
 
@@ -76,6 +76,8 @@ private slots:
                                                       << OwnFileError::SymLink << "szimbolikus hivatkozás";
         QTest::newRow("missing") << int(Setup::Missing) << 0 << follow << OwnFileError::Missing
                                  << "nem található";
+        QTest::newRow("a file where its folder should be") << int(Setup::ParentIsFile) << 0 << follow
+                                                           << OwnFileError::Missing << "nem található";
 
         const QList<std::pair<Hostile, std::pair<OwnFileError, QString>>> hostile{
             {Hostile::Fifo, {OwnFileError::NotRegular, "nem közönséges állomány"}},
@@ -104,7 +106,12 @@ private slots:
 
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("Data/config.ini"));
-        QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("Data"))));
+        if (Setup(setup) == Setup::ParentIsFile) {
+            QFile data(dir.filePath(QStringLiteral("Data")));
+            QVERIFY(data.open(QIODevice::WriteOnly));
+        } else {
+            QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("Data"))));
+        }
         QByteArray content;
         switch (Setup(setup)) {
         case Setup::Regular:
@@ -137,6 +144,7 @@ private slots:
             break;
         }
         case Setup::Missing:
+        case Setup::ParentIsFile:
             break;
         case Setup::Hostile:
             QVERIFY(kalamo::test::makeHostile(Hostile(hostile), path, kLimit + 1));
