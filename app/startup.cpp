@@ -54,6 +54,13 @@ void armIdleProbe(const QElapsedTimer &clock)
     });
 }
 
+// A start that cannot go on: the reason on standard error and in a box.
+void reportStartProblem(const QString &text)
+{
+    QTextStream(stderr) << text << Qt::endl;
+    MsgBox::error(text);
+}
+
 } // namespace
 
 int runProgram(int argc, char *argv[])
@@ -76,9 +83,12 @@ int runProgram(int argc, char *argv[])
     Messages::load(dir);
 
     // 3. A pending update is applied by the program itself, then it starts normally.
+    //    Its log is written in one go; an update that did not finish is told.
     const UpdateScript::Result update = UpdateScript::applyPending(dir);
-    for (const QString &line : update.log)
-        EventsBe(line, false);
+    if (!update.log.isEmpty())
+        EventsBe(update.log.join(QStringLiteral("\r\n")), false);
+    if (!update.notice.isEmpty())
+        MsgBox::warning(update.notice);
 
     // 4. The restart hand-over of an update is not needed any more.
     QFile::remove(dir + QStringLiteral("Data/restart.bat"));
@@ -92,10 +102,28 @@ int runProgram(int argc, char *argv[])
         return 0;
     }
 
-    // 6. One running copy per user: a later start hands its file over and ends.
+    // 6. One running copy per user: a later start hands its file over and ends
+    //    once the running copy has taken it.  The file name goes over as the
+    //    bytes it was given.
     SingleInstance instance;
-    if (instance.claim(firstArg, QDir::currentPath()) == SingleInstance::Outcome::HandedOver)
-        return 0;
+    const QList<QByteArray> ownFiles = argc > 1 ? QList<QByteArray>{QByteArray(argv[1])} : QList<QByteArray>();
+    switch (instance.claim(ownFiles)) {
+    case SingleInstance::Outcome::HandedOver:
+        if (instance.errorString().isEmpty())
+            return 0;
+        reportStartProblem(instance.errorString());
+        return 1;
+    case SingleInstance::Outcome::NoAnswer:
+        reportStartProblem(instance.errorString());
+        return 1;
+    case SingleInstance::Outcome::First:
+    case SingleInstance::Outcome::Failed:
+        if (!instance.errorString().isEmpty()) {
+            QTextStream(stderr) << instance.errorString() << Qt::endl;
+            EventsBe(instance.errorString(), true);
+        }
+        break;
+    }
 
     // 7. Hints, title and the splash.
     QPalette tipPalette = QToolTip::palette();
@@ -107,24 +135,25 @@ int runProgram(int argc, char *argv[])
     QCoreApplication::processEvents();
 
     QStringList skinLog;
-    app.setStyleSheet(Skins::loadStyleSheet(dir, Skins::defaultCacheDir(dir), &skinLog));
-    for (const QString &line : skinLog)
-        EventsBe(line, false);
+    app.setStyleSheet(Skins::loadStyleSheet(dir, Skins::cacheDir(), &skinLog));
+    if (!skinLog.isEmpty())
+        EventsBe(skinLog.join(QStringLiteral("\r\n")), false);
 
     // 8. The windows, in order.
     TfrmMain main;
     main.setSplash(&splash);
     QObject::connect(&instance, &SingleInstance::activateRequested, &main, &TfrmMain::bringToFront);
-    QObject::connect(&instance, &SingleInstance::fileHandedOver, &main, &TfrmMain::handOver);
+    QObject::connect(&instance, &SingleInstance::pathHandedOver, &main,
+                     [&main](const QString &path) { main.handOver(path + QLatin1Char('|')); });
 
     // 9. Show the main window (its FormShow runs now).
     main.show();
     main.setSplash(nullptr);
     splash.close();
 
-    // 10. The own command-line file, resolved against the caller's folder.
-    if (!firstArg.isEmpty())
-        main.handOver(SingleInstance::handOverText(firstArg, QDir::currentPath()));
+    // 10. The own command-line file (resolved against the caller's folder),
+    //     then whatever later starts handed over while the window was made.
+    instance.startDelivery();
 
     armIdleProbe(clock);
     // 11. The message loop.

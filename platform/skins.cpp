@@ -1,15 +1,21 @@
 #include "platform/skins.h"
 
+#include "platform/safefile.h"
+
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <zip.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace kalamo {
 
@@ -68,43 +74,165 @@ QString Skins::missingMessage(bool hungarian, const QString &homePage, const QSt
         + QStringLiteral("The program has been stopped.");
 }
 
-bool Skins::extract(const QString &zipPath, const QString &destDir, QStringList *log)
+namespace {
+
+struct Fd
+{
+    int fd = -1;
+    Fd() = default;
+    explicit Fd(int f) : fd(f) {}
+    Fd(const Fd &) = delete;
+    Fd &operator=(const Fd &) = delete;
+    Fd(Fd &&o) noexcept : fd(o.fd) { o.fd = -1; }
+    Fd &operator=(Fd &&o) noexcept
+    {
+        std::swap(fd, o.fd);
+        return *this;
+    }
+    ~Fd()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+enum class MakeDir { Made, Exists, Failed };
+
+// Creates destDir (which must not exist) and opens it; its parent may not be
+// a symbolic link.
+MakeDir makeDestination(const QString &destDir, Fd *out, QStringList *log)
 {
     auto note = [log](const QString &s) {
         if (log)
             *log << s;
     };
-    int err = 0;
-    zip_t *za = zip_open(QFile::encodeName(zipPath).constData(), ZIP_RDONLY, &err);
-    if (!za) {
-        note(QStringLiteral("Felület: az archívum nem nyitható meg: %1").arg(zipPath));
-        return false;
-    }
     const QString root = QDir::cleanPath(QDir(destDir).absolutePath());
-    // Start from an empty folder; a link in its place is removed, never followed.
-    if (QFileInfo(root).isSymLink())
-        QFile::remove(root);
-    else
-        QDir(root).removeRecursively();
-    if (!QDir().mkpath(root)) {
-        zip_close(za);
+    const QFileInfo fi(root);
+    const QString parent = fi.path();
+    const QByteArray name = QFile::encodeName(fi.fileName());
+    if (name.isEmpty() || name == "." || name == ".." || !QDir().mkpath(parent)) {
         note(QStringLiteral("Felület: a könyvtár nem hozható létre: %1").arg(root));
-        return false;
+        return MakeDir::Failed;
+    }
+    const Fd p(::open(QFile::encodeName(parent).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (p.fd < 0) {
+        note(QStringLiteral("Felület: a könyvtár nem használható (szimbolikus hivatkozás vagy nem "
+                            "könyvtár): %1").arg(parent));
+        return MakeDir::Failed;
+    }
+    if (::mkdirat(p.fd, name.constData(), 0700) != 0) {
+        if (errno == EEXIST)
+            return MakeDir::Exists;
+        note(QStringLiteral("Felület: a könyvtár nem hozható létre: %1 (%2)").arg(root, systemErrorText(errno)));
+        return MakeDir::Failed;
+    }
+    Fd d(::openat(p.fd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (d.fd < 0) {
+        note(QStringLiteral("Felület: a könyvtár nem nyitható meg: %1").arg(root));
+        return MakeDir::Failed;
+    }
+    *out = std::move(d);
+    return MakeDir::Made;
+}
+
+// Writes the entries below an opened, freshly made folder.  Every folder
+// level is opened without following links and every file is created new.
+void writeBelow(int rootFd, const QString &root, const QList<Skins::Entry> &entries, QStringList *log)
+{
+    auto note = [log](const QString &s) {
+        if (log)
+            *log << s;
+    };
+    for (const Skins::Entry &e : entries) {
+        QStringList parts = e.name.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+        parts.removeAll(QStringLiteral("."));
+        if (parts.isEmpty())
+            continue;
+        const QString fileName = parts.takeLast();
+        Fd dir(::fcntl(rootFd, F_DUPFD_CLOEXEC, 0));
+        bool ok = dir.fd >= 0;
+        for (const QString &part : std::as_const(parts)) {
+            if (!ok)
+                break;
+            const QByteArray n = QFile::encodeName(part);
+            if (::mkdirat(dir.fd, n.constData(), 0755) != 0 && errno != EEXIST) {
+                ok = false;
+                break;
+            }
+            Fd next(::openat(dir.fd, n.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+            ok = next.fd >= 0;
+            dir = std::move(next);
+        }
+        if (!ok) {
+            note(QStringLiteral("Felület: a könyvtár nem hozható létre: %1/%2").arg(root, e.name));
+            continue;
+        }
+        const Fd out(::openat(dir.fd, QFile::encodeName(fileName).constData(),
+                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
+        if (out.fd < 0) {
+            note(QStringLiteral("Felület: az állomány nem írható: %1/%2 (%3)")
+                     .arg(root, e.name, systemErrorText(errno)));
+            continue;
+        }
+        const char *p = e.data.constData();
+        qsizetype left = e.data.size();
+        while (left > 0) {
+            const ssize_t n = ::write(out.fd, p, size_t(left));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            p += n;
+            left -= n;
+        }
+        if (left > 0)
+            note(QStringLiteral("Felület: az állomány nem írható: %1/%2").arg(root, e.name));
+    }
+}
+
+struct ZipCloser
+{
+    void operator()(zip_t *za) const { zip_discard(za); }
+};
+
+} // namespace
+
+std::optional<QList<Skins::Entry>> Skins::readArchive(const QByteArray &zipBytes, const QString &shownName,
+                                                      QStringList *log)
+{
+    auto note = [log](const QString &s) {
+        if (log)
+            *log << s;
+    };
+    zip_error_t ze;
+    zip_error_init(&ze);
+    zip_source_t *src = zip_source_buffer_create(zipBytes.constData(), zip_uint64_t(zipBytes.size()), 0, &ze);
+    if (!src) {
+        zip_error_fini(&ze);
+        note(QStringLiteral("Felület: az archívum nem nyitható meg: %1").arg(shownName));
+        return std::nullopt;
+    }
+    std::unique_ptr<zip_t, ZipCloser> za(zip_open_from_source(src, ZIP_RDONLY, &ze));
+    zip_error_fini(&ze);
+    if (!za) {
+        zip_source_free(src);
+        note(QStringLiteral("Felület: az archívum nem nyitható meg: %1").arg(shownName));
+        return std::nullopt;
     }
 
-    const zip_int64_t count = zip_get_num_entries(za, 0);
+    const zip_int64_t count = zip_get_num_entries(za.get(), 0);
     if (count < 0 || count > kMaxEntries) {
-        zip_close(za);
-        note(QStringLiteral("Felület: hibás archívum: %1").arg(zipPath));
-        return false;
+        note(QStringLiteral("Felület: hibás archívum: %1").arg(shownName));
+        return std::nullopt;
     }
+    QList<Entry> entries;
     zip_uint64_t total = 0;
-    bool ok = true;
     for (zip_int64_t i = 0; i < count; ++i) {
+        const auto index = static_cast<zip_uint64_t>(i);
         zip_stat_t st;
         zip_stat_init(&st);
-        if (zip_stat_index(za, static_cast<zip_uint64_t>(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME)) {
-            note(QStringLiteral("Felület: olvashatatlan bejegyzés (%1): %2").arg(i).arg(zipPath));
+        if (zip_stat_index(za.get(), index, 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME) || !st.name) {
+            note(QStringLiteral("Felület: olvashatatlan bejegyzés (%1): %2").arg(i).arg(shownName));
             continue;
         }
         const QString name = QString::fromUtf8(st.name);
@@ -115,31 +243,19 @@ bool Skins::extract(const QString &zipPath, const QString &destDir, QStringList 
         }
         zip_uint8_t opsys = 0;
         zip_uint32_t attr = 0;
-        if (zip_file_get_external_attributes(za, static_cast<zip_uint64_t>(i), 0, &opsys, &attr) == 0
+        if (zip_file_get_external_attributes(za.get(), index, 0, &opsys, &attr) == 0
             && opsys == ZIP_OPSYS_UNIX && S_ISLNK((attr >> 16) & 0xFFFFu)) {
             note(QStringLiteral("Felület: kihagyott bejegyzés (szimbolikus hivatkozás): %1").arg(name));
             continue;
         }
-        const QString target = QDir::cleanPath(root + QLatin1Char('/') + name);
-        if (!isInside(target, root)) {
-            note(QStringLiteral("Felület: kihagyott bejegyzés (érvénytelen név): %1").arg(name));
-            continue;
-        }
-        if (name.endsWith(QLatin1Char('/'))) {
-            QDir().mkpath(target);
-            continue;
-        }
+        if (name.endsWith(QLatin1Char('/')))
+            continue; // folders are made for the files in them
         if (!(st.valid & ZIP_STAT_SIZE) || st.size > kMaxTotalBytes - total) {
-            note(QStringLiteral("Felület: az archívum túl nagy: %1").arg(zipPath));
-            ok = false;
-            break;
+            note(QStringLiteral("Felület: az archívum túl nagy: %1").arg(shownName));
+            return std::nullopt;
         }
         total += st.size;
-        if (!QDir().mkpath(QFileInfo(target).path())) {
-            note(QStringLiteral("Felület: a könyvtár nem hozható létre: %1").arg(target));
-            continue;
-        }
-        zip_file_t *zf = zip_fopen_index(za, static_cast<zip_uint64_t>(i), 0);
+        zip_file_t *zf = zip_fopen_index(za.get(), index, 0);
         if (!zf) {
             note(QStringLiteral("Felület: a bejegyzés nem olvasható: %1").arg(name));
             continue;
@@ -151,14 +267,41 @@ bool Skins::extract(const QString &zipPath, const QString &destDir, QStringList 
             note(QStringLiteral("Felület: a bejegyzés nem olvasható: %1").arg(name));
             continue;
         }
-        QFile out(target);
-        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(data) != data.size()) {
-            note(QStringLiteral("Felület: az állomány nem írható: %1").arg(target));
-            continue;
-        }
+        entries.append(Entry{name, data});
     }
-    zip_close(za);
-    return ok;
+    return entries;
+}
+
+bool Skins::writeEntries(const QList<Entry> &entries, const QString &destDir, QStringList *log)
+{
+    Fd root;
+    switch (makeDestination(destDir, &root, log)) {
+    case MakeDir::Made:
+        break;
+    case MakeDir::Exists:
+        if (log)
+            *log << QStringLiteral("Felület: a célkönyvtár már létezik, nem írok bele: %1").arg(destDir);
+        return false;
+    case MakeDir::Failed:
+        return false;
+    }
+    writeBelow(root.fd, QDir::cleanPath(QDir(destDir).absolutePath()), entries, log);
+    return true;
+}
+
+bool Skins::extract(const QString &zipPath, const QString &destDir, QStringList *log)
+{
+    QString reason;
+    const std::optional<QByteArray> bytes = readOwnFile(zipPath, FileLimit::Archive, &reason);
+    if (!bytes) {
+        if (log)
+            *log << QStringLiteral("Felület: %1").arg(reason);
+        return false;
+    }
+    const std::optional<QList<Entry>> entries = readArchive(*bytes, zipPath, log);
+    if (!entries)
+        return false;
+    return writeEntries(*entries, destDir, log);
 }
 
 QString Skins::rewriteUrls(const QString &qss, const QString &baseDir, const QString &rootDir,
@@ -203,28 +346,56 @@ QString Skins::rewriteUrls(const QString &qss, const QString &baseDir, const QSt
 
 QString Skins::loadArchive(const QString &zipPath, const QString &cacheDir, QStringList *log)
 {
-    const QString dest = QDir::cleanPath(QDir(cacheDir).absolutePath() + QLatin1Char('/')
-                                         + QFileInfo(zipPath).completeBaseName());
-    if (!extract(zipPath, dest, log))
+    QString reason;
+    const std::optional<QByteArray> bytes = readOwnFile(zipPath, FileLimit::Archive, &reason);
+    if (!bytes) {
+        if (log)
+            *log << QStringLiteral("Felület: %1").arg(reason);
         return QString();
-    QStringList sheets;
-    QDirIterator it(dest, {QStringLiteral("*.qss")}, QDir::Files | QDir::NoSymLinks,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext())
-        sheets << it.next();
-    sheets.sort();
-    QString css;
-    for (const QString &path : sheets) {
-        QFile f(path);
-        if (!f.open(QIODevice::ReadOnly)) {
-            if (log)
-                *log << QStringLiteral("Felület: a stíluslap nem olvasható: %1").arg(path);
+    }
+    const std::optional<QList<Entry>> entries = readArchive(*bytes, zipPath, log);
+    if (!entries)
+        return QString();
+
+    // A new folder every time: an existing one (an earlier load, or anything
+    // placed there) is neither cleared nor reused.
+    const QString base = QDir::cleanPath(QDir(cacheDir).absolutePath() + QLatin1Char('/')
+                                         + QFileInfo(zipPath).completeBaseName());
+    QString dest;
+    Fd root;
+    for (int n = 0; n < 100 && dest.isEmpty(); ++n) {
+        const QString candidate = n ? base + QLatin1Char('.') + QString::number(n) : base;
+        switch (makeDestination(candidate, &root, log)) {
+        case MakeDir::Made:
+            dest = candidate;
+            break;
+        case MakeDir::Exists:
             continue;
+        case MakeDir::Failed:
+            return QString();
         }
-        const QString text = QString::fromUtf8(f.readAll());
+    }
+    if (dest.isEmpty()) {
+        if (log)
+            *log << QStringLiteral("Felület: nincs szabad könyvtárnév: %1").arg(base);
+        return QString();
+    }
+    writeBelow(root.fd, dest, *entries, log);
+
+    // The style sheets come from the archive in memory, in name order.
+    QList<const Entry *> sheets;
+    for (const Entry &e : *entries) {
+        if (e.name.endsWith(QLatin1String(".qss"), Qt::CaseInsensitive))
+            sheets << &e;
+    }
+    std::stable_sort(sheets.begin(), sheets.end(),
+                     [](const Entry *a, const Entry *b) { return a->name < b->name; });
+    QString css;
+    for (const Entry *e : std::as_const(sheets)) {
+        const QString path = QDir::cleanPath(dest + QLatin1Char('/') + e->name);
         if (!css.isEmpty())
             css += QLatin1Char('\n');
-        css += rewriteUrls(text, QFileInfo(path).path(), dest, log);
+        css += rewriteUrls(QString::fromUtf8(e->data), QFileInfo(path).path(), dest, log);
     }
     return css;
 }
@@ -250,15 +421,15 @@ QString Skins::loadStyleSheet(const QString &programDir, const QString &cacheDir
     return css;
 }
 
-QString Skins::defaultCacheDir(const QString &programDir)
+QString Skins::cacheDir()
 {
-    // Beside the archives; a program folder the user cannot write to (a
-    // system-wide install) unpacks into the user's cache instead.
-    const QString skins = QDir(programDir).filePath(QStringLiteral("Skins"));
-    const QFileInfo cache(skins + QStringLiteral("/.cache"));
-    if (cache.exists() ? cache.isWritable() : QFileInfo(skins).isWritable())
-        return cache.filePath();
-    return QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/skins");
+    // Made once per run; QTemporaryDir creates it new (mode 0700) and
+    // removes it with everything in it when the program ends.
+    static const std::unique_ptr<QTemporaryDir> dir = [] {
+        auto d = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/htmlkalamo-skins-XXXXXX"));
+        return d;
+    }();
+    return dir->isValid() ? dir->path() : QString();
 }
 
 } // namespace kalamo

@@ -1,12 +1,20 @@
 #include "platform/updatescript.h"
 
+#include "platform/safefile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QStringDecoder>
 
+#include <algorithm>
+#include <cerrno>
 #include <optional>
+#include <vector>
+
+#include <cstdio>
+#include <sys/stat.h>
 
 namespace kalamo {
 
@@ -68,6 +76,9 @@ std::optional<QList<Token>> tokenize(const QString &line, QString *why)
     return out;
 }
 
+// The longest part of a script line copied into the log.
+constexpr qsizetype kMaxLoggedLine = 300;
+
 class Interpreter
 {
 public:
@@ -76,6 +87,7 @@ public:
     {
         m_progClean = QDir::cleanPath(QDir(programDir).absolutePath());
         m_progCanon = QFileInfo(m_progClean).canonicalFilePath();
+        index();
     }
 
     UpdateScript::Result run()
@@ -83,30 +95,74 @@ public:
         if (m_progCanon.isEmpty()) {
             m_result.log << QStringLiteral("Frissítés: a programkönyvtár nem érhető el: %1").arg(m_progClean);
             m_result.refused = static_cast<int>(m_lines.size());
+            m_result.stoppedEarly = true;
             return m_result;
         }
         int steps = 0;
-        qsizetype pc = 0;
-        while (pc < m_lines.size()) {
+        qsizetype pc = m_nextCommand.at(0);
+        const qsizetype n = m_lines.size();
+        while (pc < n) {
             if (++steps > UpdateScript::kMaxSteps) {
-                log(pc, QStringLiteral("a futás túl hosszú, leállítva"));
                 ++m_result.refused;
+                log(pc, QStringLiteral("a futás túl hosszú, leállítva"));
+                m_result.stoppedEarly = true;
                 break;
             }
             const std::optional<qsizetype> next = step(pc);
-            if (!next)
+            if (!next) {
+                m_result.stoppedEarly = true;
                 break;
-            pc = *next;
+            }
+            pc = m_nextCommand.at(*next);
         }
+        if (m_unlogged > 0)
+            m_result.log << QStringLiteral("Frissítés (update.bat): további %1 elutasított sor, ezeket "
+                                           "nem naplóztam egyenként")
+                                .arg(m_unlogged);
         return m_result;
     }
 
 private:
+    static QString labelKey(const QString &label) { return label.toCaseFolded(); }
+
+    // One pass over the script: which lines are commands, where the next
+    // command after each line is, and where each label stands.
+    void index()
+    {
+        const qsizetype n = m_lines.size();
+        m_nextCommand.resize(n + 1);
+        m_nextCommand[n] = n;
+        std::vector<bool> command(size_t(n), false);
+        for (qsizetype i = 0; i < n; ++i) {
+            const QString t = m_lines.at(i).trimmed();
+            if (t.isEmpty())
+                continue;
+            if (t.startsWith(QLatin1Char(':'))) {
+                const QString name = t.mid(1).section(QLatin1Char(' '), 0, 0).trimmed();
+                m_labels[labelKey(name)].append(i);
+                continue;
+            }
+            const QString firstWord = t.section(QLatin1Char(' '), 0, 0).toLower();
+            if (firstWord == QLatin1String("rem") || firstWord == QLatin1String("@rem"))
+                continue;
+            command[size_t(i)] = true;
+        }
+        for (qsizetype i = n - 1; i >= 0; --i)
+            m_nextCommand[i] = command[size_t(i)] ? i : m_nextCommand[i + 1];
+    }
+
     void log(qsizetype index, const QString &what)
     {
+        if (m_result.log.size() >= UpdateScript::kMaxLogLines) {
+            ++m_unlogged;
+            return;
+        }
+        QString text = m_lines.at(index).trimmed();
+        if (text.size() > kMaxLoggedLine)
+            text = text.left(kMaxLoggedLine) + QStringLiteral("…");
         m_result.log << QStringLiteral("Frissítés (update.bat, %1. sor): %2 – %3")
                             .arg(index + 1)
-                            .arg(what, m_lines.at(index).trimmed());
+                            .arg(what, text);
     }
 
     void refuse(qsizetype index, const QString &why)
@@ -165,32 +221,25 @@ private:
         return fi.exists() || fi.isSymLink();
     }
 
+    // The first line of that label after `from`, else the first one before
+    // it (the search goes on from the top, as a batch file's goto does).
     std::optional<qsizetype> findLabel(const QString &label, qsizetype from) const
     {
-        const qsizetype n = m_lines.size();
-        for (qsizetype k = 1; k <= n; ++k) {
-            const qsizetype idx = (from + k) % n;
-            const QString t = m_lines.at(idx).trimmed();
-            if (!t.startsWith(QLatin1Char(':')))
-                continue;
-            const QString name = t.mid(1).section(QLatin1Char(' '), 0, 0).trimmed();
-            if (name.compare(label, Qt::CaseInsensitive) == 0)
-                return idx;
-        }
-        return std::nullopt;
+        const auto it = m_labels.constFind(labelKey(label));
+        if (it == m_labels.cend() || it->isEmpty())
+            return std::nullopt;
+        const QList<qsizetype> &at = *it;
+        const auto after = std::upper_bound(at.cbegin(), at.cend(), from);
+        return after != at.cend() ? *after : at.first();
     }
 
     // Executes one line; returns the index of the next line, or nothing to
     // end the script.
     std::optional<qsizetype> step(qsizetype pc)
     {
+        // Only command lines come here (see index()).
         const QString line = m_lines.at(pc).trimmed();
         const qsizetype next = pc + 1;
-        if (line.isEmpty() || line.startsWith(QLatin1Char(':')))
-            return next;
-        const QString firstWord = line.section(QLatin1Char(' '), 0, 0).toLower();
-        if (firstWord == QLatin1String("rem") || firstWord == QLatin1String("@rem"))
-            return next;
 
         QString why;
         const std::optional<QList<Token>> toks = tokenize(line, &why);
@@ -333,6 +382,9 @@ private:
     QString m_progClean;
     QString m_progCanon;
     QHash<qsizetype, int> m_jumps;
+    QHash<QString, QList<qsizetype>> m_labels; // case-folded name -> lines, ascending
+    QList<qsizetype> m_nextCommand;            // line -> first command line at or after it
+    int m_unlogged = 0;
     UpdateScript::Result m_result;
 };
 
@@ -344,47 +396,99 @@ UpdateScript::Result UpdateScript::run(const QStringList &lines, const QString &
     return in.run();
 }
 
+namespace {
+
+bool entryPresent(const QString &path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+}
+
+// Renames the entry itself (a link stays a link), replacing an older copy.
+bool renameEntry(const QString &from, const QString &to)
+{
+    return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+} // namespace
+
 UpdateScript::Result UpdateScript::applyPending(const QString &programDir)
 {
     Result res;
     const QString path = QDir(programDir).absoluteFilePath(QStringLiteral("Data/update.bat"));
-    const QFileInfo fi(path);
-    if (!fi.exists() && !fi.isSymLink())
+    const QString aside = path + QStringLiteral(".failed");
+    if (!entryPresent(path))
         return res;
     res.found = true;
 
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        res.log << QStringLiteral("Frissítés: az update.bat nem olvasható: %1").arg(path);
-    } else {
-        // A batch file is small; a huge one is not ours.
-        const QByteArray bytes = f.read(4 * 1024 * 1024 + 1);
-        f.close();
-        QStringDecoder dec(QStringDecoder::Utf8);
-        QString text = dec.decode(bytes);
-        if (bytes.size() > 4 * 1024 * 1024) {
-            res.log << QStringLiteral("Frissítés: az update.bat túl nagy, nem hajtom végre: %1").arg(path);
-        } else if (dec.hasError()) {
-            res.log << QStringLiteral("Frissítés: az update.bat nem UTF-8 szöveg, nem hajtom végre: %1").arg(path);
-        } else {
-            if (text.startsWith(QChar(0xFEFF)))
-                text.remove(0, 1);
-            text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-            text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-            QStringList lines = text.split(QLatin1Char('\n'));
-            if (!lines.isEmpty() && lines.last().isEmpty())
-                lines.removeLast();
-            const Result r = run(lines, programDir);
-            res.applied = r.applied;
-            res.refused = r.refused;
-            res.log << r.log;
+    auto finish = [&] {
+        res.removed = !entryPresent(path);
+        if (!res.removed)
+            res.log << QStringLiteral("Frissítés: az update.bat nem törölhető és nem nevezhető át: %1").arg(path);
+        return res;
+    };
+    // A script that is not run (to its end) is kept as update.bat.failed.
+    auto putAside = [&](const QString &why) {
+        res.stoppedEarly = true;
+        res.log << QStringLiteral("Frissítés: %1").arg(why);
+        if (entryPresent(path) && !renameEntry(path, aside)) {
+            if (!QFile::remove(path))
+                return finish();
         }
+        if (entryPresent(aside)) {
+            res.setAside = aside;
+            res.log << QStringLiteral("Frissítés: a parancsfájlt félretettem: %1").arg(aside);
+        }
+        QString sentence = why;
+        sentence[0] = sentence.at(0).toUpper();
+        res.notice = QStringLiteral("A program frissítése nem fejeződött be.\r\n%1\r\n"
+                                    "A frissítés parancsfájlját félretettem: %2")
+                         .arg(sentence, res.setAside.isEmpty() ? path : res.setAside);
+        return finish();
+    };
+
+    QString reason;
+    const std::optional<QByteArray> bytes =
+        readOwnFile(path, FileLimit::Script, &reason, nullptr, LinkPolicy::Refuse);
+    if (!bytes)
+        return putAside(reason + QStringLiteral(" A frissítést nem hajtottam végre."));
+    QStringDecoder dec(QStringDecoder::Utf8);
+    QString text = dec.decode(*bytes);
+    if (dec.hasError())
+        return putAside(QStringLiteral("az update.bat nem UTF-8 szöveg, nem hajtom végre: %1").arg(path));
+
+    // Out of the way before it runs: a start that ends while the script runs
+    // must not find it again next time.
+    if (!renameEntry(path, aside)) {
+        res.stoppedEarly = true;
+        res.log << QStringLiteral("Frissítés: az update.bat nem nevezhető át (%1), nem hajtom végre: %2")
+                       .arg(systemErrorText(errno), path);
+        QFile::remove(path);
+        return finish();
     }
 
-    if (!QFile::remove(path) && (QFileInfo(path).exists() || QFileInfo(path).isSymLink()))
-        res.log << QStringLiteral("Frissítés: az update.bat nem törölhető: %1").arg(path);
-    res.removed = !QFileInfo(path).exists() && !QFileInfo(path).isSymLink();
-    return res;
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QStringList lines = text.split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    const Result r = run(lines, programDir);
+    res.applied = r.applied;
+    res.refused = r.refused;
+    res.log << r.log;
+    if (r.stoppedEarly) {
+        res.stoppedEarly = true;
+        res.setAside = aside;
+        res.log << QStringLiteral("Frissítés: a parancsfájl futása idő előtt leállt; félretettem: %1").arg(aside);
+        res.notice = QStringLiteral("A program frissítése nem fejeződött be: a parancsfájl futása idő előtt "
+                                    "leállt.\r\nA parancsfájlt félretettem: %1")
+                         .arg(aside);
+    } else {
+        QFile::remove(aside);
+    }
+    return finish();
 }
 
 } // namespace kalamo

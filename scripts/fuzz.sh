@@ -1,16 +1,92 @@
 #!/usr/bin/env bash
-# Builds the profile-reader fuzz target with clang (libFuzzer, AddressSanitizer,
-# UndefinedBehaviorSanitizer) and runs it for the given number of seconds.
-# Usage: bash scripts/fuzz.sh [seconds]
+# Builds every fuzz target with clang (libFuzzer, AddressSanitizer,
+# UndefinedBehaviorSanitizer) and runs each for the given number of seconds.
+# Usage: bash scripts/fuzz.sh [seconds] [target ...]      (default: 60, all targets)
+# Results: build-fuzz/<target>.log, crashes in build-fuzz/artifacts/<target>/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+# The targets: name | sources besides fuzz/<name>.cpp | extra pkg-config packages | largest input.
+# To add one, write fuzz/<name>.cpp, add a line here and, if it needs seeds, a seed_<name> function below.
+targets=(
+  "fuzz_profile      | varnel/profile_core.cpp platform/safefile.cpp   |        | 4096"
+  "fuzz_updatescript | platform/updatescript.cpp platform/safefile.cpp |        | 8192"
+  "fuzz_skins        | platform/skins.cpp platform/safefile.cpp        | libzip | 65536"
+)
+
+seed_fuzz_profile() {
+  printf '[a]\r\nk = v\r\nl0=x\r\nl1=\r\nl2=z\r\n' > "$1/seed.ini"
+}
+
+seed_fuzz_updatescript() {
+  printf '@Echo OFF\r\nREM update\r\n:delbin_prog_exe_\r\ndel "$P\\bin\\prog.exe" /q\r\nif Exist "$P\\bin\\prog.exe" goto delbin_prog_exe_\r\nren "$P\\bin\\prog.exe_" "prog.exe"\r\n"$P/Data/restart.bat"\r\n@Echo ON\r\n' > "$1/generated.bat"
+  printf 'del "Data\\old.txt" /q\r\ndel "$P/link/victim.txt" /q\r\ndel "..\\outside\\victim.txt" /q\r\nren "$P/filelink" "x.txt"\r\nif exist "$P/Data/keep.txt" goto a\r\n:a\r\n' > "$1/hostile.bat"
+  printf ':a\r\nif Exist "Data/keep.txt" goto b\r\n:b\r\nif Exist "Data/keep.txt" goto A\r\n\r\n\r\n' > "$1/loop.bat"
+}
+
+seed_fuzz_skins() {
+  python3 - "$1" <<'PY'
+import sys, zipfile, stat, warnings
+warnings.simplefilter("ignore")
+d = sys.argv[1]
+with zipfile.ZipFile(d + "/plain.zip", "w") as z:
+    z.writestr("skin.qss", "QToolBar { background-image: url(images/bar.png); } QLabel { image: url('../x.png'); }")
+    z.writestr("images/bar.png", b"\x89PNG")
+    z.writestr("images/", b"")
+with zipfile.ZipFile(d + "/hostile.zip", "w", zipfile.ZIP_DEFLATED) as z:
+    z.writestr("../evil.txt", "x")
+    z.writestr("/tmp/abs.txt", "x")
+    z.writestr("a\\b.txt", "x")
+    z.writestr("a/./b/../c.txt", "x")
+    z.writestr("dup.txt", "1")
+    z.writestr("dup.txt", "2")
+    z.writestr("dup.txt/inner", "3")
+    link = zipfile.ZipInfo("link")
+    link.create_system = 3
+    link.external_attr = (stat.S_IFLNK | 0o777) << 16
+    z.writestr(link, "/etc/passwd")
+PY
+  for z in build/bin/Skins/*.zip; do [ -f "$z" ] && cp "$z" "$1/" ; done
+  return 0
+}
+
 seconds=${1:-60}
+shift || true
+wanted=("$@")
+
 bash scripts/deps.sh
 command -v clang++ >/dev/null || { echo "clang++ is needed for fuzzing (apt-get install clang)"; exit 1; }
 out=build-fuzz
-mkdir -p "$out/corpus"
-qtflags=$(pkg-config --cflags --libs Qt6Core)
-clang++ -std=c++20 -g -O1 -fPIC -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
-  -I. fuzz/fuzz_profile.cpp varnel/profile_core.cpp $qtflags -o "$out/fuzz_profile"
-printf '[a]\r\nk = v\r\nl0=x\r\nl1=\r\nl2=z\r\n' > "$out/corpus/seed.ini"
-"$out/fuzz_profile" -max_total_time="$seconds" -max_len=4096 "$out/corpus"
+mkdir -p "$out"
+flags=(-std=c++20 -g -O1 -fPIC -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -I.)
+
+summary=()
+failed=0
+for line in "${targets[@]}"; do
+  IFS='|' read -r name sources pkgs maxlen <<<"$line"
+  name=$(echo $name); maxlen=$(echo $maxlen)
+  if ((${#wanted[@]})) && [[ ! " ${wanted[*]} " == *" $name "* ]]; then
+    continue
+  fi
+  echo "== $name: building"
+  # shellcheck disable=SC2086
+  clang++ "${flags[@]}" "fuzz/$name.cpp" $sources $(pkg-config --cflags --libs Qt6Core $pkgs) -o "$out/$name"
+  corpus="$out/corpus/$name"
+  artifacts="$out/artifacts/$name/"
+  mkdir -p "$corpus" "$artifacts"
+  if declare -F "seed_$name" >/dev/null; then "seed_$name" "$corpus"; fi
+  echo "== $name: running for $seconds s"
+  status=0
+  "$out/$name" -max_total_time="$seconds" -max_len="$maxlen" -print_final_stats=1 \
+    -artifact_prefix="$artifacts" "$corpus" >"$out/$name.log" 2>&1 || status=$?
+  runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$out/$name.log" | grep -o '[0-9]*$' | tail -1)
+  crashes=$(find "$artifacts" -type f \( -name 'crash-*' -o -name 'leak-*' -o -name 'timeout-*' -o -name 'oom-*' \) | wc -l)
+  if ((status != 0)); then failed=1; fi
+  summary+=("$name: ${runs:-?} executions, $crashes problem inputs, exit status $status")
+  tail -n 3 "$out/$name.log"
+done
+
+echo
+echo "== summary ($seconds s each)"
+printf '%s\n' "${summary[@]}"
+exit $failed

@@ -6,10 +6,14 @@
 #include <QFileInfo>
 #include <QString>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <optional>
+#include <poll.h>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -117,9 +121,37 @@ struct Fd
     }
 };
 
-// Starts argv[0] (PATH lookup) with standard input from /dev/null and standard
-// output into a pipe; returns everything it wrote once it has ended.
-std::optional<std::string> runCaptured(const std::vector<std::string> &args)
+// Stops the program's whole process group and collects the program.
+void stopGroup(pid_t pid)
+{
+    ::kill(-pid, SIGKILL);
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+}
+
+// Waits for the program to end until the deadline; false when it did not.
+bool reapBefore(pid_t pid, const std::chrono::steady_clock::time_point &deadline)
+{
+    int pauseMs = 1;
+    for (;;) {
+        int status = 0;
+        const pid_t r = ::waitpid(pid, &status, WNOHANG);
+        if (r == pid || (r < 0 && errno != EINTR))
+            return true;
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        ::usleep(useconds_t(pauseMs) * 1000);
+        pauseMs = std::min(pauseMs * 2, 20);
+    }
+}
+
+// Starts argv[0] (PATH lookup) in a process group of its own, with standard
+// input from /dev/null and standard output into a pipe; returns what it wrote
+// (at most maxBytes) once it has ended or has been stopped.
+std::optional<std::string> runCaptured(const std::vector<std::string> &args, int timeoutMs,
+                                       size_t maxBytes, int *status)
 {
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC) != 0)
@@ -132,6 +164,13 @@ std::optional<std::string> runCaptured(const std::vector<std::string> &args)
         return std::nullopt;
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, writeEnd.fd, STDOUT_FILENO);
+    posix_spawnattr_t attr;
+    if (posix_spawnattr_init(&attr) != 0) {
+        posix_spawn_file_actions_destroy(&actions);
+        return std::nullopt;
+    }
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attr, 0);
 
     std::vector<char *> argv;
     argv.reserve(args.size() + 1);
@@ -139,30 +178,58 @@ std::optional<std::string> runCaptured(const std::vector<std::string> &args)
         argv.push_back(const_cast<char *>(a.c_str()));
     argv.push_back(nullptr);
 
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     pid_t pid = 0;
-    const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    const int rc = posix_spawnp(&pid, argv[0], &actions, &attr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attr);
     // Our copy of the write end goes at once, so that the end of the output is
     // seen when the child (the only other holder) ends.
     writeEnd.reset();
     if (rc != 0)
         return std::nullopt;
+    ::fcntl(readEnd.fd, F_SETFL, ::fcntl(readEnd.fd, F_GETFL) | O_NONBLOCK);
 
     std::string out;
+    bool stopped = false;
     char block[65536];
     for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                              deadline - std::chrono::steady_clock::now())
+                              .count();
+        if (left <= 0) {
+            *status |= D_EXEC_TIMED_OUT;
+            stopped = true;
+            break;
+        }
+        pollfd pfd{readEnd.fd, POLLIN, 0};
+        const int ready = ::poll(&pfd, 1, int(std::min<long long>(left, 1000)));
+        if (ready < 0 && errno != EINTR)
+            break;
+        if (ready <= 0)
+            continue;
         const ssize_t got = ::read(readEnd.fd, block, sizeof block);
         if (got > 0) {
-            out.append(block, size_t(got));
+            const size_t room = maxBytes - out.size();
+            out.append(block, std::min(size_t(got), room));
+            if (size_t(got) >= room) {
+                *status |= D_EXEC_TRUNCATED;
+                stopped = true;
+                break;
+            }
         } else if (got == 0) {
             break;
-        } else if (errno != EINTR) {
+        } else if (errno != EINTR && errno != EAGAIN) {
             break;
         }
     }
     readEnd.reset();
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    if (stopped) {
+        stopGroup(pid);
+    } else if (!reapBefore(pid, deadline)) {
+        // The output ended but the program runs on.
+        *status |= D_EXEC_TIMED_OUT;
+        stopGroup(pid);
     }
     return out;
 }
@@ -242,14 +309,22 @@ D_EXPORT const char *D_GetWinVersion(void)
     return "";
 }
 
-D_EXPORT const char *D_ExecuteCommand(const char *commandLine)
+D_EXPORT const char *D_ExecuteCommandEx(const char *commandLine, int timeoutMs, int *status)
 {
     static thread_local std::string buffer;
+    int flags = 0;
     const auto words = splitCommandLine(text(commandLine));
-    if (!words || words->empty() || (*words)[0].empty())
-        return keep(buffer, std::string());
-    auto out = runCaptured(*words);
+    std::optional<std::string> out;
+    if (words && !words->empty() && !(*words)[0].empty())
+        out = runCaptured(*words, timeoutMs > 0 ? timeoutMs : D_EXEC_TIMEOUT_MS, D_EXEC_MAX_OUTPUT, &flags);
+    if (status)
+        *status = flags;
     return keep(buffer, out ? std::move(*out) : std::string());
+}
+
+D_EXPORT const char *D_ExecuteCommand(const char *commandLine)
+{
+    return D_ExecuteCommandEx(commandLine, D_EXEC_TIMEOUT_MS, nullptr);
 }
 
 } // extern "C"

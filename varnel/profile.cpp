@@ -2,6 +2,7 @@
 #include "varnel/profile_core.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 
 using kalamo::ini::Document;
@@ -26,6 +27,23 @@ const char *holdError(const QString &text)
 QString str(const char *s)
 {
     return s ? QString::fromUtf8(s) : QString();
+}
+
+// The file name as a path the program can open: empty when it is missing or
+// its bytes do not survive the conversion to text and back (a name that is
+// not UTF-8 would otherwise lead to a file of another name).
+QString filePath(const char *file)
+{
+    if (!file || !*file)
+        return QString();
+    const QByteArray raw(file);
+    const QString path = QFile::decodeName(raw);
+    return QFile::encodeName(path) == raw ? path : QString();
+}
+
+QString shownName(const char *file)
+{
+    return file ? QFile::decodeName(QByteArray(file)) : QString();
 }
 
 // Reads the file for a change; a file that exists but cannot be read is not
@@ -75,10 +93,10 @@ extern "C" {
 
 D_EXPORT const char *D_IniBeS(const char *file, const char *section, const char *key, const char *value)
 {
-    const QString path = str(file);
+    const QString path = filePath(file);
     Document doc;
     if (path.isEmpty() || !readForWrite(path, doc))
-        return holdError(QStringLiteral("Unable to write to %1").arg(path));
+        return holdError(QStringLiteral("Unable to write to %1").arg(shownName(file)));
     doc.setValue(str(section), str(key), str(value));
     return writeResult(path, doc);
 }
@@ -86,7 +104,8 @@ D_EXPORT const char *D_IniBeS(const char *file, const char *section, const char 
 D_EXPORT const char *D_IniKiS(const char *file, const char *section, const char *key, const char *dflt)
 {
     Document doc;
-    if (file && kalamo::ini::readFile(str(file), doc)) {
+    const QString path = filePath(file);
+    if (!path.isEmpty() && kalamo::ini::readFile(path, doc)) {
         if (auto v = doc.value(str(section), str(key)))
             return hold(*v);
     }
@@ -95,10 +114,10 @@ D_EXPORT const char *D_IniKiS(const char *file, const char *section, const char 
 
 D_EXPORT const char *D_IniBeLista(const char *file, const char *section, const char *prefix, const char *list)
 {
-    const QString path = str(file);
+    const QString path = filePath(file);
     Document doc;
     if (path.isEmpty() || !readForWrite(path, doc))
-        return holdError(QStringLiteral("Unable to write to %1").arg(path));
+        return holdError(QStringLiteral("Unable to write to %1").arg(shownName(file)));
     QString text = str(list);
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     // A trailing line break ends the last line; it does not start another one.
@@ -112,7 +131,8 @@ D_EXPORT const char *D_IniBeLista(const char *file, const char *section, const c
 D_EXPORT const char *D_IniKiLista(const char *file, const char *section, const char *prefix)
 {
     Document doc;
-    if (!file || !kalamo::ini::readFile(str(file), doc))
+    const QString path = filePath(file);
+    if (path.isEmpty() || !kalamo::ini::readFile(path, doc))
         return hold(QString());
     return hold(doc.list(str(section), str(prefix), false).join(QLatin1String("\r\n")));
 }

@@ -279,21 +279,23 @@ QByteArray Document::toBytes() const
     return out;
 }
 
-bool readFile(const QString &path, Document &doc, bool *existed)
+bool readFile(const QString &path, Document &doc, bool *existed, QString *reason)
 {
     doc.clear();
-    QFile f(path);
-    if (!f.exists()) {
-        if (existed)
-            *existed = false;
-        return true;
-    }
+    OwnFileError error = OwnFileError::None;
+    QString why;
+    const std::optional<QByteArray> bytes = readOwnFile(path, kMaxFileBytes, &why, &error);
     if (existed)
-        *existed = true;
-    if (!f.open(QIODevice::ReadOnly))
+        *existed = error != OwnFileError::Missing;
+    if (!bytes) {
+        if (error == OwnFileError::Missing)
+            return true;
+        if (reason)
+            *reason = why;
         return false;
-    doc.setText(decodeText(f.readAll()));
-    return f.error() == QFileDevice::NoError;
+    }
+    doc.setText(decodeText(*bytes));
+    return true;
 }
 
 QString writeFile(const QString &path, const Document &doc)

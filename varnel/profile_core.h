@@ -3,6 +3,9 @@
 // app/profilefile.cpp, into the program, so both read and write these files
 // the same way.
 //
+// Reading goes through readOwnFile (platform/safefile.cpp, compiled into the
+// service library as well).
+//
 // Rules:
 // - A section starts with a line whose first non-blank character is "["; the
 //   name runs to the next "]" (or the end of the line) and is trimmed.
@@ -20,6 +23,8 @@
 //   The file is written as UTF-8 with CR LF, through a temporary file and a
 //   rename, so a failed write leaves the old file untouched.
 #pragma once
+
+#include "platform/safefile.h"
 
 #include <QByteArray>
 #include <QString>
@@ -84,9 +89,15 @@ private:
     QStringList m_lines;
 };
 
+// The largest profile file read.
+constexpr qint64 kMaxFileBytes = FileLimit::Profile;
+
 // Reads a file into a document.  A missing file gives an empty document and
-// *existed = false; a file that exists but cannot be read returns false.
-bool readFile(const QString &path, Document &doc, bool *existed = nullptr);
+// *existed = false.  Only a regular file (or a symbolic link to one) of at
+// most kMaxFileBytes is read, without ever blocking; anything else at the
+// path (a folder, FIFO, device, dangling link), a file too large or one that
+// cannot be read returns false, and *reason then says why in Hungarian.
+bool readFile(const QString &path, Document &doc, bool *existed = nullptr, QString *reason = nullptr);
 // Writes the document atomically.  Returns an empty text on success, or
 // "Unable to write to <path>".
 QString writeFile(const QString &path, const Document &doc);

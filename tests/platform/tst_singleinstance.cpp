@@ -2,15 +2,19 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
@@ -25,6 +29,16 @@ using namespace kalamo;
 namespace {
 
 const QString kKey = QStringLiteral("kalamo-test");
+
+// Exit codes of a child copy.
+enum ChildExit {
+    kDelivered = 10,   // first copy: the expected paths were delivered (printed)
+    kHandedOver = 11,  // later copy: acknowledged
+    kFailed = 12,
+    kNothingCame = 13, // first copy: gave up waiting for hand-overs
+    kNoAnswer = 14,    // later copy: the running copy did not answer
+    kHandedOverWithProblem = 15
+};
 
 // A connected raw client socket, or -1.  Plain C calls only: also used in a
 // forked child.
@@ -43,15 +57,19 @@ int rawConnect(const char *path)
     return fd;
 }
 
-QByteArray frame(const QByteArray &body)
+QByteArray u32(quint32 n)
 {
     QByteArray f(4, '\0');
-    const quint32 n = static_cast<quint32>(body.size());
     f[0] = char(n >> 24);
     f[1] = char(n >> 16);
     f[2] = char(n >> 8);
     f[3] = char(n);
-    return f + body;
+    return f;
+}
+
+QByteArray frame(const QByteArray &body)
+{
+    return u32(quint32(body.size())) + body;
 }
 
 // Leaves a socket file behind that no process listens on, as a crashed copy would.
@@ -68,37 +86,92 @@ bool makeStaleSocket(const QString &path)
     return ok;
 }
 
-// Child process modes (the test executable started again):
-//   --child handover <folder> <arg> <cwd>   exit 0 handed over, 1 not
-//   --child claim <folder> <arg> <cwd>      exit 11 handed over, 12 failed;
-//        as the first copy: waits for one hand-over, prints it, exit 10
+void waitForFile(const QByteArray &path)
+{
+    // A child copy waiting for its start signal (polled, the test creates it).
+    while (::access(path.constData(), F_OK) != 0)
+        ::usleep(500);
+}
+
+// A copy of the program as far as the hand-over goes: the test executable
+// started again as
+//   --child <folder> <waitMs> <mode> <expected> <cwd> [files...]
+// mode "start":  claim at once;
+//      "hang:<go file>":  as the first copy, print "listening" and answer
+//                         nothing (no events) until the go file exists;
+//      "race:<ready file>:<go file>":  create the ready file, claim when the
+//                         go file exists.
+// As the first copy it processes events for a while without delivering (its
+// start-up: splash, window), then delivers; every path delivered is printed
+// as one line of hex, and it ends once <expected> paths came.
 int childMain(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const QStringList a = app.arguments();
-    if (a.size() < 6)
+    if (argc < 7)
         return 2;
-    SingleInstance si(kKey, a.at(3));
-    if (a.at(2) == QLatin1String("handover"))
-        return si.tryHandOver(a.at(4), a.at(5)) ? 0 : 1;
+    const QString folder = QFile::decodeName(argv[2]);
+    const int waitMs = std::atoi(argv[3]);
+    const QList<QByteArray> mode = QByteArray(argv[4]).split(':');
+    const int expected = std::atoi(argv[5]);
+    const QByteArray cwd(argv[6]);
+    QList<QByteArray> files;
+    for (int i = 7; i < argc; ++i)
+        files << QByteArray(argv[i]);
 
-    switch (si.claim(a.at(4), a.at(5))) {
+    if (mode.at(0) == "race" && mode.size() == 3) {
+        const int fd = ::open(mode.at(1).constData(), O_WRONLY | O_CREAT, 0600);
+        ::close(fd);
+        waitForFile(mode.at(2));
+    }
+    SingleInstance si(kKey, folder);
+    switch (si.claim(files, cwd, waitMs)) {
     case SingleInstance::Outcome::HandedOver:
-        return 11;
+        if (!si.errorString().isEmpty()) {
+            std::fprintf(stderr, "%s\n", si.errorString().toUtf8().constData());
+            return kHandedOverWithProblem;
+        }
+        return kHandedOver;
+    case SingleInstance::Outcome::NoAnswer:
+        std::fprintf(stderr, "%s\n", si.errorString().toUtf8().constData());
+        return kNoAnswer;
     case SingleInstance::Outcome::Failed:
-        return 12;
+        return kFailed;
     case SingleInstance::Outcome::First:
         break;
     }
-    QObject::connect(&si, &SingleInstance::fileHandedOver, &app, [&app](const QString &d) {
-        QFile out;
-        (void)out.open(stdout, QIODevice::WriteOnly);
-        out.write(d.toUtf8() + '\n');
-        out.flush();
-        app.exit(10);
+    if (mode.at(0) == "hang" && mode.size() == 2) {
+        std::printf("listening\n");
+        std::fflush(stdout);
+        waitForFile(mode.at(1));
+    }
+    // Start-up work while hand-overs may already arrive.
+    QElapsedTimer startup;
+    startup.start();
+    while (startup.elapsed() < 150)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+
+    int delivered = 0;
+    QObject::connect(&si, &SingleInstance::pathHandedOver, &app, [&](const QString &path) {
+        std::printf("%s\n", QFile::encodeName(path).toHex().constData());
+        std::fflush(stdout);
+        if (++delivered >= expected)
+            app.exit(kDelivered);
     });
-    QTimer::singleShot(20000, &app, [&app] { app.exit(13); });
+    si.startDelivery();
+    if (delivered >= expected)
+        return kDelivered;
+    QTimer::singleShot(20000, &app, [&app] { app.exit(kNothingCame); });
     return app.exec();
+}
+
+QList<QByteArray> printedPaths(QProcess *p)
+{
+    QList<QByteArray> out;
+    for (const QByteArray &line : p->readAllStandardOutput().split('\n')) {
+        if (!line.isEmpty() && line != "listening")
+            out << QByteArray::fromHex(line);
+    }
+    return out;
 }
 
 } // namespace
@@ -107,59 +180,97 @@ class TstSingleInstance : public QObject
 {
     Q_OBJECT
 
-    QProcess *startChild(const QStringList &args)
+    QProcess *startChild(const QString &folder, int waitMs, const QByteArray &mode, int expected,
+                         const QByteArray &cwd, const QList<QByteArray> &files)
     {
+        // The arguments go through exec as bytes; QProcess would convert
+        // them from text, so the bytes are passed on by a small shell
+        // wrapper reading them from the environment, hex-encoded.
+        QStringList args{QStringLiteral("--child"), folder, QString::number(waitMs),
+                         QString::fromLatin1(mode), QString::number(expected)};
+        QByteArray env = cwd.toHex();
+        for (const QByteArray &f : files)
+            env += ' ' + f.toHex();
         auto *p = new QProcess(this);
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        e.insert(QStringLiteral("KALAMO_TEST_RAW_ARGS"), QString::fromLatin1(env));
+        p->setProcessEnvironment(e);
         p->setProgram(QCoreApplication::applicationFilePath());
-        p->setArguments(QStringList{QStringLiteral("--child")} + args);
+        p->setArguments(args);
         p->start();
         return p;
     }
 
-    static bool finished(QProcess *p)
-    {
-        return p->state() == QProcess::NotRunning;
-    }
+    static bool finished(QProcess *p) { return p->state() == QProcess::NotRunning; }
 
 private slots:
-    void handOverText_data()
+    void absolutePath_data()
     {
-        QTest::addColumn<QString>("arg");
-        QTest::addColumn<QString>("cwd");
-        QTest::addColumn<QString>("expected");
-        QTest::newRow("relative") << "page.html" << "/home/u/work" << "/home/u/work/page.html|";
-        QTest::newRow("dots cleaned") << "../site/./a/../b.htm" << "/home/u/work"
-                                      << "/home/u/site/b.htm|";
-        QTest::newRow("absolute kept") << "/srv/www/index.php" << "/home/u" << "/srv/www/index.php|";
-        QTest::newRow("accents and blanks") << "új mappa/árvíztűrő.html" << "/tmp/x"
-                                            << "/tmp/x/új mappa/árvíztűrő.html|";
-        QTest::newRow("no argument") << "" << "/home/u" << "";
+        QTest::addColumn<QByteArray>("arg");
+        QTest::addColumn<QByteArray>("cwd");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("relative") << QByteArray("page.html") << QByteArray("/home/u/work")
+                                  << QByteArray("/home/u/work/page.html");
+        QTest::newRow("dots cleaned") << QByteArray("../site/./a/../b.htm") << QByteArray("/home/u/work")
+                                      << QByteArray("/home/u/site/b.htm");
+        QTest::newRow("absolute kept") << QByteArray("/srv/www/index.php") << QByteArray("/home/u")
+                                       << QByteArray("/srv/www/index.php");
+        QTest::newRow("accents and blanks") << QByteArray("új mappa/árvíztűrő.html") << QByteArray("/tmp/x")
+                                            << QByteArray("/tmp/x/új mappa/árvíztűrő.html");
+        QTest::newRow("bar in the name") << QByteArray("a|b|.html") << QByteArray("/t")
+                                         << QByteArray("/t/a|b|.html");
+        QTest::newRow("bytes that are not UTF-8") << QByteArray("\xe9ke.html") << QByteArray("/t/\xf5")
+                                                  << QByteArray("/t/\xf5/\xe9ke.html");
+        QTest::newRow("no argument") << QByteArray() << QByteArray("/home/u") << QByteArray();
     }
-    void handOverText()
+    void absolutePath()
     {
-        QFETCH(QString, arg);
-        QFETCH(QString, cwd);
-        QFETCH(QString, expected);
-        QCOMPARE(SingleInstance::handOverText(arg, cwd), expected);
+        QFETCH(QByteArray, arg);
+        QFETCH(QByteArray, cwd);
+        QFETCH(QByteArray, expected);
+        QCOMPARE(SingleInstance::absolutePath(arg, cwd), expected);
     }
 
+    void requestRoundTrip()
+    {
+        const QList<QByteArray> paths{"/a|b.html", "/x/\xe9ke.html", "/new\nline", QByteArray("/") + QByteArray(4000, 'n')};
+        const QByteArray f = SingleInstance::encodeRequest(paths);
+        QCOMPARE(SingleInstance::decodeRequest(f.mid(4)), std::optional<QList<QByteArray>>(paths));
+        QCOMPARE(SingleInstance::decodeRequest(SingleInstance::encodeRequest({}).mid(4)),
+                 std::optional<QList<QByteArray>>(QList<QByteArray>{}));
+    }
+
+    void secondStartHandsFileToFirst_data()
+    {
+        QTest::addColumn<QByteArray>("arg");
+        QTest::addColumn<QByteArray>("cwd");
+        QTest::addColumn<QString>("expected");
+        // The relative name is resolved against the second start's folder,
+        // not against the first copy's.
+        QTest::newRow("relative") << QByteArray("sub/page.html") << QByteArray("/some/where")
+                                  << "/some/where/sub/page.html";
+        QTest::newRow("bars survive") << QByteArray("a|b|.html") << QByteArray("/w")
+                                      << "/w/a|b|.html";
+        QTest::newRow("accents") << QByteArray("új/árvíztűrő tükörfúrógép.html") << QByteArray("/w")
+                                 << "/w/új/árvíztűrő tükörfúrógép.html";
+    }
     void secondStartHandsFileToFirst()
     {
+        QFETCH(QByteArray, arg);
+        QFETCH(QByteArray, cwd);
+        QFETCH(QString, expected);
         QTemporaryDir dir;
         SingleInstance first(kKey, dir.path());
         QVERIFY(first.listen());
-        QSignalSpy files(&first, &SingleInstance::fileHandedOver);
+        first.startDelivery();
+        QSignalSpy files(&first, &SingleInstance::pathHandedOver);
         QSignalSpy activations(&first, &SingleInstance::activateRequested);
 
-        // The relative name is resolved against the second start's folder,
-        // not against the first copy's.
-        QProcess *child = startChild({QStringLiteral("handover"), dir.path(),
-                                      QStringLiteral("sub/page.html"),
-                                      QStringLiteral("/some/where")});
+        QProcess *child = startChild(dir.path(), 30000, "start", 0, cwd, {arg});
         QTRY_VERIFY_WITH_TIMEOUT(finished(child), 30000);
-        QCOMPARE(child->exitCode(), 0);
+        QCOMPARE(child->exitCode(), int(kHandedOver));
         QCOMPARE(files.size(), 1);
-        QCOMPARE(files.at(0).at(0).toString(), QStringLiteral("/some/where/sub/page.html|"));
+        QCOMPARE(files.at(0).at(0).toString(), expected);
         QCOMPARE(activations.size(), 1);
     }
 
@@ -168,33 +279,147 @@ private slots:
         QTemporaryDir dir;
         SingleInstance first(kKey, dir.path());
         QVERIFY(first.listen());
-        QSignalSpy files(&first, &SingleInstance::fileHandedOver);
+        first.startDelivery();
+        QSignalSpy files(&first, &SingleInstance::pathHandedOver);
         QSignalSpy activations(&first, &SingleInstance::activateRequested);
 
-        QProcess *child = startChild({QStringLiteral("handover"), dir.path(), QString(),
-                                      QStringLiteral("/")});
+        QProcess *child = startChild(dir.path(), 30000, "start", 0, "/", {});
         QTRY_VERIFY_WITH_TIMEOUT(finished(child), 30000);
-        QCOMPARE(child->exitCode(), 0);
+        QCOMPARE(child->exitCode(), int(kHandedOver));
         QCOMPARE(activations.size(), 1);
         QCOMPARE(files.size(), 0);
+    }
+
+    void nameThatIsNotUtf8IsReportedNotMangled()
+    {
+        // The program cannot name it: the second start says so instead of
+        // handing over a different name; the running copy still comes forward.
+        QTemporaryDir dir;
+        SingleInstance first(kKey, dir.path());
+        QVERIFY(first.listen());
+        first.startDelivery();
+        QSignalSpy files(&first, &SingleInstance::pathHandedOver);
+        QSignalSpy activations(&first, &SingleInstance::activateRequested);
+
+        QProcess *child = startChild(dir.path(), 30000, "start", 0, "/w", {"\xe9ke.html", "j\xc3\xb3.html"});
+        QTRY_VERIFY_WITH_TIMEOUT(finished(child), 30000);
+        QCOMPARE(child->exitCode(), int(kHandedOverWithProblem));
+        QVERIFY(child->readAllStandardError().contains("UTF-8"));
+        QCOMPARE(activations.size(), 1);
+        QCOMPARE(files.size(), 1);
+        QCOMPARE(files.at(0).at(0).toString(), QStringLiteral("/w/jó.html"));
+    }
+
+    void earlyHandOversWaitForDelivery()
+    {
+        // The first copy's own file, then what arrived while it started up.
+        QTemporaryDir dir;
+        SingleInstance first(kKey, dir.path());
+        QCOMPARE(first.claim({"own.html"}, "/w", 1000), SingleInstance::Outcome::First);
+        QSignalSpy files(&first, &SingleInstance::pathHandedOver);
+        QSignalSpy activations(&first, &SingleInstance::activateRequested);
+
+        QProcess *child = startChild(dir.path(), 30000, "start", 0, "/w", {"other.html"});
+        QTRY_VERIFY_WITH_TIMEOUT(finished(child), 30000);
+        QCOMPARE(child->exitCode(), int(kHandedOver)); // acknowledged while queued
+        QCOMPARE(files.size(), 0);
+        QCOMPARE(activations.size(), 0);
+
+        first.startDelivery();
+        QCOMPARE(files.size(), 2);
+        QCOMPARE(files.at(0).at(0).toString(), QStringLiteral("/w/own.html"));
+        QCOMPARE(files.at(1).at(0).toString(), QStringLiteral("/w/other.html"));
+        QCOMPARE(activations.size(), 1);
+    }
+
+    void busyFirstCopyIsWaitedForNeverReplaced()
+    {
+        QTemporaryDir dir;
+        const QByteArray go = QFile::encodeName(dir.filePath(QStringLiteral("go")));
+        // The first copy's own file is delivered first: it expects that and one more.
+        QProcess *first = startChild(dir.path(), 1000, "hang:" + go, 2, "/w", {"first.html"});
+        QTRY_VERIFY_WITH_TIMEOUT(finished(first) || first->canReadLine(), 30000);
+        QVERIFY(!finished(first));
+        QCOMPARE(first->readLine(), QByteArray("listening\n"));
+
+        // A start that waits less than the first copy is busy: told, no window.
+        QProcess *impatient = startChild(dir.path(), 300, "start", 0, "/w", {"impatient.html"});
+        QTRY_VERIFY_WITH_TIMEOUT(finished(impatient), 30000);
+        QCOMPARE(impatient->exitCode(), int(kNoAnswer));
+        QVERIFY(QString::fromUtf8(impatient->readAllStandardError()).contains(QStringLiteral("sem válaszolt")));
+
+        // A start that waits long enough hands its file over once the first
+        // copy comes back; the impatient one's file is not opened late.
+        QProcess *patient = startChild(dir.path(), 60000, "start", 0, "/w", {"patient.html"});
+        QFile goFile(QFile::decodeName(go));
+        QVERIFY(goFile.open(QIODevice::WriteOnly));
+        goFile.close();
+        QTRY_VERIFY_WITH_TIMEOUT(finished(patient) && finished(first), 60000);
+        QCOMPARE(patient->exitCode(), int(kHandedOver));
+        QCOMPARE(first->exitCode(), int(kDelivered));
+        QCOMPARE(printedPaths(first), (QList<QByteArray>{"/w/first.html", "/w/patient.html"}));
     }
 
     void noRunningCopyAndStaleSocket()
     {
         QTemporaryDir dir;
         SingleInstance si(kKey, dir.path());
-        QVERIFY(!si.tryHandOver(QStringLiteral("a.html"), QStringLiteral("/"), 500));
+        QVERIFY(!si.tryHandOver({"/a.html"}, 500));
 
         // A socket file left by a copy that crashed: nobody answers, and the
         // new copy can still become the first.
         QVERIFY(makeStaleSocket(si.socketPath()));
         QVERIFY(QFileInfo::exists(si.socketPath()));
-        QVERIFY(!si.tryHandOver(QStringLiteral("a.html"), QStringLiteral("/"), 500));
+        QVERIFY(!si.tryHandOver({"/a.html"}, 500));
         QVERIFY(si.listen());
         QVERIFY(si.isListening());
         const int fd = rawConnect(QFile::encodeName(si.socketPath()).constData());
         QVERIFY(fd >= 0);
         ::close(fd);
+    }
+
+    void socketPathThatIsNotASocket_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("cleared");
+        QTest::newRow("empty folder") << "dir" << true;
+        QTest::newRow("file") << "file" << true;
+        QTest::newRow("dangling link") << "link" << true;
+        QTest::newRow("folder with contents") << "full" << false;
+    }
+    void socketPathThatIsNotASocket()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, cleared);
+        QTemporaryDir dir;
+        SingleInstance first(kKey, dir.path());
+        const QString path = first.socketPath();
+        if (kind == QLatin1String("dir") || kind == QLatin1String("full"))
+            QVERIFY(QDir().mkdir(path));
+        if (kind == QLatin1String("full") || kind == QLatin1String("file")) {
+            QFile f(kind == QLatin1String("full") ? path + QStringLiteral("/data.txt") : path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("x");
+        }
+        if (kind == QLatin1String("link"))
+            QVERIFY(QFile::link(QStringLiteral("nowhere"), path));
+
+        QCOMPARE(first.claim({}, "/", 1000), SingleInstance::Outcome::First);
+        first.startDelivery();
+        QCOMPARE(first.isListening(), cleared);
+        QCOMPARE(first.errorString().isEmpty(), cleared);
+        if (!cleared) {
+            QVERIFY(first.errorString().contains(path));
+            QVERIFY(QFile::exists(path + QStringLiteral("/data.txt"))); // nothing deleted
+        }
+
+        // A second start reaches the first copy, or is told it does not
+        // answer; it never becomes a first copy of its own.
+        QSignalSpy activations(&first, &SingleInstance::activateRequested);
+        QProcess *child = startChild(dir.path(), 500, "start", 0, "/", {});
+        QTRY_VERIFY_WITH_TIMEOUT(finished(child), 30000);
+        QCOMPARE(child->exitCode(), int(cleared ? kHandedOver : kNoAnswer));
+        QCOMPARE(activations.size(), cleared ? 1 : 0);
     }
 
     void onlyOneServerPerKey()
@@ -218,15 +443,20 @@ private slots:
             QVERIFY(a.listen());
         }
         SingleInstance b(kKey, dir.path());
-        QCOMPARE(b.claim(QString(), QStringLiteral("/")), SingleInstance::Outcome::First);
+        QCOMPARE(b.claim({}, "/"), SingleInstance::Outcome::First);
     }
 
     void malformedMessagesAreDropped_data()
     {
         QTest::addColumn<QByteArray>("bytes");
-        QTest::newRow("unknown kind") << frame("Xwhatever|");
-        QTest::newRow("file without bar") << frame("F/tmp/a.html");
-        QTest::newRow("activate with payload") << frame("Ajunk");
+        QTest::newRow("garbage") << frame("Xwhatever|");
+        QTest::newRow("old text form") << frame("F/tmp/a.html|");
+        QTest::newRow("relative path") << frame(u32(1) + u32(6) + "a.html");
+        QTest::newRow("path with NUL") << frame(u32(1) + u32(7) + QByteArray("/a\0.htm", 7));
+        QTest::newRow("empty path") << frame(u32(1) + u32(0));
+        QTest::newRow("path longer than its frame") << frame(u32(1) + u32(100) + "/a.html");
+        QTest::newRow("bytes after the last path") << frame(u32(1) + u32(7) + "/a.html" + "junk");
+        QTest::newRow("count too large") << frame(u32(100000));
         QTest::newRow("zero length") << frame(QByteArray());
         QTest::newRow("huge length") << QByteArray("\x7f\xff\xff\xff", 4);
     }
@@ -236,7 +466,8 @@ private slots:
         QTemporaryDir dir;
         SingleInstance first(kKey, dir.path());
         QVERIFY(first.listen());
-        QSignalSpy files(&first, &SingleInstance::fileHandedOver);
+        first.startDelivery();
+        QSignalSpy files(&first, &SingleInstance::pathHandedOver);
         QSignalSpy activations(&first, &SingleInstance::activateRequested);
 
         const int fd = rawConnect(QFile::encodeName(first.socketPath()).constData());
@@ -275,11 +506,11 @@ private slots:
         // Open the socket file to everyone, so that only the peer check
         // stands between another user and the first copy.
         QCOMPARE(::chmod(QFile::encodeName(first.socketPath()).constData(), 0777), 0);
-        QSignalSpy files(&first, &SingleInstance::fileHandedOver);
+        QSignalSpy files(&first, &SingleInstance::pathHandedOver);
         QSignalSpy activations(&first, &SingleInstance::activateRequested);
 
         const QByteArray path = QFile::encodeName(first.socketPath());
-        const QByteArray msg = frame("F/tmp/evil.html|");
+        const QByteArray msg = SingleInstance::encodeRequest({"/tmp/evil.html"});
         const pid_t pid = ::fork();
         QVERIFY(pid >= 0);
         if (pid == 0) {
@@ -347,7 +578,7 @@ private slots:
         }
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(si.socketPath()), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(si.socketPath()).permissions() & QFileDevice::WriteOther, 20000);
-        QVERIFY(!si.tryHandOver(QStringLiteral("secret.html"), QStringLiteral("/home/u"), 2000));
+        QVERIFY(!si.tryHandOver({"/home/u/secret.html"}, 2000));
         int status = 0;
         bool reaped = false;
         QTRY_VERIFY_WITH_TIMEOUT(reaped || (reaped = ::waitpid(pid, &status, WNOHANG) == pid), 20000);
@@ -356,28 +587,58 @@ private slots:
         QVERIFY(!QFile::exists(QString::fromLocal8Bit(got)));
     }
 
-    void twoCopiesStartingTogether()
+    void simultaneousStartsLoseNothing()
     {
-        QTemporaryDir dir;
-        QProcess *one = startChild({QStringLiteral("claim"), dir.path(), QStringLiteral("one.html"),
-                                    QStringLiteral("/w")});
-        QProcess *two = startChild({QStringLiteral("claim"), dir.path(), QStringLiteral("two.html"),
-                                    QStringLiteral("/w")});
-        QTRY_VERIFY_WITH_TIMEOUT(finished(one) && finished(two), 60000);
-        QList<int> codes{one->exitCode(), two->exitCode()};
-        std::sort(codes.begin(), codes.end());
-        QCOMPARE(codes, (QList<int>{10, 11}));
-        QProcess *winner = one->exitCode() == 10 ? one : two;
-        const QString loserFile = winner == one ? QStringLiteral("/w/two.html|")
-                                                : QStringLiteral("/w/one.html|");
-        QCOMPARE(QString::fromUtf8(winner->readAllStandardOutput()).trimmed(), loserFile);
+        // Two copies started at the same instant, each with a file: one
+        // becomes the first copy, the other hands over; every file is
+        // delivered exactly once, in the first copy.
+        for (int round = 0; round < 50; ++round) {
+            QTemporaryDir dir;
+            const QByteArray base = QFile::encodeName(dir.path());
+            const QByteArray go = base + "/go";
+            const QByteArray one = "/w/one-" + QByteArray::number(round) + ".html";
+            const QByteArray two = "/w/two|" + QByteArray::number(round) + ".html";
+            QProcess *a = startChild(dir.path(), 30000, "race:" + base + "/ready-a:" + go, 2, "/", {one});
+            QProcess *b = startChild(dir.path(), 30000, "race:" + base + "/ready-b:" + go, 2, "/", {two});
+            QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(dir.filePath(QStringLiteral("ready-a")))
+                                         && QFile::exists(dir.filePath(QStringLiteral("ready-b"))),
+                                     30000);
+            QFile goFile(QFile::decodeName(go));
+            QVERIFY(goFile.open(QIODevice::WriteOnly));
+            goFile.close();
+            QTRY_VERIFY_WITH_TIMEOUT(finished(a) && finished(b), 60000);
+            QList<int> codes{a->exitCode(), b->exitCode()};
+            std::sort(codes.begin(), codes.end());
+            QVERIFY2(codes == (QList<int>{kDelivered, kHandedOver}),
+                     qPrintable(QStringLiteral("round %1: exit codes %2 %3").arg(round).arg(codes[0]).arg(codes[1])));
+            QProcess *winner = a->exitCode() == kDelivered ? a : b;
+            QList<QByteArray> got = printedPaths(winner);
+            std::sort(got.begin(), got.end());
+            QList<QByteArray> want{one, two};
+            std::sort(want.begin(), want.end());
+            QVERIFY2(got == want, qPrintable(QStringLiteral("round %1").arg(round)));
+            a->deleteLater();
+            b->deleteLater();
+        }
     }
 };
 
 int main(int argc, char **argv)
 {
-    if (argc > 1 && std::strcmp(argv[1], "--child") == 0)
-        return childMain(argc, argv);
+    if (argc > 1 && std::strcmp(argv[1], "--child") == 0) {
+        // The byte arguments (folder of the caller, files) come hex-encoded
+        // in the environment: put them back as real arguments.
+        const QList<QByteArray> raw = qgetenv("KALAMO_TEST_RAW_ARGS").split(' ');
+        std::vector<QByteArray> keep;
+        std::vector<char *> args(argv, argv + argc);
+        for (const QByteArray &h : raw)
+            keep.push_back(QByteArray::fromHex(h));
+        for (QByteArray &k : keep)
+            args.push_back(k.data());
+        int n = int(args.size());
+        args.push_back(nullptr);
+        return childMain(n, args.data());
+    }
     QCoreApplication app(argc, argv);
     TstSingleInstance t;
     return QTest::qExec(&t, argc, argv);

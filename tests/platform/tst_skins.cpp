@@ -1,4 +1,6 @@
 #include "platform/skins.h"
+#include "platform/safefile.h"
+#include "tests/support/hostilefiles.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -159,23 +161,103 @@ private slots:
         QCOMPARE(log.size(), 1);
     }
 
-    void oldExtractionIsReplaced()
+    void existingDestinationIsNeitherFollowedNorCleared_data()
     {
-        // A link left where the extraction goes is removed, not followed.
+        QTest::addColumn<QString>("linkAt");   // where the link to the victim folder stands
+        QTest::addColumn<bool>("loadsBeside"); // the loader then unpacks into cache/s.1
+        // The destination itself is a link, or the cache folder above it is.
+        QTest::newRow("link as destination") << "cache/s" << true;
+        QTest::newRow("link as cache folder") << "cache" << false;
+    }
+    void existingDestinationIsNeitherFollowedNorCleared()
+    {
+        QFETCH(QString, linkAt);
+        QFETCH(bool, loadsBeside);
         QTemporaryDir tmp;
         const QString victim = tmp.filePath(QStringLiteral("victim"));
-        QVERIFY(QDir().mkpath(victim));
-        QFile v(victim + QStringLiteral("/keep.txt"));
-        QVERIFY(v.open(QIODevice::WriteOnly));
-        v.close();
-        QVERIFY(QDir().mkpath(tmp.filePath(QStringLiteral("cache"))));
-        QVERIFY(QFile::link(victim, tmp.filePath(QStringLiteral("cache/s"))));
+        QVERIFY(QDir().mkpath(victim + QStringLiteral("/s")));
+        for (const char *name : {"keep.txt", "s/keep.txt"}) {
+            QFile v(victim + QLatin1Char('/') + QLatin1String(name));
+            QVERIFY(v.open(QIODevice::WriteOnly));
+            v.write("user data");
+        }
+        QVERIFY(QDir().mkpath(QFileInfo(tmp.filePath(linkAt)).path()));
+        QVERIFY(QFile::link(victim, tmp.filePath(linkAt)));
         const QString zip = tmp.filePath(QStringLiteral("s.zip"));
-        QVERIFY(makeZip(zip, {{"skin.qss", "QWidget{}"}}));
-        QVERIFY(Skins::extract(zip, tmp.filePath(QStringLiteral("cache/s")), nullptr));
-        QVERIFY(QFile::exists(victim + QStringLiteral("/keep.txt")));
-        QVERIFY(!QFileInfo(tmp.filePath(QStringLiteral("cache/s"))).isSymLink());
-        QVERIFY(QFile::exists(tmp.filePath(QStringLiteral("cache/s/skin.qss"))));
+        QVERIFY(makeZip(zip, {{"skin.qss", "QWidget{}"}, {"keep.txt", "overwritten"}}));
+
+        const QStringList before = filesBelow(victim);
+        QStringList log;
+        QVERIFY(!Skins::extract(zip, tmp.filePath(QStringLiteral("cache/s")), &log));
+        QVERIFY(!log.isEmpty());
+        const QString css = Skins::loadArchive(zip, tmp.filePath(QStringLiteral("cache")), &log);
+        QCOMPARE(css, loadsBeside ? QStringLiteral("QWidget{}") : QString());
+        QCOMPARE(QFile::exists(tmp.filePath(QStringLiteral("cache/s.1/skin.qss"))), loadsBeside);
+        QCOMPARE(filesBelow(victim), before);
+        for (const char *name : {"keep.txt", "s/keep.txt"}) {
+            QFile v(victim + QLatin1Char('/') + QLatin1String(name));
+            QVERIFY(v.open(QIODevice::ReadOnly));
+            QCOMPARE(v.readAll(), QByteArray("user data"));
+        }
+        QVERIFY(QFileInfo(tmp.filePath(linkAt)).isSymLink());
+    }
+
+    void cacheLinkInProgramFolderIsLeftAlone()
+    {
+        // Skins/.cache pointing outside the program folder, at folders named
+        // like the archives: starting the program touches none of it.
+        QTemporaryDir tmp;
+        const QString prog = tmp.filePath(QStringLiteral("prog"));
+        const QString outside = tmp.filePath(QStringLiteral("outside"));
+        QVERIFY(makeZip(prog + QStringLiteral("/Skins/Wisp_WISPBLUE.zip"),
+                        {{"skin.qss", "QToolBar { background-image: url(images/bar.png); }"},
+                         {"images/bar.png", "PNG"}}));
+        QVERIFY(makeZip(prog + QStringLiteral("/Skins/App_Skins.zip"), {{"app.qss", "QLabel{}"}}));
+        for (const char *folder : {"App_Skins", "Wisp_WISPBLUE"}) {
+            QVERIFY(QDir().mkpath(outside + QLatin1Char('/') + QLatin1String(folder)));
+            QFile f(outside + QLatin1Char('/') + QLatin1String(folder) + QStringLiteral("/mine.txt"));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("mine");
+        }
+        QVERIFY(QFile::link(QStringLiteral("../../outside"), prog + QStringLiteral("/Skins/.cache")));
+        const QStringList before = filesBelow(outside);
+
+        QStringList log;
+        const QString cache = Skins::cacheDir();
+        QVERIFY(!cache.isEmpty());
+        QVERIFY(!cache.startsWith(prog));
+        QCOMPARE(QFileInfo(cache).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup),
+                 QFileDevice::Permissions());
+        const QString css = Skins::loadStyleSheet(prog, cache, &log);
+        QVERIFY2(log.isEmpty(), qPrintable(log.join(QLatin1Char('\n'))));
+        QVERIFY(css.contains(QStringLiteral("QToolBar")));
+        QCOMPARE(filesBelow(outside), before);
+        QVERIFY(QFileInfo(prog + QStringLiteral("/Skins/.cache")).isSymLink());
+    }
+
+    void archiveThatIsNotARegularFile_data()
+    {
+        QTest::addColumn<int>("kind");
+        for (kalamo::test::Hostile h : kalamo::test::allHostile())
+            QTest::newRow(kalamo::test::hostileName(h)) << int(h);
+    }
+    void archiveThatIsNotARegularFile()
+    {
+        QFETCH(int, kind);
+        QTemporaryDir prog;
+        const QString zip = prog.filePath(QStringLiteral("Skins/Wisp_WISPBLUE.zip"));
+        QVERIFY(kalamo::test::makeHostile(kalamo::test::Hostile(kind), zip, kalamo::FileLimit::Archive + 1));
+        QVERIFY(makeZip(prog.filePath(QStringLiteral("Skins/App_Skins.zip")), {{"app.qss", "QLabel{}"}}));
+        QTemporaryDir cache;
+        const std::optional<QByteArray> out = kalamo::test::inChildProcess([&] {
+            QStringList log;
+            const QString css = Skins::loadStyleSheet(prog.path(), cache.path(), &log);
+            return css.toUtf8() + '\n' + log.join(QLatin1Char('\t')).toUtf8();
+        });
+        QVERIFY2(out, "the loader did not return");
+        const QList<QByteArray> parts = out->split('\n');
+        QCOMPARE(parts.value(0), QByteArray("QLabel{}")); // the program's own part still loads
+        QVERIFY2(parts.value(1).contains(QFile::encodeName(zip)), parts.value(1).constData());
     }
 
     void rewriteUrls_data()
@@ -209,7 +291,8 @@ private slots:
         QVERIFY(makeZip(prog.filePath(QStringLiteral("Skins/App_Skins.zip")),
                         {{"app.qss", "QLabel#pHatter { color: red; }"}}));
         QStringList log;
-        const QString cache = Skins::defaultCacheDir(prog.path());
+        QTemporaryDir cacheDir;
+        const QString cache = cacheDir.path();
         const QString css = Skins::loadStyleSheet(prog.path(), cache, &log);
         QVERIFY2(log.isEmpty(), qPrintable(log.join(QLatin1Char('\n'))));
         const qsizetype wisp = css.indexOf(QStringLiteral("QToolBar"));
@@ -217,6 +300,14 @@ private slots:
         QVERIFY(wisp >= 0 && app > wisp);
         const QString image = cache + QStringLiteral("/Wisp_WISPBLUE/images/bar.png");
         QVERIFY(css.contains(QStringLiteral("url(\"%1\")").arg(image)));
+        QVERIFY(QFile::exists(image));
+
+        // A second load into the same folder makes new folders beside the
+        // first ones and leaves those as they were.
+        log.clear();
+        const QString again = Skins::loadStyleSheet(prog.path(), cache, &log);
+        QVERIFY2(log.isEmpty(), qPrintable(log.join(QLatin1Char('\n'))));
+        QVERIFY(again.contains(cache + QStringLiteral("/Wisp_WISPBLUE.1/images/bar.png")));
         QVERIFY(QFile::exists(image));
 
         // Without the general skin the program's own part still loads.
@@ -255,7 +346,7 @@ private slots:
                           prog.filePath(QStringLiteral("Skins/App_Skins.zip"))));
         QVERIFY(Skins::present(prog.path()));
         QStringList log;
-        const QString css = Skins::loadStyleSheet(prog.path(), Skins::defaultCacheDir(prog.path()), &log);
+        const QString css = Skins::loadStyleSheet(prog.path(), Skins::cacheDir(), &log);
         QVERIFY2(log.isEmpty(), qPrintable(log.join(QLatin1Char('\n'))));
         QVERIFY(css.contains(QStringLiteral("#frmLogo")));
 

@@ -1,4 +1,6 @@
 #include "platform/updatescript.h"
+#include "platform/safefile.h"
+#include "tests/support/hostilefiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -246,18 +248,178 @@ private slots:
         QVERIFY(r.log.isEmpty());
     }
 
-    void unreadableTextIsNotRun()
+    void scriptThatIsNotRunIsSetAside_data()
     {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("phrase"); // in the log
+        QTest::newRow("not UTF-8") << QByteArray("del \"Data/old.txt\" /q\r\nREM \xe9\xe1\r\n")
+                                   << "nem UTF-8";
+        QTest::newRow("missing label")
+            << QByteArray("del \"Data/old.txt\" /q\r\nif Exist \"Data/keep.txt\" goto nowhere\r\n")
+            << "a címke nem található";
+    }
+    void scriptThatIsNotRunIsSetAside()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, phrase);
         Fixture fx;
-        QByteArray script = fx.expand({"del \"$P/Data/old.txt\" /q"}).join(QString()).toUtf8();
-        script += "\r\nREM \xe9\xe1\r\n"; // Latin-2 bytes: not UTF-8
-        QVERIFY(put(fx.prog + QStringLiteral("/Data/update.bat"), script));
+        const QString bat = fx.prog + QStringLiteral("/Data/update.bat");
+        QVERIFY(put(bat, bytes));
         const UpdateScript::Result r = UpdateScript::applyPending(fx.prog);
         QVERIFY(r.found);
         QVERIFY(r.removed);
-        QCOMPARE(r.applied, 0);
-        QCOMPARE(r.log.size(), 1);
+        QVERIFY(r.stoppedEarly);
+        QVERIFY(!present(bat));
+        QCOMPARE(r.setAside, bat + QStringLiteral(".failed"));
+        QCOMPARE(get(r.setAside), bytes);
+        QVERIFY(!r.notice.isEmpty());
+        QVERIFY2(r.log.join('\n').contains(phrase), qPrintable(r.log.join('\n')));
+        QVERIFY(r.log.join('\n').contains(r.setAside));
+
+        // The next start has nothing to do.
+        QVERIFY(!UpdateScript::applyPending(fx.prog).found);
+    }
+
+    void scriptIsOutOfTheWayWhileItRuns()
+    {
+        // A start that ends half-way must not find the script again: while
+        // it runs, Data/update.bat is already gone.  The script itself looks.
+        Fixture fx;
+        QVERIFY(put(fx.prog + QStringLiteral("/Data/flag.txt"), "f"));
+        QVERIFY(put(fx.prog + QStringLiteral("/Data/update.bat"),
+                    "if Exist \"Data/update.bat\" goto still\r\n"
+                    "del \"Data/flag.txt\" /q\r\n"
+                    ":still\r\n"));
+        const UpdateScript::Result r = UpdateScript::applyPending(fx.prog);
+        QVERIFY(r.found);
+        QVERIFY(!r.stoppedEarly);
+        QCOMPARE(r.applied, 1);
+        QVERIFY(!present(fx.prog + QStringLiteral("/Data/flag.txt")));
+        QVERIFY(!present(fx.prog + QStringLiteral("/Data/update.bat")));
+        QVERIFY(!present(fx.prog + QStringLiteral("/Data/update.bat.failed")));
+        QVERIFY(r.setAside.isEmpty());
+        QVERIFY(r.notice.isEmpty());
+    }
+
+    void hostileScriptIsRefusedUnread_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("phrase");
+        QTest::newRow("link to a script outside")
+            << -1 << "szimbolikus hivatkozás";
+        const QList<std::pair<kalamo::test::Hostile, QString>> rows{
+            {kalamo::test::Hostile::Fifo, "nem közönséges állomány"},
+            {kalamo::test::Hostile::Directory, "nem közönséges állomány"},
+            {kalamo::test::Hostile::DanglingLink, "szimbolikus hivatkozás"},
+            {kalamo::test::Hostile::LinkToZero, "szimbolikus hivatkozás"},
+            {kalamo::test::Hostile::Oversized, "túl nagy"},
+        };
+        for (const auto &[h, phrase] : rows)
+            QTest::newRow(kalamo::test::hostileName(h)) << int(h) << phrase;
+    }
+    void hostileScriptIsRefusedUnread()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, phrase);
+        Fixture fx;
+        const QString bat = fx.prog + QStringLiteral("/Data/update.bat");
+        // A script outside the program folder, with a line that would act and
+        // a secret that must not reach the log.
+        const QString outsideScript = fx.outside + QStringLiteral("/secret.bat");
+        QVERIFY(put(outsideScript, "REM titkos-sor\r\ndel \"Data/old.txt\" /q\r\nfoo titkos-parancs\r\n"));
+        if (kind < 0)
+            QVERIFY(QFile::link(outsideScript, bat));
+        else
+            QVERIFY(kalamo::test::makeHostile(kalamo::test::Hostile(kind), bat, kalamo::FileLimit::Script + 1));
+
+        const std::optional<QByteArray> out = kalamo::test::inChildProcess([&] {
+            const UpdateScript::Result r = UpdateScript::applyPending(fx.prog);
+            return QByteArray::number(r.found) + QByteArray::number(r.removed)
+                + QByteArray::number(r.stoppedEarly) + QByteArray::number(r.applied) + '\n'
+                + r.setAside.toUtf8() + '\n' + r.log.join(QLatin1Char('\t')).toUtf8();
+        });
+        QVERIFY2(out, "applying the update did not return");
+        const QList<QByteArray> parts = out->split('\n');
+        QCOMPARE(parts.value(0), QByteArray("1110"));
+        const QString log = QString::fromUtf8(parts.value(2));
+        QVERIFY2(log.contains(phrase), qPrintable(log));
+        QVERIFY2(!log.contains(QStringLiteral("titkos")), qPrintable(log));
         QVERIFY(present(fx.prog + QStringLiteral("/Data/old.txt")));
+        QVERIFY(!present(bat));
+        // Set aside as it was (a link stays a link); the target is untouched.
+        QCOMPARE(QString::fromUtf8(parts.value(1)), bat + QStringLiteral(".failed"));
+        if (kind < 0)
+            QVERIFY(QFileInfo(bat + QStringLiteral(".failed")).isSymLink());
+        QVERIFY(present(outsideScript));
+    }
+
+    void blankLinesAndLabelsAreNotSteps()
+    {
+        // More blank lines than the step limit, then the command.
+        Fixture fx;
+        QStringList lines{"REM sok üres sor"};
+        for (int i = 0; i < UpdateScript::kMaxSteps + 10; ++i)
+            lines << (i % 2 ? QString() : QStringLiteral(":c%1").arg(i));
+        lines << "del \"$P/Data/old.txt\" /q";
+        const UpdateScript::Result r = UpdateScript::run(fx.expand(lines), fx.prog);
+        QCOMPARE(r.refused, 0);
+        QCOMPARE(r.applied, 1);
+        QVERIFY(!r.stoppedEarly);
+        QVERIFY(!present(fx.prog + QStringLiteral("/Data/old.txt")));
+    }
+
+    void tooManyCommandsStop()
+    {
+        Fixture fx;
+        QStringList lines;
+        for (int i = 0; i <= UpdateScript::kMaxSteps; ++i)
+            lines << "del \"$P/Data/none.txt\" /q";
+        lines << "del \"$P/Data/old.txt\" /q";
+        const UpdateScript::Result r = UpdateScript::run(fx.expand(lines), fx.prog);
+        QVERIFY(r.stoppedEarly);
+        QCOMPARE(r.refused, 1);
+        QVERIFY(present(fx.prog + QStringLiteral("/Data/old.txt")));
+        QVERIFY(r.log.value(0).contains(QStringLiteral("túl hosszú")));
+    }
+
+    void farJumpsBetweenManyLabels()
+    {
+        // Every goto leads to the other half of the script: T0 -> B0 -> T1 ->
+        // B1 -> ... -> T<n>, then to the end.  The label index finds each at
+        // once, whatever the distance.  Labels and gotos differ in case.
+        Fixture fx;
+        const int pairs = 20000;
+        QStringList top, bottom;
+        for (int i = 0; i < pairs; ++i) {
+            top << QStringLiteral(":T%1").arg(i)
+                << QStringLiteral("if Exist \"$P/Data/keep.txt\" goto b%1").arg(i);
+            bottom << QStringLiteral(":B%1").arg(i)
+                   << QStringLiteral("if Exist \"$P/Data/keep.txt\" goto t%1").arg(i + 1);
+        }
+        const QStringList lines = top
+            + QStringList{QStringLiteral(":T%1").arg(pairs), "del \"$P/Data/old.txt\" /q",
+                          "if Exist \"$P/Data/keep.txt\" goto end"}
+            + bottom + QStringList{":END"};
+        const UpdateScript::Result r = UpdateScript::run(fx.expand(lines), fx.prog);
+        QCOMPARE(r.refused, 0);
+        QCOMPARE(r.applied, 1);
+        QVERIFY(!r.stoppedEarly);
+        QVERIFY(!present(fx.prog + QStringLiteral("/Data/old.txt")));
+    }
+
+    void refusedLinesAreLoggedUpToALimit()
+    {
+        Fixture fx;
+        QStringList lines;
+        const int refused = UpdateScript::kMaxLogLines + 50;
+        for (int i = 0; i < refused; ++i)
+            lines << QStringLiteral("copy \"%1\" x").arg(QString(400, QLatin1Char('a')));
+        const UpdateScript::Result r = UpdateScript::run(lines, fx.prog);
+        QCOMPARE(r.refused, refused);
+        QCOMPARE(r.log.size(), UpdateScript::kMaxLogLines + 1);
+        QVERIFY(r.log.last().contains(QString::number(50)));
+        // A long line is cut in the log.
+        QVERIFY(r.log.first().size() < 400);
     }
 };
 

@@ -173,6 +173,81 @@ private slots:
     }
 
     void executeCommandNull() { QCOMPARE(QByteArray(D_ExecuteCommand(nullptr)), QByteArray()); }
+
+    void endlessOutputIsCut()
+    {
+        // A program that never stops writing: the output ends at the limit,
+        // the program is stopped, and the caller is told.
+        int status = -1;
+        const char *out = D_ExecuteCommandEx("yes", 60000, &status);
+        QCOMPARE(status, D_EXEC_TRUNCATED);
+        QCOMPARE(qstrlen(out), size_t(D_EXEC_MAX_OUTPUT));
+        QVERIFY(QByteArray(out, 16) == QByteArray("y\ny\ny\ny\ny\ny\ny\ny\n"));
+        // The plain call has the same limit.
+        QCOMPARE(qstrlen(D_ExecuteCommand("yes")), size_t(D_EXEC_MAX_OUTPUT));
+    }
+
+    void timeOut_data()
+    {
+        QTest::addColumn<QByteArray>("command");
+        QTest::addColumn<QByteArray>("output");
+        QTest::addColumn<int>("status");
+        QTest::newRow("program that waits") << QByteArray("sleep 300") << QByteArray() << D_EXEC_TIMED_OUT;
+        QTest::newRow("output so far is kept")
+            << QByteArray("sh -c 'echo started; exec sleep 300'") << QByteArray("started\n") << D_EXEC_TIMED_OUT;
+        // The shell ends, what it started holds the output open: stopped with it.
+        QTest::newRow("child holding the output")
+            << QByteArray("sh -c 'sleep 300 & echo started'") << QByteArray("started\n") << D_EXEC_TIMED_OUT;
+        QTest::newRow("output closed, program runs on")
+            << QByteArray("sh -c 'echo done; exec sleep 300 >&-'") << QByteArray("done\n") << D_EXEC_TIMED_OUT;
+        QTest::newRow("quick program") << QByteArray("echo quick") << QByteArray("quick\n") << 0;
+    }
+    void timeOut()
+    {
+        QFETCH(QByteArray, command);
+        QFETCH(QByteArray, output);
+        QFETCH(int, status);
+        int got = -1;
+        // 300 s programs against a short time-out: a missing time-out shows as
+        // a test that runs into its own limit.
+        QCOMPARE(QByteArray(D_ExecuteCommandEx(command.constData(), 500, &got)), output);
+        QCOMPARE(got, status);
+    }
+
+    void stoppedProgramLeavesNothingRunning()
+    {
+        // The whole process group goes, what the program started included.
+        // The inner shell prints its own id, which is the group's id.
+        int status = 0;
+        const QByteArray out(D_ExecuteCommandEx("sh -c 'echo $$; sleep 300 & sleep 300'", 300, &status));
+        QCOMPARE(status, D_EXEC_TIMED_OUT);
+        bool ok = false;
+        const int group = out.trimmed().toInt(&ok);
+        QVERIFY2(ok && group > 1, out.constData());
+        QTRY_COMPARE_WITH_TIMEOUT(liveMembersOfGroup(group), 0, 10000);
+    }
+
+private:
+    // Processes of the group that are not just waiting to be collected.
+    static int liveMembersOfGroup(int group)
+    {
+        int live = 0;
+        const QStringList pids = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        for (const QString &pid : pids) {
+            QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+            if (!f.open(QIODevice::ReadOnly))
+                continue;
+            const QByteArray stat = f.readAll();
+            // pid (comm) state ppid pgrp ...; comm may hold blanks
+            const qsizetype close = stat.lastIndexOf(')');
+            if (close < 0)
+                continue;
+            const QList<QByteArray> fields = stat.mid(close + 2).split(' ');
+            if (fields.size() > 2 && fields.at(2).toInt() == group && fields.at(0) != "Z")
+                ++live;
+        }
+        return live;
+    }
 };
 
 QTEST_GUILESS_MAIN(TstFiles)

@@ -1,5 +1,7 @@
 #include "varnel/varnel.h"
 #include "tests/varnel/profile_cases.h"
+#include "platform/safefile.h"
+#include "tests/support/hostilefiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -175,6 +177,78 @@ private slots:
         QCOMPARE(QString::fromUtf8(err), QStringLiteral("Unable to write to %1").arg(path));
         QCOMPARE(readAll(path), old);
         QCOMPARE(QByteArray(D_IniKiS(u8(path).constData(), "A", "b", "")), QByteArray("old"));
+    }
+
+    void readersAndWritersRefuseWhatIsNotAFile_data()
+    {
+        QTest::addColumn<int>("kind");
+        for (kalamo::test::Hostile h : kalamo::test::allHostile())
+            QTest::newRow(kalamo::test::hostileName(h)) << int(h);
+    }
+    void readersAndWritersRefuseWhatIsNotAFile()
+    {
+        // Every call returns (a FIFO is not waited on, the zero device not
+        // read), readers give their default, writers an error and leave the
+        // thing in place as it was.
+        QFETCH(int, kind);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("config.ini"));
+        QVERIFY(kalamo::test::makeHostile(kalamo::test::Hostile(kind), path, kalamo::FileLimit::Profile + 1));
+        const QByteArray p = u8(path);
+        const std::optional<QByteArray> out = kalamo::test::inChildProcess([&] {
+            QByteArray r = D_IniKiS(p.constData(), "A", "b", "dflt");
+            r += '\n';
+            r += D_IniKiLista(p.constData(), "A", "l");
+            r += '\n';
+            const char *e1 = D_IniBeS(p.constData(), "A", "b", "new");
+            r += e1 ? e1 : "(written)";
+            r += '\n';
+            const char *e2 = D_IniBeLista(p.constData(), "A", "l", "x");
+            r += e2 ? e2 : "(written)";
+            return r;
+        });
+        QVERIFY2(out, "a profile call did not return");
+        const QByteArray unable = "Unable to write to " + p;
+        QCOMPARE(out->split('\n'), (QList<QByteArray>{"dflt", "", unable, unable}));
+
+        const QFileInfo after(path);
+        switch (kalamo::test::Hostile(kind)) {
+        case kalamo::test::Hostile::Fifo:
+        case kalamo::test::Hostile::Directory:
+            QVERIFY(!after.isFile() && after.exists());
+            break;
+        case kalamo::test::Hostile::DanglingLink:
+        case kalamo::test::Hostile::LinkToZero:
+            QVERIFY(after.isSymLink());
+            break;
+        case kalamo::test::Hostile::Oversized:
+            QCOMPARE(after.size(), kalamo::FileLimit::Profile + 1);
+            break;
+        }
+    }
+
+    void linkToAFileIsReadAndWrittenThrough()
+    {
+        QTemporaryDir dir;
+        const QString real = dir.filePath(QStringLiteral("real.ini"));
+        const QString link = dir.filePath(QStringLiteral("link.ini"));
+        QVERIFY(writeAll(real, "[A]\r\nb=1\r\n"));
+        QVERIFY(QFile::link(real, link));
+        QCOMPARE(QByteArray(D_IniKiS(u8(link).constData(), "A", "b", "")), QByteArray("1"));
+    }
+
+    void nameThatIsNotUtf8IsRefusedNotMangled()
+    {
+        // The bytes cannot be kept through the program's text paths: the
+        // write reports failure rather than creating a file of another name.
+        QTemporaryDir dir;
+        const QByteArray name = QFile::encodeName(dir.path()) + "/\xe9kezet.ini";
+        const char *err = D_IniBeS(name.constData(), "A", "b", "c");
+        QVERIFY(err);
+        QVERIFY(QByteArray(err).startsWith("Unable to write to "));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+        QCOMPARE(QByteArray(D_IniKiS(name.constData(), "A", "b", "dflt")), QByteArray("dflt"));
+        QVERIFY(D_IniBeLista(name.constData(), "A", "l", "x"));
     }
 
     void listReaderStopsAtMissingKey()

@@ -1,0 +1,189 @@
+#include "platform/safefile.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+// This file is also compiled into the service library (varnel): Qt Core and
+// POSIX only.
+
+namespace kalamo {
+
+namespace {
+
+struct Fd
+{
+    int fd = -1;
+    ~Fd()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+std::optional<QByteArray> refuse(OwnFileError kind, const QString &shown, qint64 limit, int err,
+                                 QString *reason, OwnFileError *error)
+{
+    if (error)
+        *error = kind;
+    if (reason)
+        *reason = ownFileReason(kind, shown, limit, err);
+    return std::nullopt;
+}
+
+} // namespace
+
+QString systemErrorText(int e)
+{
+    switch (e) {
+    case 0:
+        return QString();
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("nincs hozzá jogosultság");
+    case ENOENT:
+        return QStringLiteral("nem található");
+    case ENOTDIR:
+        return QStringLiteral("az útvonal egy része nem könyvtár");
+    case EISDIR:
+        return QStringLiteral("könyvtár");
+    case ELOOP:
+        return QStringLiteral("túl sok egymásra mutató szimbolikus hivatkozás");
+    case ENAMETOOLONG:
+        return QStringLiteral("túl hosszú név");
+    case ENOSPC:
+        return QStringLiteral("betelt a lemez");
+    case EDQUOT:
+        return QStringLiteral("elfogyott a felhasználó lemezkvótája");
+    case EROFS:
+        return QStringLiteral("csak olvasható fájlrendszer");
+    case EIO:
+        return QStringLiteral("be- és kiviteli hiba");
+    case EMFILE:
+    case ENFILE:
+        return QStringLiteral("túl sok megnyitott állomány");
+    case ENOMEM:
+        return QStringLiteral("elfogyott a memória");
+    default:
+        return QStringLiteral("rendszerhiba %1").arg(e);
+    }
+}
+
+QString ownFileReason(OwnFileError error, const QString &path, qint64 limit, int errnoValue)
+{
+    switch (error) {
+    case OwnFileError::None:
+        return QString();
+    case OwnFileError::Missing:
+        return QStringLiteral("A(z) %1 nem található.").arg(path);
+    case OwnFileError::DanglingLink:
+        return QStringLiteral("A(z) %1 nem létező állományra mutató szimbolikus hivatkozás, ezért nem "
+                              "olvastam be.")
+            .arg(path);
+    case OwnFileError::SymLink:
+        return QStringLiteral("A(z) %1 szimbolikus hivatkozás, ezért nem olvastam be.").arg(path);
+    case OwnFileError::NotRegular:
+        return QStringLiteral("A(z) %1 nem közönséges állomány, ezért nem olvastam be.").arg(path);
+    case OwnFileError::TooLarge:
+        return QStringLiteral("A(z) %1 túl nagy (legfeljebb %2 bájtos lehet), ezért nem olvastam be.")
+            .arg(path)
+            .arg(limit);
+    case OwnFileError::Unreadable:
+        if (errnoValue)
+            return QStringLiteral("A(z) %1 nem olvasható (%2).").arg(path, systemErrorText(errnoValue));
+        return QStringLiteral("A(z) %1 nem olvasható.").arg(path);
+    }
+    return QString();
+}
+
+std::optional<QByteArray> readOwnFileNative(const QByteArray &nativePath, qint64 limit, QString *reason,
+                                            OwnFileError *error, LinkPolicy links)
+{
+    const QString shown = QFile::decodeName(nativePath);
+    if (error)
+        *error = OwnFileError::None;
+    if (reason)
+        reason->clear();
+    if (nativePath.isEmpty() || nativePath.contains('\0'))
+        return refuse(OwnFileError::Missing, shown, limit, 0, reason, error);
+    const char *p = nativePath.constData();
+
+    // The kind is checked before opening: opening a FIFO or a device has
+    // effects of its own (it can wait for a writer, rewind a tape, ...).
+    // "Nothing there": no such entry, or a file where a folder of the path should be.
+    auto absent = [](int e) { return e == ENOENT || e == ENOTDIR; };
+    struct stat st {};
+    if (::lstat(p, &st) != 0) {
+        const int e = errno;
+        return refuse(absent(e) ? OwnFileError::Missing : OwnFileError::Unreadable, shown, limit, e,
+                      reason, error);
+    }
+    if (S_ISLNK(st.st_mode)) {
+        if (links == LinkPolicy::Refuse)
+            return refuse(OwnFileError::SymLink, shown, limit, 0, reason, error);
+        if (::stat(p, &st) != 0) {
+            const int e = errno;
+            return refuse(absent(e) ? OwnFileError::DanglingLink : OwnFileError::Unreadable, shown,
+                          limit, e, reason, error);
+        }
+    }
+    if (!S_ISREG(st.st_mode))
+        return refuse(OwnFileError::NotRegular, shown, limit, 0, reason, error);
+    if (st.st_size > limit)
+        return refuse(OwnFileError::TooLarge, shown, limit, 0, reason, error);
+
+    // Between the check and the open the entry may be replaced: open without
+    // blocking and look again at what was opened.
+    int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+    if (links == LinkPolicy::Refuse)
+        flags |= O_NOFOLLOW;
+    Fd f{::open(p, flags)};
+    if (f.fd < 0) {
+        const int e = errno;
+        if (e == ELOOP && links == LinkPolicy::Refuse)
+            return refuse(OwnFileError::SymLink, shown, limit, 0, reason, error);
+        return refuse(absent(e) ? OwnFileError::Missing : OwnFileError::Unreadable, shown, limit, e,
+                      reason, error);
+    }
+    if (::fstat(f.fd, &st) != 0) {
+        const int e = errno;
+        return refuse(OwnFileError::Unreadable, shown, limit, e, reason, error);
+    }
+    if (!S_ISREG(st.st_mode))
+        return refuse(OwnFileError::NotRegular, shown, limit, 0, reason, error);
+    if (st.st_size > limit)
+        return refuse(OwnFileError::TooLarge, shown, limit, 0, reason, error);
+
+    // The file may still grow while it is read: never more than limit + 1 bytes.
+    QByteArray bytes;
+    bytes.reserve(qsizetype(st.st_size) + 1);
+    char block[65536];
+    for (;;) {
+        const qint64 room = limit + 1 - bytes.size();
+        if (room <= 0)
+            break;
+        const ssize_t got = ::read(f.fd, block, size_t(qMin<qint64>(room, qint64(sizeof block))));
+        if (got > 0) {
+            bytes.append(block, qsizetype(got));
+        } else if (got == 0) {
+            break;
+        } else if (errno != EINTR) {
+            const int e = errno;
+            return refuse(OwnFileError::Unreadable, shown, limit, e, reason, error);
+        }
+    }
+    if (bytes.size() > limit)
+        return refuse(OwnFileError::TooLarge, shown, limit, 0, reason, error);
+    return bytes;
+}
+
+std::optional<QByteArray> readOwnFile(const QString &path, qint64 limit, QString *reason,
+                                      OwnFileError *error, LinkPolicy links)
+{
+    return readOwnFileNative(QFile::encodeName(path), limit, reason, error, links);
+}
+
+} // namespace kalamo

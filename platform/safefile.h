@@ -1,0 +1,54 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+namespace kalamo {
+
+// Upper sizes of the program's own files, by kind.  A file above its limit is
+// not read at all.
+namespace FileLimit {
+constexpr qint64 Profile = 32 * 1024 * 1024; // config.ini, workspaces, kalamo.cfg, events.log
+constexpr qint64 List = 8 * 1024 * 1024;     // abbreviation and insert lists, templates (.ptr)
+constexpr qint64 Script = 4 * 1024 * 1024;   // Data/update.bat
+constexpr qint64 Archive = 64 * 1024 * 1024; // skin archives
+} // namespace FileLimit
+
+enum class OwnFileError {
+    None,
+    Missing,     // nothing at the path (a missing own file usually means "use the defaults")
+    DanglingLink,// a symbolic link whose target does not exist
+    SymLink,     // a symbolic link where none is allowed
+    NotRegular,  // a folder, FIFO, socket or device
+    TooLarge,    // above the limit of its kind
+    Unreadable   // open or read failed
+};
+
+enum class LinkPolicy {
+    Follow, // a symbolic link to a regular file is read like the file
+    Refuse  // a symbolic link is refused, whatever it points to
+};
+
+// Reads one of the program's own files whole.  Only a regular file is read;
+// it is opened without blocking (a FIFO or a device in its place is refused
+// before it is opened) and read only when it is at most `limit` bytes long.
+// On refusal: nothing; *reason gets a Hungarian sentence naming the file and
+// the cause, *error the kind of refusal (Missing for a path with nothing there).
+std::optional<QByteArray> readOwnFile(const QString &path, qint64 limit, QString *reason = nullptr,
+                                      OwnFileError *error = nullptr,
+                                      LinkPolicy links = LinkPolicy::Follow);
+
+// The same for a path given as the bytes of the file system (a name that is
+// not valid UTF-8 is read under exactly those bytes).
+std::optional<QByteArray> readOwnFileNative(const QByteArray &nativePath, qint64 limit,
+                                            QString *reason = nullptr, OwnFileError *error = nullptr,
+                                            LinkPolicy links = LinkPolicy::Follow);
+
+// The Hungarian sentence for a refusal (empty for None).
+QString ownFileReason(OwnFileError error, const QString &path, qint64 limit = 0, int errnoValue = 0);
+
+// A short Hungarian name of a system error (errno) for messages.
+QString systemErrorText(int errnoValue);
+
+} // namespace kalamo
