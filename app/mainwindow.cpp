@@ -500,15 +500,11 @@ void TfrmMain::bringToFront()
         w->requestActivate();
 }
 
-void TfrmMain::handOver(const QString &data)
+void TfrmMain::handOver(const QString &pathIn)
 {
-    QString path = data.section(QLatin1Char('|'), 0, 0);
-    if (path.isEmpty())
+    if (pathIn.isEmpty())
         return;
-    // A relative name is taken against the program directory.
-    if (QFileInfo(path).isRelative())
-        path = ProgramDir::path() + path;
-    path = QDir::cleanPath(path);
+    const QString path = QDir::cleanPath(QFileInfo(pathIn).absoluteFilePath());
     const QFileInfo fi(path);
     if (fi.exists() && fi.isFile()) {
         const QString canonical = fi.canonicalFilePath();

@@ -70,8 +70,9 @@ public:
     bool KonyvtarVizsgal(const QString &name);
     bool NewDir(const QString &path);
 
-    // A file handed over by a second start or given on the command line ("path|").
-    void handOver(const QString &data);
+    // A file handed over by a second start or given on the command line (an
+    // absolute path; the name may hold any character).
+    void handOver(const QString &path);
     void openDroppedFiles(const QStringList &paths);
     void bringToFront();
     // The splash that FormShow advances (none after start-up).

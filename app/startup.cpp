@@ -143,8 +143,7 @@ int runProgram(int argc, char *argv[])
     TfrmMain main;
     main.setSplash(&splash);
     QObject::connect(&instance, &SingleInstance::activateRequested, &main, &TfrmMain::bringToFront);
-    QObject::connect(&instance, &SingleInstance::pathHandedOver, &main,
-                     [&main](const QString &path) { main.handOver(path + QLatin1Char('|')); });
+    QObject::connect(&instance, &SingleInstance::pathHandedOver, &main, &TfrmMain::handOver);
 
     // 9. Show the main window (its FormShow runs now).
     main.show();

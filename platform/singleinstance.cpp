@@ -1,7 +1,7 @@
 #include "platform/singleinstance.h"
 
 #include "platform/fingerprint.h"
-#include "platform/safefile.h"
+#include "varnel/safefile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "platform/skins.h"
 
-#include "platform/safefile.h"
+#include "varnel/safefile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "platform/updatescript.h"
 
-#include "platform/safefile.h"
+#include "varnel/safefile.h"
 
 #include <QDir>
 #include <QFile>

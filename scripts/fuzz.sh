@@ -9,9 +9,9 @@ cd "$(dirname "$0")/.."
 # The targets: name | sources besides fuzz/<name>.cpp | extra pkg-config packages | largest input.
 # To add one, write fuzz/<name>.cpp, add a line here and, if it needs seeds, a seed_<name> function below.
 targets=(
-  "fuzz_profile      | varnel/profile_core.cpp platform/safefile.cpp   |        | 4096"
-  "fuzz_updatescript | platform/updatescript.cpp platform/safefile.cpp |        | 8192"
-  "fuzz_skins        | platform/skins.cpp platform/safefile.cpp        | libzip | 65536"
+  "fuzz_profile      | varnel/profile_core.cpp varnel/safefile.cpp   |        | 4096"
+  "fuzz_updatescript | platform/updatescript.cpp varnel/safefile.cpp |        | 8192"
+  "fuzz_skins        | platform/skins.cpp varnel/safefile.cpp        | libzip | 65536"
 )
 
 seed_fuzz_profile() {

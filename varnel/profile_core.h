@@ -3,7 +3,7 @@
 // app/profilefile.cpp, into the program, so both read and write these files
 // the same way.
 //
-// Reading goes through readOwnFile (platform/safefile.cpp, compiled into the
+// Reading goes through readOwnFile (varnel/safefile.cpp, compiled into the
 // service library as well).
 //
 // Rules:
@@ -24,7 +24,7 @@
 //   rename, so a failed write leaves the old file untouched.
 #pragma once
 
-#include "platform/safefile.h"
+#include "varnel/safefile.h"
 
 #include <QByteArray>
 #include <QString>

@@ -213,7 +213,7 @@ private slots:
     void handOverOfMissingFileIsLogged()
     {
         BoxAnswerer answers;
-        m_win->handOver(m_dir->file("nincs.html") + "|");
+        m_win->handOver(m_dir->file("nincs.html"));
         QCOMPARE(m_win->documents().count(), 0);
         QCOMPARE(answers.requests.size(), 1);
         QVERIFY(answers.requests[0].text.startsWith(mes(20)));
@@ -225,10 +225,14 @@ private slots:
     void handOverOpensFileWithLowerCaseCaption()
     {
         QVERIFY(writeFile(m_dir->file("Projects/Page.HTM"), "<b>x</b>"));
-        m_win->handOver(m_dir->file("Projects/Page.HTM") + "|");
+        m_win->handOver(m_dir->file("Projects/Page.HTM"));
         QCOMPARE(m_win->documents().count(), 1);
         QCOMPARE(caption(0), QString("page.htm"));
         QVERIFY(m_win->documents().active()->fileBacked());
+        // A name may hold the character that once separated hand-overs.
+        QVERIFY(writeFile(m_dir->file("Projects/a|b.html"), "x"));
+        m_win->handOver(m_dir->file("Projects/a|b.html"));
+        QCOMPARE(m_win->documents().active()->identity(), m_dir->file("Projects/a|b.html"));
     }
 
     void popupShowsOnlyApplicableEntries()

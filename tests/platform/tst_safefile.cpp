@@ -1,4 +1,4 @@
-#include "platform/safefile.h"
+#include "varnel/safefile.h"
 #include "tests/support/hostilefiles.h"
 
 #include <QDir>

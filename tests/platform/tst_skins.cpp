@@ -1,5 +1,5 @@
 #include "platform/skins.h"
-#include "platform/safefile.h"
+#include "varnel/safefile.h"
 #include "tests/support/hostilefiles.h"
 
 #include <QApplication>

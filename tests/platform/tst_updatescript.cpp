@@ -1,5 +1,5 @@
 #include "platform/updatescript.h"
-#include "platform/safefile.h"
+#include "varnel/safefile.h"
 #include "tests/support/hostilefiles.h"
 
 #include <QDir>

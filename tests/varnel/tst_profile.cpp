@@ -1,6 +1,6 @@
 #include "varnel/varnel.h"
 #include "tests/varnel/profile_cases.h"
-#include "platform/safefile.h"
+#include "varnel/safefile.h"
 #include "tests/support/hostilefiles.h"
 
 #include <QDir>
