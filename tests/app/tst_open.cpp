@@ -8,6 +8,7 @@
 #include "core/messages.h"
 #include "core/settings.h"
 #include "tests/support/mainwindowtest.h"
+#include "tests/support/markedtext.h"
 
 #include <QAction>
 #include <QDir>
@@ -384,7 +385,7 @@ private slots:
         QVERIFY(writeFile(a, "<a href=\"img/page.html\">"));
         m_win->documents().UjBetolt(a, ' ');
         DocEditor *ed = m_win->documents().active();
-        ed->SendScintilla(QsciScintillaBase::SCI_SETSEL, 9UL, 22L);
+        QVERIFY(placeMarks(ed, "<a href=\"{img/page.html}\">"));
         QCOMPARE(ed->selectedText(), QString("img/page.html"));
         setFileChooser([](const FileChooserRequest &) -> std::optional<FileChoice> {
             qFatal("no dialog expected");

@@ -9,6 +9,7 @@
 #include "editing/insertion.h"
 #include "editing/postedit.h"
 #include "tests/support/mainwindowtest.h"
+#include "tests/support/markedtext.h"
 
 #include <QTest>
 
@@ -42,16 +43,6 @@ public:
     }
 };
 
-using Sci = QsciScintillaBase;
-
-// Loads `text` and selects from `from` (a character index) `length` characters.
-void load(DocEditor *ed, const QString &text, long from, long length)
-{
-    putIntoEditor(ed, text.toUtf8(), DocEol::Lf);
-    const long a = text.left(from).toUtf8().size();
-    ed->SendScintilla(Sci::SCI_SETSEL, static_cast<unsigned long>(a), a + text.mid(from, length).toUtf8().size());
-}
-
 } // namespace
 
 class TstAttrsPostEdit : public MainWindowTest
@@ -68,7 +59,7 @@ class TstAttrsPostEdit : public MainWindowTest
     {
         const qsizetype at = text.indexOf(word);
         QVERIFY(at >= 0);
-        load(m_ed, text, at, word.size());
+        loadMarked(m_ed, withSelection(text, at, word.size()), DocEol::Lf);
     }
 
 private slots:
@@ -203,7 +194,7 @@ private slots:
         QFETCH(QStringList, values);
         const qsizetype lt = text.indexOf(QLatin1Char('<'));
         const qsizetype gt = text.lastIndexOf(QLatin1Char('>'));
-        load(m_ed, text, lt, gt + 1 - lt);
+        loadMarked(m_ed, withSelection(text, lt, gt + 1 - lt), DocEol::Lf);
         m_win->editing().TAGmodosit(name);
         QCOMPARE(m_cmds->calls.size(), 1);
         QCOMPARE(m_cmds->calls.first().tag, name);

@@ -8,6 +8,7 @@
 #include "editing/characters.h"
 #include "editing/postedit.h"
 #include "tests/support/mainwindowtest.h"
+#include "tests/support/markedtext.h"
 
 #include <QAction>
 #include <QDir>
@@ -126,8 +127,7 @@ private slots:
         QFETCH(bool, confirm);
         QFETCH(QColor, initial);
         QFETCH(QString, result);
-        putIntoEditor(m_ed, selected.toUtf8(), DocEol::Lf);
-        m_ed->SendScintilla(Sci::SCI_SELECTALL);
+        loadMarked(m_ed, "{" + selected + "}", DocEol::Lf);
         if (confirm)
             m_colour = QColor(10, 0, 255);
         m_win->act(QStringLiteral("mi_color"))->trigger();
@@ -137,8 +137,7 @@ private slots:
 
     void colourWithStartCode()
     {
-        putIntoEditor(m_ed, "abc", DocEol::Lf);
-        m_ed->SendScintilla(Sci::SCI_SELECTALL);
+        loadMarked(m_ed, "{abc}", DocEol::Lf);
         m_colour = QColor(1, 2, 3);
         QString out;
         QVERIFY(Szinek(m_win->editing(), QStringLiteral("0a00ff"), &out));
@@ -225,8 +224,7 @@ private slots:
         openDocIn(dir.path() + QStringLiteral("/sub"), "");
         insertFileAsTag(m_win->editing(), js);
         QCOMPARE(docText(), QStringLiteral("<Script Language=\"JavaScript\" Src=\"js/a.js\"></script>"));
-        putIntoEditor(m_ed, "link", DocEol::CrLf);
-        m_ed->SendScintilla(Sci::SCI_SELECTALL);
+        loadMarked(m_ed, "{link}", DocEol::CrLf);
         insertFileAsTag(m_win->editing(), doc);
         QCOMPARE(docText(), QStringLiteral("<A Href=\"x.txt\">link</A>"));
         QCOMPARE(m_ed->SendScintilla(Sci::SCI_GETCURRENTPOS), long(docText().size() - 4));

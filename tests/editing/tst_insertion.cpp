@@ -8,6 +8,7 @@
 #include "editing/editinghub.h"
 #include "editing/insertion.h"
 #include "tests/support/mainwindowtest.h"
+#include "tests/support/markedtext.h"
 
 #include <QAction>
 #include <QMenu>
@@ -22,56 +23,6 @@ namespace {
 
 // Every case runs after accented text and a line break, in all three line-end styles.
 const QString kPrefix = QString::fromUtf8("Árvíztűrő\ntükör ");
-
-QByteArray eolBytes(DocEol eol)
-{
-    return eol == DocEol::CrLf ? QByteArray("\r\n") : eol == DocEol::Lf ? QByteArray("\n") : QByteArray("\r");
-}
-
-// "\n" stands for the document's line break, "|" for the caret, "{…}" for a selection.
-QByteArray docBytes(const QString &marked, DocEol eol)
-{
-    QString plain = marked;
-    plain.remove(QLatin1Char('|')).remove(QLatin1Char('{')).remove(QLatin1Char('}'));
-    return plain.toUtf8().replace("\n", eolBytes(eol));
-}
-
-long markAt(const QString &marked, QChar mark, DocEol eol)
-{
-    const qsizetype i = marked.indexOf(mark);
-    return i < 0 ? -1 : docBytes(marked.left(i), eol).size();
-}
-
-void load(DocEditor *ed, const QString &marked, DocEol eol)
-{
-    putIntoEditor(ed, docBytes(marked, eol), eol);
-    const long a = markAt(marked, QLatin1Char('{'), eol);
-    if (a >= 0) {
-        const QString upToEnd = marked.left(marked.indexOf(QLatin1Char('}')));
-        ed->SendScintilla(QsciScintillaBase::SCI_SETSEL, static_cast<unsigned long>(a),
-                          docBytes(upToEnd, eol).size());
-    } else {
-        ed->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, static_cast<unsigned long>(markAt(marked, QLatin1Char('|'), eol)));
-    }
-}
-
-// The editor's bytes with "|" at the caret (or "{…}" around a selection).
-QByteArray shown(DocEditor *ed)
-{
-    QByteArray b = ed->bytes();
-    const long caret = ed->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
-    const long anchor = ed->SendScintilla(QsciScintillaBase::SCI_GETANCHOR);
-    if (caret == anchor)
-        return b.insert(caret, '|');
-    b.insert(qMax(caret, anchor), '}');
-    return b.insert(qMin(caret, anchor), '{');
-}
-
-QByteArray expectedBytes(const QString &marked, DocEol eol)
-{
-    QByteArray b = marked.toUtf8();
-    return b.replace("\n", eolBytes(eol));
-}
 
 class FakeSlot : public AttributeSlot
 {
@@ -177,13 +128,13 @@ private slots:
         QFETCH(QString, after);
         for (DocEol eol : {DocEol::CrLf, DocEol::Lf, DocEol::Cr}) {
             DocEditor *ed = newDoc();
-            load(ed, kPrefix + before, eol);
+            loadMarked(ed, kPrefix + before, eol);
             const QByteArray original = ed->bytes();
             if (general)
                 m_win->editing().KodBeszur(text, back);
             else
                 m_win->editing().Beszur(text, back);
-            QCOMPARE(shown(ed), expectedBytes(kPrefix + after, eol));
+            QCOMPARE(markedBytes(ed), expectedBytes(kPrefix + after, eol));
             // One undo takes the whole insertion back.
             ed->undo();
             QCOMPARE(ed->bytes(), original);
@@ -203,11 +154,11 @@ private slots:
         QFETCH(QString, result);
         for (DocEol eol : {DocEol::CrLf, DocEol::Lf, DocEol::Cr}) {
             DocEditor *ed = newDoc();
-            load(ed, kPrefix + "|", eol);
+            loadMarked(ed, kPrefix + "|", eol);
             m_win->editing().core().setPendingAttributes(QStringLiteral("size=\"2\""));
             m_win->editing().core().setKeepFlag(keep);
             m_win->editing().KodBeszur(QStringLiteral("<font color=\"red\" >"), 0);
-            QCOMPARE(shown(ed), expectedBytes(kPrefix + result, eol));
+            QCOMPARE(markedBytes(ed), expectedBytes(kPrefix + result, eol));
             QVERIFY(m_win->editing().core().pendingAttributes().isEmpty());
         }
     }
@@ -215,7 +166,7 @@ private slots:
     void findWindowSlotTakesTheAttributes()
     {
         DocEditor *ed = newDoc();
-        load(ed, kPrefix + "|", DocEol::CrLf);
+        loadMarked(ed, kPrefix + "|", DocEol::CrLf);
         const QByteArray original = ed->bytes();
         FakeSlot slot;
         m_win->editing().core().setAttributeSlot(&slot);
@@ -228,14 +179,14 @@ private slots:
         // Closed: the document gets the text again.
         slot.open = false;
         m_win->editing().KodBeszur(QStringLiteral("<hr>"), 0);
-        QCOMPARE(shown(ed), expectedBytes(kPrefix + "<hr>|", DocEol::CrLf));
+        QCOMPARE(markedBytes(ed), expectedBytes(kPrefix + "<hr>|", DocEol::CrLf));
         m_win->editing().core().setAttributeSlot(nullptr);
     }
 
     void previewTakesThePaste()
     {
         DocEditor *ed = newDoc();
-        load(ed, kPrefix + "|", DocEol::Lf);
+        loadMarked(ed, kPrefix + "|", DocEol::Lf);
         const QByteArray original = ed->bytes();
         FakePreview preview;
         m_win->editing().core().setPreview(&preview);
@@ -262,7 +213,7 @@ private slots:
         m_win->editing().Beszur(QStringLiteral("<b></b>"), 4); // no tab: nothing happens
         m_win->editing().KodBeszur(QStringLiteral("<b></b>"), 4);
         DocEditor *ed = newDoc();
-        load(ed, kPrefix + "{x}", DocEol::CrLf);
+        loadMarked(ed, kPrefix + "{x}", DocEol::CrLf);
         ed->setReadOnly(true);
         const QByteArray original = ed->bytes();
         m_win->editing().Beszur(QStringLiteral("<b></b>"), 4);
@@ -280,7 +231,7 @@ private slots:
     void cellEditorAsTarget()
     {
         DocEditor *doc = newDoc();
-        load(doc, "doc|", DocEol::Lf);
+        loadMarked(doc, "doc|", DocEol::Lf);
         const QByteArray docText = doc->bytes();
         QsciScintilla cell;
         putIntoEditor(&cell, QByteArray("cella"), DocEol::CrLf);
@@ -316,7 +267,7 @@ private slots:
     void rememberedTabIsActivatedWhenTheActiveTabHasNoEditor()
     {
         DocEditor *ed = newDoc();
-        load(ed, "|", DocEol::CrLf);
+        loadMarked(ed, "|", DocEol::CrLf);
         m_win->documents().addPage(new DocPage, QStringLiteral("web"));
         QVERIFY(!m_win->documents().active());
         m_win->editing().KodBeszur(QStringLiteral("<hr>"), 0); // no remembered tab: nothing
@@ -331,7 +282,7 @@ private slots:
     void backCountIsNotCutTo16Bits()
     {
         DocEditor *ed = newDoc();
-        load(ed, "|", DocEol::Lf);
+        loadMarked(ed, "|", DocEol::Lf);
         const QString text = QStringLiteral("<p>") + QString(70000, QLatin1Char('x')) + QStringLiteral("</p>");
         m_win->editing().KodBeszur(text, 70004);
         QCOMPARE(ed->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS), 3L);
@@ -341,7 +292,7 @@ private slots:
     {
         for (DocEol eol : {DocEol::CrLf, DocEol::Lf, DocEol::Cr}) {
             DocEditor *ed = newDoc();
-            load(ed, "ár\nvíz|", eol);
+            loadMarked(ed, "ár\nvíz|", eol);
             const int lineBreak = eol == DocEol::CrLf ? 2 : 1;
             m_win->editing().KodKijelol(1, 2 + lineBreak);
             QCOMPARE(m_win->editing().KijeloltKod(), QString::fromUtf8("r") + QString::fromLatin1(eolBytes(eol)) + "v");
@@ -401,26 +352,26 @@ private slots:
         QFETCH(QString, action);
         QFETCH(QString, result);
         DocEditor *ed = newDoc();
-        load(ed, kPrefix + "|", DocEol::CrLf);
+        loadMarked(ed, kPrefix + "|", DocEol::CrLf);
         QAction *a = m_win->act(action);
         QVERIFY(a);
         QVERIFY(a->isEnabled());
         a->trigger();
-        QCOMPARE(shown(ed), expectedBytes(kPrefix + result, DocEol::CrLf));
+        QCOMPARE(markedBytes(ed), expectedBytes(kPrefix + result, DocEol::CrLf));
     }
 
     void headingAndStepButtonsRepeatTheLastChoice()
     {
         DocEditor *ed = newDoc();
-        load(ed, "|", DocEol::Lf);
+        loadMarked(ed, "|", DocEol::Lf);
         m_win->act("aH3")->trigger();
         QCOMPARE(m_win->act("aCimsor")->text(), QStringLiteral("H3"));
         m_win->act("aKF2")->trigger();
         QCOMPARE(m_win->act("aFKisebb")->text(), QStringLiteral("-2"));
-        load(ed, "|", DocEol::Lf);
+        loadMarked(ed, "|", DocEol::Lf);
         m_win->act("aCimsor")->trigger();
         m_win->act("aFKisebb")->trigger();
-        QCOMPARE(shown(ed), QByteArray("<H3><Font Size=\"-2\">|</Font></H3>"));
+        QCOMPARE(markedBytes(ed), QByteArray("<H3><Font Size=\"-2\">|</Font></H3>"));
     }
 
     void shortcutsAndLevels()

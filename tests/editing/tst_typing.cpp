@@ -7,6 +7,7 @@
 #include "editing/completionpopup.h"
 #include "editing/editinghub.h"
 #include "tests/support/mainwindowtest.h"
+#include "tests/support/markedtext.h"
 
 #include <QAction>
 #include <QListWidget>
@@ -15,39 +16,17 @@
 using namespace kalamo;
 using namespace kalamo::test;
 
-namespace {
-// The editor's text with "|" at the caret, or "{…}" around the selection.
-QString shown(DocEditor *ed)
-{
-    QByteArray b = ed->bytes();
-    const long caret = ed->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
-    const long anchor = ed->SendScintilla(QsciScintillaBase::SCI_GETANCHOR);
-    if (caret == anchor) {
-        b.insert(caret, '|');
-    } else {
-        b.insert(qMax(caret, anchor), '}');
-        b.insert(qMin(caret, anchor), '{');
-    }
-    return QString::fromUtf8(b);
-}
-
-void setCaret(DocEditor *ed, const QByteArray &before)
-{
-    ed->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, static_cast<unsigned long>(before.size()));
-}
-} // namespace
-
 class TstTyping : public MainWindowTest
 {
     Q_OBJECT
 
 
-    DocEditor *newDoc(const QByteArray &text = QByteArray(), DocEol eol = DocEol::CrLf)
+    // A new HTML document holding the marked text (the caret at the end when unmarked).
+    DocEditor *newDoc(const QString &marked = QString(), DocEol eol = DocEol::CrLf)
     {
         m_win->documents().UjBetolt(QString(), QLatin1Char('h'));
         DocEditor *ed = m_win->documents().active();
-        putIntoEditor(ed, text, eol);
-        ed->SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
+        loadMarked(ed, marked, eol);
         ed->setIndentationsUseTabs(false);
         return ed;
     }
@@ -76,6 +55,8 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("result");
         QTest::addColumn<QString>("undone");
+        // "before" is loaded as marked text ("\n" the document's line break); the
+        // results are the editor's bytes with the caret marked.
         QTest::newRow("delimiter and keyword") << "." << QByteArray("x ") << ".b" << "x <B>|</b>" << "x .b|";
         QTest::newRow("keyword without delimiter stays") << "." << QByteArray("x ") << "b" << "x b|" << "";
         QTest::newRow("shortest keyword expands at once") << "." << QByteArray("") << "x.im"
@@ -84,7 +65,7 @@ private slots:
         QTest::newRow("upper case typed") << "." << QByteArray("x") << ".TH" << "x<th>|</th>" << "x.TH|";
         QTest::newRow("after accented text") << "." << QByteArray("árvíz ") << ".u" << "árvíz <U>|</u>" << "árvíz .u|";
         QTest::newRow("delimiter at line start") << "." << QByteArray("") << ".b" << "<B>|</b>" << ".b|";
-        QTest::newRow("keyword at line start without delimiter") << "." << QByteArray("x\r\n") << "b" << "x\r\nb|" << "";
+        QTest::newRow("keyword at line start without delimiter") << "." << QByteArray("x\n") << "b" << "x\r\nb|" << "";
         QTest::newRow("empty delimiter: any word") << "" << QByteArray("x ") << "td" << "x <td>|</td>" << "x td|";
         QTest::newRow("other delimiter") << "#" << QByteArray("x") << "#b" << "x<B>|</b>" << "x#b|";
         QTest::newRow("multi-line expansion is not indented")
@@ -98,12 +79,12 @@ private slots:
         QFETCH(QString, result);
         QFETCH(QString, undone);
         setAutoReplace(true, delimiter);
-        DocEditor *ed = newDoc(before);
+        DocEditor *ed = newDoc(QString::fromUtf8(before));
         QTest::keyClicks(ed, typed);
-        QCOMPARE(shown(ed), result);
+        QCOMPARE(markedText(ed), result);
         if (!undone.isEmpty()) {
             ed->undo();
-            QCOMPARE(shown(ed), undone);
+            QCOMPARE(markedText(ed), undone);
         }
     }
 
@@ -113,7 +94,7 @@ private slots:
             DocEditor *ed = newDoc("x", eol);
             QTest::keyClicks(ed, ".pre");
             const QString br = eol == DocEol::Lf ? "\n" : "\r";
-            QCOMPARE(shown(ed), "x<PRE>" + br + "|" + br + "</pre>");
+            QCOMPARE(markedText(ed), "x<PRE>" + br + "|" + br + "</pre>");
         }
     }
 
@@ -123,7 +104,7 @@ private slots:
         m_win->documents().UjBetolt(QString(), QLatin1Char('t'));
         DocEditor *ed = m_win->documents().active();
         QTest::keyClicks(ed, "x.b<");
-        QCOMPARE(shown(ed), QStringLiteral("x.b<|"));
+        QCOMPARE(markedText(ed), QStringLiteral("x.b<|"));
         QVERIFY(!m_win->editing().popupOf(ed)->isOpen());
     }
 
@@ -132,7 +113,7 @@ private slots:
         setAutoReplace(false);
         DocEditor *ed = newDoc("x");
         QTest::keyClicks(ed, ".b");
-        QCOMPARE(shown(ed), QStringLiteral("x.b|"));
+        QCOMPARE(markedText(ed), QStringLiteral("x.b|"));
     }
 
     void expansionOnRequest_data()
@@ -156,21 +137,21 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, result);
         setAutoReplace(false);
-        DocEditor *ed = newDoc(before);
+        DocEditor *ed = newDoc(QString::fromUtf8(before));
         ed->setIndentationsUseTabs(tabs);
         ed->setTabWidth(4);
         QTest::keyClicks(ed, typed);
-        const QString typedText = shown(ed);
+        const QString typedText = markedText(ed);
         QTest::keyClick(ed, Qt::Key_W, Qt::ControlModifier);
         QString expected = result;
         if (!expected.contains('|')) {
             // "<!-- | -->": the caret stands at the mark, which is not inserted
             expected.insert(expected.indexOf("-->") - 1, '|');
         }
-        QCOMPARE(shown(ed), expected);
+        QCOMPARE(markedText(ed), expected);
         if (expected != typedText) {
             ed->undo();
-            QCOMPARE(shown(ed), typedText);
+            QCOMPARE(markedText(ed), typedText);
         }
     }
 
@@ -202,7 +183,7 @@ private slots:
         // Without a delimiter "b" is a keyword by itself: the open list keeps it from expanding.
         setAutoReplace(QByteArray(QTest::currentDataTag()).startsWith("no expansion"), QString());
         m_win->editing().setPopupAfterLt(!ctrlQ);
-        DocEditor *ed = newDoc(before);
+        DocEditor *ed = newDoc(QString::fromUtf8(before));
         CompletionPopup *popup = m_win->editing().popupOf(ed);
         QVERIFY(popup);
         if (ctrlQ) {
@@ -216,9 +197,9 @@ private slots:
         QCOMPARE(popup->shown().value(0), firstShown);
         QTest::keyClick(ed, Qt::Key_Return);
         QVERIFY(!popup->isOpen());
-        QCOMPARE(shown(ed), result);
+        QCOMPARE(markedText(ed), result);
         ed->undo();
-        QCOMPARE(shown(ed).remove('|'), QString::fromUtf8(before) + typed);
+        QCOMPARE(markedText(ed).remove('|'), QString::fromUtf8(before) + typed);
     }
 
     void popupNarrowsAndShowsFiveLines()
@@ -236,13 +217,13 @@ private slots:
         // A blank accepts the highlighted entry and is typed after it.
         QTest::keyClick(ed, Qt::Key_Down);
         QTest::keyClick(ed, Qt::Key_Space);
-        QCOMPARE(shown(ed), QStringLiteral("</blink> |"));
+        QCOMPARE(markedText(ed), QStringLiteral("</blink> |"));
         // Escape closes without inserting.
         QTest::keyClicks(ed, "<");
         QVERIFY(popup->isOpen());
         QTest::keyClick(ed, Qt::Key_Escape);
         QVERIFY(!popup->isOpen());
-        QCOMPARE(shown(ed), QStringLiteral("</blink> <|"));
+        QCOMPARE(markedText(ed), QStringLiteral("</blink> <|"));
     }
 
     void ctrlHotKeySelectsTextBetweenTags_data()
@@ -256,37 +237,35 @@ private slots:
     {
         QFETCH(int, key);
         QFETCH(int, modifiers);
-        DocEditor *ed = newDoc("x <b>szöveg</b> y");
-        setCaret(ed, "x <b>szö");
+        DocEditor *ed = newDoc("x <b>szö|veg</b> y");
         int postEdits = 0;
         m_win->editing().postEditHook = [&] { ++postEdits; };
         QTest::keyClick(ed, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
-        QCOMPARE(shown(ed), QStringLiteral("x <b>{szöveg}</b> y"));
+        QCOMPARE(markedText(ed), QStringLiteral("x <b>{szöveg}</b> y"));
         QCOMPARE(postEdits, 0);
         // Inside a tag the tag's name is selected and post-edited.
-        setCaret(ed, "x <");
+        QVERIFY(placeMarks(ed, "x <|b>szöveg</b> y"));
         QTest::keyClick(ed, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
-        QCOMPARE(shown(ed), QStringLiteral("x <{b}>szöveg</b> y"));
+        QCOMPARE(markedText(ed), QStringLiteral("x <{b}>szöveg</b> y"));
         QCOMPARE(postEdits, 1);
         m_win->editing().postEditHook = nullptr;
     }
 
     void hotKeySelectsWordAndPostEdits()
     {
-        DocEditor *ed = newDoc("<font face=\"Arial\">");
-        setCaret(ed, "<fo");
+        DocEditor *ed = newDoc("<fo|nt face=\"Arial\">");
         int postEdits = 0;
         m_win->editing().postEditHook = [&] { ++postEdits; };
         // The default choice needs Shift.
         QTest::keyClick(ed, Qt::Key_Clear, Qt::KeypadModifier);
         QCOMPARE(postEdits, 0);
         QTest::keyClick(ed, Qt::Key_Clear, Qt::ShiftModifier | Qt::KeypadModifier);
-        QCOMPARE(shown(ed), QStringLiteral("<{font} face=\"Arial\">"));
+        QCOMPARE(markedText(ed), QStringLiteral("<{font} face=\"Arial\">"));
         QCOMPARE(postEdits, 1);
         m_win->editing().setHotKeyChoice(HotKeyChoice::Numeric5);
-        setCaret(ed, "<font face=\"Ar");
+        QVERIFY(placeMarks(ed, "<font face=\"Ar|ial\">"));
         QTest::keyClick(ed, Qt::Key_Clear, Qt::KeypadModifier);
-        QCOMPARE(shown(ed), QStringLiteral("<font face=\"{Arial}\">"));
+        QCOMPARE(markedText(ed), QStringLiteral("<font face=\"{Arial}\">"));
         QCOMPARE(postEdits, 2);
         m_win->editing().postEditHook = nullptr;
     }
@@ -300,7 +279,7 @@ private slots:
         const QPoint pt(int(ed->SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0UL, pos)) + 1,
                         int(ed->SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0UL, pos)) + 3);
         QTest::mouseDClick(ed->viewport(), Qt::LeftButton, Qt::NoModifier, pt);
-        QCOMPARE(shown(ed), QStringLiteral("<body {bgcolor}=\"#FFFFFF\">"));
+        QCOMPARE(markedText(ed), QStringLiteral("<body {bgcolor}=\"#FFFFFF\">"));
         QCOMPARE(postEdits, 1);
         m_win->editing().postEditHook = nullptr;
     }
@@ -325,7 +304,7 @@ private slots:
     {
         BoxAnswerer boxes;
         QAction *a = m_win->act("mi_lstedt");
-        DocEditor *first = newDoc("árvíz\r\n");
+        DocEditor *first = newDoc("árvíz\n");
         QVERIFY(!a->isEnabled());
         QTest::keyClicks(first, "xy");
         QVERIFY(a->isEnabled());
