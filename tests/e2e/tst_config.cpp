@@ -1,46 +1,21 @@
 // The configuration file through the real program: a prepared config.ini is
 // read at start and rewritten whole at exit; with Data/ unwritable the program
 // still closes, reports the file once, and the old file stays as it was.
+#include "tests/support/e2e.h"
 #include "tests/support/mainwindowtest.h"
 #include "tests/support/testsupport.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
+
+#include <memory>
 
 using namespace kalamo;
 using namespace kalamo::test;
+using namespace kalamo::test::e2e;
 
 namespace {
-
-QString xdo(const QStringList &args)
-{
-    QProcess p;
-    p.start(QStringLiteral("xdotool"), args);
-    p.waitForFinished(5000);
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-}
-
-QStringList waitForWindows(const QString &pattern, int timeoutMs = 20000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < timeoutMs) {
-        const QString out = xdo({"search", "--onlyvisible", "--name", pattern});
-        if (!out.isEmpty())
-            return out.split('\n');
-        QTest::qWait(200);
-    }
-    return {};
-}
-
-bool chattr(const QString &flag, const QString &path)
-{
-    return QProcess::execute(QStringLiteral("chattr"), {flag, path}) == 0;
-}
 
 const QByteArray kPrepared = "[Program]\r\nLeft=40\r\nTop=30\r\nWidth=0\r\nHeight=500\r\nAutoReplace_Char=abc\r\n"
                              "[Left]\r\nLinks0=http://127.0.0.1/a\r\nLinks1=\r\nLinks2=http://127.0.0.1/c\r\n";
@@ -51,57 +26,39 @@ class TstConfig : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_prog, m_runtime, m_work;
-    QString m_exe;
-    QProcessEnvironment m_env;
-
-    QProcess *startProgram()
-    {
-        auto *p = new QProcess(this);
-        p->setProcessEnvironment(m_env);
-        p->setWorkingDirectory(m_work.path());
-        p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p->start(m_exe, {});
-        return p;
-    }
+    ProgramCopy m_prog;
+    std::unique_ptr<KeyRepeatOff> m_keyRepeatOff;
 
     // Closes the program as a user does: Alt+X in its main window.
     void quit(const QString &win)
     {
-        xdo({"windowactivate", "--sync", win});
-        xdo({"windowfocus", "--sync", win});
-        xdo({"key", "--clearmodifiers", "alt+x"});
+        activate(win);
+        key("alt+x");
     }
 
 private slots:
     void initTestCase()
     {
-        if (qEnvironmentVariableIsEmpty("DISPLAY"))
-            QSKIP("needs an X display (the test suite runs under Xvfb)");
-        if (QStandardPaths::findExecutable("xdotool").isEmpty())
-            QSKIP("needs xdotool");
-        const QString bin = builtProgramDir();
-        for (const char *f : {"htmlkalamo", "libkalamo.so", "libvarnel.so"})
-            QVERIFY(QFile::copy(bin + f, m_prog.path() + "/" + f));
-        QFile::setPermissions(m_prog.path() + "/htmlkalamo", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        QVERIFY(copyTree(bin + "Lang", m_prog.path() + "/Lang"));
-        QVERIFY(copyTree(bin + "Skins", m_prog.path() + "/Skins"));
-        m_exe = m_prog.path() + "/htmlkalamo";
-        QFile::setPermissions(m_runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        m_env = QProcessEnvironment::systemEnvironment();
-        m_env.insert("XDG_RUNTIME_DIR", m_runtime.path());
-        m_env.insert("XDG_DATA_HOME", m_work.path() + "/xdg-data");
-        m_env.insert("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox");
-        m_env.remove("QT_QPA_PLATFORM");
+        if (const QString why = unavailable(); !why.isEmpty())
+            QSKIP(qPrintable(why));
+        QString error;
+        QVERIFY2(m_prog.make(&error), qPrintable(error));
+        m_keyRepeatOff = std::make_unique<KeyRepeatOff>();
+        QVERIFY2(m_keyRepeatOff->isOff(), "key auto-repeat could not be switched off");
         // Not a first start: the old settings record is there.
-        QVERIFY(writeFile(m_prog.path() + "/Data/kalamo.cfg", QByteArray(1408, '\0')));
+        QVERIFY(writeFile(m_prog.file("Data/kalamo.cfg"), QByteArray(1408, '\0')));
+    }
+
+    void cleanup()
+    {
+        m_prog.stopAll();
     }
 
     void rewrittenWholeAtExit()
     {
-        const QString cfg = m_prog.path() + "/Data/config.ini";
+        const QString cfg = m_prog.file("Data/config.ini");
         QVERIFY(writeFile(cfg, kPrepared));
-        std::unique_ptr<QProcess> p(startProgram());
+        QProcess *p = m_prog.start();
         const QStringList win = waitForWindows("^HTML-Kalamo [0-9]");
         QCOMPARE(win.size(), 1);
         quit(win[0]);
@@ -129,7 +86,7 @@ private slots:
         }
         // (The file manager's folder defaults to the program directory, which differs.)
         QString ours = QString::fromUtf8(written), theirs = QString::fromUtf8(readFile(dir.file("Data/config.ini")));
-        ours.replace(m_prog.path() + "/", "<program>/");
+        ours.replace(m_prog.dir() + "/", "<program>/");
         theirs.replace(dir.path(), "<program>/");
         const QStringList a = ours.split("\r\n"), b = theirs.split("\r\n");
         for (int i = 0; i < qMin(a.size(), b.size()); ++i)
@@ -139,12 +96,12 @@ private slots:
 
     void unwritableDataKeepsOldFile()
     {
-        const QString data = m_prog.path() + "/Data";
+        const QString data = m_prog.file("Data");
         const QString cfg = data + "/config.ini";
         QVERIFY(writeFile(cfg, kPrepared));
         if (!chattr("+i", data))
             QSKIP("chattr +i is not available here (needs root and a file system that supports it)");
-        std::unique_ptr<QProcess> p(startProgram());
+        QProcess *p = m_prog.start();
         const QStringList win = waitForWindows("^HTML-Kalamo [0-9]");
         QCOMPARE(win.size(), 1);
         quit(win[0]);
@@ -152,8 +109,8 @@ private slots:
         const QStringList box = waitForWindows("^HTML-Kalamo$", 10000);
         const bool boxShown = box.size() == 1;
         if (boxShown) {
-            xdo({"windowactivate", "--sync", box[0]});
-            xdo({"key", "--window", box[0], "Return"});
+            xdotool({"windowactivate", "--sync", box[0]});
+            xdotool({"key", "--window", box[0], "Return"});
         }
         const bool finished = p->waitForFinished(15000);
         chattr("-i", data);

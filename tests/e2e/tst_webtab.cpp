@@ -6,6 +6,7 @@
 #include "core/messages.h"
 #include "core/settings.h"
 #include "app/webtab.h"
+#include "tests/support/e2e.h"
 #include "tests/support/mainwindowtest.h"
 
 #include <QComboBox>
@@ -18,6 +19,8 @@
 
 using namespace kalamo;
 using namespace kalamo::test;
+using kalamo::test::e2e::Needs;
+using kalamo::test::e2e::unavailable;
 
 namespace {
 
@@ -95,8 +98,9 @@ class TstWebTab : public MainWindowTest
 private slots:
     void initTestCase()
     {
-        if (qEnvironmentVariableIsEmpty("DISPLAY") || QGuiApplication::platformName() != "xcb")
-            QSKIP("Web tabs need a real display (run under xvfb-run)");
+        // The browser component loads pages only on a real display.
+        if (const QString why = unavailable(Needs::Display); !why.isEmpty())
+            QSKIP(qPrintable(why));
         QVERIFY(m_server.listen(QHostAddress::LocalHost));
     }
     void init()
