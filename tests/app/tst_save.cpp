@@ -317,6 +317,16 @@ private slots:
 
     void killedSaveLeavesAWholeFile()
     {
+        // The child is killed at random moments of its save loop: the delay
+        // after its "ready" is drawn between 5 and 200 ms each round.  It
+        // waits for nothing; the randomness is the point.  The seed is printed
+        // so that a failing run can be repeated with KALAMO_TEST_SEED.
+        bool seeded = false;
+        const quint32 seed = qgetenv("KALAMO_TEST_SEED").toUInt(&seeded);
+        const quint32 used = seeded ? seed : QRandomGenerator::global()->generate();
+        qInfo("kill moments drawn with KALAMO_TEST_SEED=%u", used);
+        QRandomGenerator killMoment(used);
+
         const QString path = m_dir->file("Projects/big.txt");
         QVERIFY(writeFile(path, QByteArray(3 << 20, 'a')));
         const QByteArray a(3 << 20, 'a');
@@ -329,7 +339,7 @@ private slots:
             child.start(QCoreApplication::applicationFilePath(), {"--save-loop", path});
             QVERIFY(child.waitForStarted());
             QVERIFY(child.waitForReadyRead(30000));
-            QTest::qWait(QRandomGenerator::global()->bounded(5, 200));
+            QTest::qSleep(int(killMoment.bounded(5, 200)));
             ::kill(pid_t(child.processId()), SIGKILL);
             QVERIFY(child.waitForFinished(10000));
             const QByteArray now = readFile(path);

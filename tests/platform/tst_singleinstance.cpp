@@ -1,4 +1,5 @@
 #include "platform/singleinstance.h"
+#include "tests/support/waiting.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -11,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <chrono>
 
 #include <cerrno>
 #include <cstdio>
@@ -37,8 +40,15 @@ enum ChildExit {
     kFailed = 12,
     kNothingCame = 13, // first copy: gave up waiting for hand-overs
     kNoAnswer = 14,    // later copy: the running copy did not answer
-    kHandedOverWithProblem = 15
+    kHandedOverWithProblem = 15,
+    kNoGoFile = 16     // gave up waiting for the test's go file
 };
+
+// How long a child copy waits for the test's go file, and how long a first
+// copy spends on its start-up work (events processed, nothing delivered): a
+// fixed stretch on purpose, for hand-overs to arrive during it.
+constexpr std::chrono::seconds kGoFileWait(60);
+constexpr int kStartupWorkMs = 150;
 
 // A connected raw client socket, or -1.  Plain C calls only: also used in a
 // forked child.
@@ -86,11 +96,12 @@ bool makeStaleSocket(const QString &path)
     return ok;
 }
 
-void waitForFile(const QByteArray &path)
+// A child copy waiting for its start signal, the file the test creates.
+// Polled closely and without processing events: several copies waiting for
+// the same file start nearly at once, and a hanging copy answers nothing.
+bool waitForFile(const QByteArray &path)
 {
-    // A child copy waiting for its start signal (polled, the test creates it).
-    while (::access(path.constData(), F_OK) != 0)
-        ::usleep(500);
+    return kalamo::test::pollUntil([&path] { return ::access(path.constData(), F_OK) == 0; }, kGoFileWait);
 }
 
 // A copy of the program as far as the hand-over goes: the test executable
@@ -121,7 +132,8 @@ int childMain(int argc, char **argv)
     if (mode.at(0) == "race" && mode.size() == 3) {
         const int fd = ::open(mode.at(1).constData(), O_WRONLY | O_CREAT, 0600);
         ::close(fd);
-        waitForFile(mode.at(2));
+        if (!waitForFile(mode.at(2)))
+            return kNoGoFile;
     }
     SingleInstance si(kKey, folder);
     switch (si.claim(files, cwd, waitMs)) {
@@ -142,12 +154,13 @@ int childMain(int argc, char **argv)
     if (mode.at(0) == "hang" && mode.size() == 2) {
         std::printf("listening\n");
         std::fflush(stdout);
-        waitForFile(mode.at(1));
+        if (!waitForFile(mode.at(1)))
+            return kNoGoFile;
     }
     // Start-up work while hand-overs may already arrive.
     QElapsedTimer startup;
     startup.start();
-    while (startup.elapsed() < 150)
+    while (startup.elapsed() < kStartupWorkMs)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 
     int delivered = 0;
