@@ -214,15 +214,21 @@ void TstAttrs::linkReaderRules()
 
 // The reader and Python's html.parser agree on real pages: same tag,
 // attribute and value (entities decoded) for every link, in the same order.
+// The pages are the test's own (tests/data/pages: links, images, frames,
+// scripts, comments, entities, odd quoting and spacing, upper case) and the
+// HTML documentation installed on the machine, when there is any.
 void TstAttrs::linkReaderMatchesHtmlParser()
 {
     QStringList pages;
+    QDirIterator own(QStringLiteral(KALAMO_SOURCE_DIR "/tests/data/pages"), {QStringLiteral("*.html")}, QDir::Files);
+    while (own.hasNext())
+        pages << own.next();
+    QVERIFY2(pages.size() >= 15, "the test's own pages are missing");
+    const qsizetype ownPages = pages.size();
     QDirIterator it(QStringLiteral("/usr/share/doc"), {QStringLiteral("*.html")}, QDir::Files,
                     QDirIterator::Subdirectories);
-    while (it.hasNext() && pages.size() < 400)
+    while (it.hasNext() && pages.size() < ownPages + 400)
         pages << it.next();
-    if (pages.isEmpty())
-        QSKIP("no HTML documentation pages installed");
     const QString script = QStringLiteral(KALAMO_SOURCE_DIR "/tests/editing/links_reference.py");
     QProcess py;
     py.start(QStringLiteral("python3"), QStringList{script} + pages);
@@ -275,7 +281,7 @@ void TstAttrs::linkReaderMatchesHtmlParser()
         }
         compared += got.size();
     }
-    qInfo("%d links compared on %d pages", compared, int(pages.size()));
+    qInfo("%d links compared on %d pages (%d of them the test's own)", compared, int(pages.size()), int(ownPages));
     QCOMPARE(differing, 0);
 }
 
