@@ -133,7 +133,7 @@ private slots:
         roundTrip(path, bytes);
     }
 
-    void systemDocumentationRoundTrips_data()
+    void realPagesRoundTrip_data()
     {
         QTest::addColumn<QString>("source");
         const char *const candidates[] = {"/usr/share/doc/bzip2/manual.html", "/usr/share/doc/ccache/manual.html",
@@ -141,21 +141,19 @@ private slots:
                                           "/usr/share/doc/base-passwd/users-and-groups.html",
                                           "/usr/share/doc/fontconfig/fontconfig-user.html",
                                           "/usr/share/doc/libjs-underscore/index.html"};
-        int found = 0;
         for (const char *c : candidates)
-            if (QFileInfo::exists(QString::fromLatin1(c))) {
+            if (QFileInfo::exists(QString::fromLatin1(c)))
                 QTest::newRow(c) << QString::fromLatin1(c);
-                ++found;
-            }
-        if (!found)
-            QTest::newRow("none") << QString();
+        // The test's own pages, there on every machine.
+        const QDir own(QStringLiteral(KALAMO_SOURCE_DIR "/tests/data/pages"));
+        for (const QString &name : own.entryList({QStringLiteral("*.html")}, QDir::Files))
+            QTest::newRow(qPrintable(QStringLiteral("own/") + name)) << own.filePath(name);
     }
-    void systemDocumentationRoundTrips()
+    void realPagesRoundTrip()
     {
         QFETCH(QString, source);
-        if (source.isEmpty())
-            QSKIP("No documentation HTML files on this machine");
         const QByteArray bytes = readFile(source);
+        QVERIFY(!bytes.isEmpty());
         const QString path = m_dir->file("Projects/" + QFileInfo(source).fileName());
         QVERIFY(writeFile(path, bytes));
         roundTrip(path, bytes);
