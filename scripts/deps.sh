@@ -3,7 +3,7 @@
 set -euo pipefail
 pkgs=(cmake ninja-build g++ ccache pkg-config qt6-base-dev qt6-base-dev-tools libqscintilla2-qt6-dev
       qt6-webengine-dev libzip-dev libsodium-dev libcurl4-openssl-dev libhunspell-dev hunspell-hu
-      hunspell-en-us libgl-dev libxkbcommon-dev libbenchmark-dev xvfb xauth xdotool x11-utils x11-xserver-utils
+      hunspell-en-us libgl-dev libxkbcommon-dev libbenchmark-dev xvfb xauth xdotool x11-utils x11-xserver-utils libxcb1-dev
       imagemagick clang libclang-rt-14-dev python3 python3-pyftpdlib zip unzip e2fsprogs)
 missing=()
 for p in "${pkgs[@]}"; do

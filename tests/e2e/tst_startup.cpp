@@ -79,9 +79,9 @@ private slots:
         QCOMPARE(windows("^HTML-Kalamo [0-9]").size(), 1);
 
         // Closing the window (the window manager's close request) ends the program.
-        xdotool({"windowclose", main[0]});
-        first->terminate();
+        QVERIFY(requestClose(main[0]));
         QVERIFY(first->waitForFinished(10000));
+        QCOMPARE(first->exitCode(), 0);
     }
 
     void missingSkinsStopsBeforeAnyWindow()

@@ -6,8 +6,13 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <qguiapplication_platform.h>
 #include <QRegularExpression>
 #include <QStandardPaths>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
 
 #include <sys/inotify.h>
 #include <unistd.h>
@@ -63,6 +68,36 @@ QStringList waitForWindows(const QString &titlePattern, int timeoutMs)
 bool waitForNoWindow(const QString &titlePattern, int timeoutMs)
 {
     return waitUntil([&] { return windows(titlePattern).isEmpty(); }, timeoutMs, 100);
+}
+
+bool requestClose(const QString &window)
+{
+    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t *c = x11 ? x11->connection() : nullptr;
+    bool isNumber = false;
+    const xcb_window_t id = window.toUInt(&isNumber);
+    if (!c || !isNumber)
+        return false;
+    auto atom = [c](const char *name) {
+        xcb_intern_atom_reply_t *r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(qstrlen(name)), name), nullptr);
+        const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+        free(r);
+        return a;
+    };
+    xcb_client_message_event_t ev{};
+    ev.response_type = XCB_CLIENT_MESSAGE;
+    ev.format = 32;
+    ev.window = id;
+    ev.type = atom("WM_PROTOCOLS");
+    ev.data.data32[0] = atom("WM_DELETE_WINDOW");
+    ev.data.data32[1] = XCB_CURRENT_TIME;
+    if (ev.type == XCB_ATOM_NONE || ev.data.data32[0] == XCB_ATOM_NONE)
+        return false;
+    const xcb_void_cookie_t sent =
+        xcb_send_event_checked(c, 0, id, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&ev));
+    xcb_generic_error_t *error = xcb_request_check(c, sent);
+    free(error);
+    return error == nullptr;
 }
 
 void activate(const QString &window)

@@ -31,6 +31,9 @@ QStringList windows(const QString &titlePattern);
 QStringList waitForWindows(const QString &titlePattern, int timeoutMs = 20000);
 // Waits until no window matches; false when one is still there.
 bool waitForNoWindow(const QString &titlePattern, int timeoutMs = 20000);
+// Asks the window to close as the window manager's close button does (the
+// WM_DELETE_WINDOW request): the program runs its normal closing sequence.
+bool requestClose(const QString &window);
 // Brings the window forward and gives it the keyboard focus.
 void activate(const QString &window);
 // Presses a key combination ("ctrl+s", "Return") in the focused window.
