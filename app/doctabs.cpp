@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
+#include <QScopedValueRollback>
 
 namespace kalamo {
 
@@ -31,6 +32,8 @@ void TfrmMain::Focus()
 
 void TfrmMain::ToolFalse(int level)
 {
+    // The edit commands lose their state here: the next status update sets it again.
+    m_statusDirty = true;
     m_actions->enableUpTo(level, {QStringLiteral("mi_htmledit")});
     if (m_docs->count() > 0 && !m_docs->active()) {
         act(QStringLiteral("mi_close"))->setEnabled(true);
@@ -40,9 +43,39 @@ void TfrmMain::ToolFalse(int level)
         act(QStringLiteral("mi_saveas"))->setEnabled(false);
 }
 
+bool TfrmMain::StatusShown::operator==(const StatusShown &o) const
+{
+    return editor == o.editor && column == o.column && line == o.line && modified == o.modified
+        && overwrite == o.overwrite && readOnly == o.readOnly && selection == o.selection && undo == o.undo
+        && redo == o.redo && paste == o.paste && identity == o.identity;
+}
+
 void TfrmMain::updateStatus()
 {
     DocEditor *ed = m_docs->active();
+    // Editor events come in bursts (selection, caret, focus, repaint): the
+    // status bar and the edit commands change only when what they show does.
+    if (m_pageChanging)
+        return;
+    StatusShown now;
+    if (ed) {
+        now.editor = ed;
+        now.column = ed->caretColumn();
+        now.line = ed->caretLine();
+        now.modified = ed->docModified();
+        now.overwrite = ed->overwriteMode();
+        now.readOnly = ed->isReadOnly();
+        now.selection = ed->hasSelectedText();
+        now.undo = ed->isUndoAvailable();
+        now.redo = ed->isRedoAvailable();
+        const QMimeData *md = QApplication::clipboard()->mimeData();
+        now.paste = md && md->hasText() && !(ed->hasFocus() && now.readOnly);
+        now.identity = ed->identity();
+    }
+    if (m_statusShown && *m_statusShown == now && !m_statusDirty)
+        return;
+    m_statusShown = now;
+    m_statusDirty = false;
     if (!ed) {
         for (QLabel *l : m_status)
             l->clear();
@@ -51,23 +84,17 @@ void TfrmMain::updateStatus()
         emit statusUpdated();
         return;
     }
-    m_status[0]->setText(QString::number(ed->caretColumn()) + QLatin1Char(':') + QString::number(ed->caretLine()));
-    const bool modified = ed->docModified();
-    m_status[1]->setText(modified ? words(WordsModified) : QString());
-    m_status[2]->setText(ed->overwriteMode() ? words(WordsOverwrite) : words(WordsInsert));
-
-    const bool ro = ed->isReadOnly();
-    const bool sel = ed->hasSelectedText();
-    act(QStringLiteral("mi_save"))->setEnabled(modified && !ro);
-    act(QStringLiteral("mi_cut"))->setEnabled(sel && !ro);
-    act(QStringLiteral("mi_copy"))->setEnabled(sel);
-    act(QStringLiteral("mi_undo"))->setEnabled(ed->isUndoAvailable());
-    act(QStringLiteral("mi_redo"))->setEnabled(ed->isRedoAvailable());
-    act(QStringLiteral("mi_readonly"))->setChecked(ro);
-    const QMimeData *md = QApplication::clipboard()->mimeData();
-    const bool clipText = md && md->hasText();
-    act(QStringLiteral("mi_paste"))->setEnabled(clipText && !(ed->hasFocus() && ro));
-    m_status[3]->setText(ed->identity());
+    m_status[0]->setText(QString::number(now.column) + QLatin1Char(':') + QString::number(now.line));
+    m_status[1]->setText(now.modified ? words(WordsModified) : QString());
+    m_status[2]->setText(now.overwrite ? words(WordsOverwrite) : words(WordsInsert));
+    act(QStringLiteral("mi_save"))->setEnabled(now.modified && !now.readOnly);
+    act(QStringLiteral("mi_cut"))->setEnabled(now.selection && !now.readOnly);
+    act(QStringLiteral("mi_copy"))->setEnabled(now.selection);
+    act(QStringLiteral("mi_undo"))->setEnabled(now.undo);
+    act(QStringLiteral("mi_redo"))->setEnabled(now.redo);
+    act(QStringLiteral("mi_readonly"))->setChecked(now.readOnly);
+    act(QStringLiteral("mi_paste"))->setEnabled(now.paste);
+    m_status[3]->setText(now.identity);
     emit statusUpdated();
 }
 
@@ -83,18 +110,22 @@ void TfrmMain::PageChange()
     DocEditor *ed = m_docs->active();
     act(QStringLiteral("mi_close"))->setText(ed ? fmt(egy(EgyCloseNamed), {QFileInfo(ed->identity()).fileName()})
                                                 : words(WordsClose));
-    if (ed) {
-        m_status[3]->setText(fmt(egy(EgySwitchingTo), {ed->identity()}));
-        ToolFalse(LevelHtml);
-        // The highlighter menu follows the tab's highlighter, which is applied.
-        m_highlightMenu->followPage(m_docs->activePage());
-        updateStatus();
-        if (isEnabled() && ed->isVisible())
-            ed->setFocus();
-    } else {
-        ToolFalse(LevelAlways);
-        updateStatus();
+    {
+        // The editor reports caret, selection and focus while it is set up:
+        // the status is brought up to date once, at the end.
+        const QScopedValueRollback<bool> changing(m_pageChanging, true);
+        if (ed) {
+            m_status[3]->setText(fmt(egy(EgySwitchingTo), {ed->identity()}));
+            ToolFalse(LevelHtml);
+            // The highlighter menu follows the tab's highlighter, which is applied.
+            m_highlightMenu->followPage(m_docs->activePage());
+            if (isEnabled() && ed->isVisible())
+                ed->setFocus();
+        } else {
+            ToolFalse(LevelAlways);
+        }
     }
+    updateStatus();
     updateFormatPanel();
     if (QMenu *high = findChild<QMenu *>(QStringLiteral("pHigh")))
         high->setEnabled(act(QStringLiteral("aWordWrap"))->isEnabled());

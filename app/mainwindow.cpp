@@ -37,6 +37,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -140,10 +141,11 @@ void TfrmMain::followDocuments()
             [this, &docs](int i) { Page->setTabText(i, docs.caption(i)); });
     connect(&docs, &DocumentManager::activeChanged, this, [this](int i) {
         {
-            QSignalBlocker block(Page);
+            const QScopedValueRollback<bool> changing(m_pageChanging, true);
+            const QSignalBlocker block(Page);
             Page->setCurrentIndex(i);
+            showDocumentsOrStart();
         }
-        showDocumentsOrStart();
         PageChange();
     });
     connect(&docs, &DocumentManager::activeStatusChanged, this, &TfrmMain::updateStatus);
@@ -152,7 +154,11 @@ void TfrmMain::followDocuments()
             updateFormatPanel();
     });
     connect(&docs, &DocumentManager::progress, this, [this](const QString &text) {
-        m_status[3]->setText(text.isEmpty() && m_docs->active() ? m_docs->active()->identity() : text);
+        // Done: panel 3 shows the active document again, as the status has it.
+        const bool done = text.isEmpty();
+        m_status[3]->setText(done && m_docs->active() ? m_docs->active()->identity() : text);
+        if (!done)
+            m_statusDirty = true;
         pHatter->setText(text);
     });
     // The user switches and drags tabs.
@@ -441,6 +447,7 @@ bool TfrmMain::event(QEvent *e)
             tip = tip.mid(bar + 1);
         if (QWidget::mouseGrabber() == nullptr)
             m_status[3]->setText(tip == QLatin1String("//") ? QString() : tip);
+        m_statusDirty = true;
         return true;
     }
     return QMainWindow::event(e);

@@ -2,6 +2,8 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <optional>
+
 class QAction;
 class QLabel;
 class QMenu;
@@ -121,6 +123,19 @@ private:
     QSplitter *m_split = nullptr;
     QLabel *m_status[4] = {};
     QLabel *m_formatPanel = nullptr;
+    // What the status bar and the edit commands show now.
+    struct StatusShown
+    {
+        const void *editor = nullptr;
+        int column = 0, line = 0;
+        bool modified = false, overwrite = false, readOnly = false, selection = false;
+        bool undo = false, redo = false, paste = false;
+        QString identity;
+        bool operator==(const StatusShown &o) const;
+    };
+    std::optional<StatusShown> m_statusShown;
+    bool m_statusDirty = true;
+    bool m_pageChanging = false;
     TfrmLogo *m_splash = nullptr;
     QWidget *m_optionView = nullptr;
     bool m_shown = false;

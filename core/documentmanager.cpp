@@ -21,6 +21,8 @@
 #include <QFileInfo>
 #include <QUrl>
 
+#include <memory>
+
 namespace kalamo {
 
 namespace {
@@ -309,6 +311,7 @@ int DocumentManager::UjBetolt(const OpenRequest &r)
     if (!r.text.isEmpty())
         ed->setDocModified(true);
     setUp(page, ed);
+    emit progress(QString());
 
     const int index = insertPage(page, QFileInfo(ed->identity()).fileName().toLower());
     // A file opened while the program is active is watched from now on.
@@ -316,7 +319,6 @@ int DocumentManager::UjBetolt(const OpenRequest &r)
         m_watch->retake(path);
     activate(index);
     emit formatChanged(ed);
-    emit progress(QString());
     if (!doc.exact && !doc.problem.isEmpty())
         MsgBox::warning(doc.problem);
     return index;
@@ -324,7 +326,12 @@ int DocumentManager::UjBetolt(const OpenRequest &r)
 
 void DocumentManager::setUp(DocPage *, DocEditor *ed)
 {
-    connect(ed, &DocEditor::statusChanged, this, [this, ed] {
+    auto wasModified = std::make_shared<bool>(ed->docModified());
+    connect(ed, &DocEditor::statusChanged, this, [this, ed, wasModified] {
+        if (ed->docModified() != *wasModified) {
+            *wasModified = ed->docModified();
+            emit modifiedChanged(ed, *wasModified);
+        }
         refreshCaption(ed);
         if (ed == active())
             emit activeStatusChanged();

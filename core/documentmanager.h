@@ -120,6 +120,8 @@ signals:
     void activeStatusChanged();
     // A document's encoding or line-end style changed (opened, saved, reloaded).
     void formatChanged(DocEditor *ed);
+    // A document's modified flag changed.
+    void modifiedChanged(DocEditor *ed, bool modified);
     // A document was written to `path`.
     void saved(DocEditor *ed, const QString &path);
     void recentFilesChanged();
