@@ -230,7 +230,7 @@ void OptionTable::SetOpt(int mode, int pageTag, QWidget *window, ini::Document *
     const bool hasFontRows = m_rows.size() > FontStyleRow;
     const auto isFontRow = [](int r) { return r >= FontNameRow && r <= FontStyleRow; };
     switch (mode) {
-    case 0:
+    case ValuesToControls:
         for (int r = 0; r < m_rows.size(); ++r) {
             if (!isFontRow(r))
                 valueToControl(r, m_rows[r].value);
@@ -238,7 +238,7 @@ void OptionTable::SetOpt(int mode, int pageTag, QWidget *window, ini::Document *
         if (hasFontRows)
             updateFontSample(false, false, pageTag);
         break;
-    case 1:
+    case DefaultsToPage:
         for (int r = 0; r < m_rows.size(); ++r) {
             int page = -1;
             if (!isFontRow(r) && isDecimal(m_rows[r].page, &page) && page == pageTag)
@@ -247,7 +247,7 @@ void OptionTable::SetOpt(int mode, int pageTag, QWidget *window, ini::Document *
         if (hasFontRows)
             updateFontSample(true, true, pageTag);
         break;
-    case 2:
+    case ControlsToValues:
         for (int r = 0; r < m_rows.size(); ++r) {
             if (isFontRow(r))
                 continue;
@@ -257,7 +257,7 @@ void OptionTable::SetOpt(int mode, int pageTag, QWidget *window, ini::Document *
         if (hasFontRows)
             fontFromSample(control(FontNameRow));
         break;
-    case 4:
+    case StoreAll:
         if (!target)
             break;
         for (const OptionRow &r : std::as_const(m_rows)) {
@@ -265,7 +265,7 @@ void OptionTable::SetOpt(int mode, int pageTag, QWidget *window, ini::Document *
                 target->setValue(r.section, r.key, r.value);
         }
         break;
-    case 5:
+    case ToolPanelsToValues:
         if (!window)
             break;
         for (int r = 0; r < m_rows.size(); ++r) {

@@ -66,10 +66,14 @@ public:
     void registerControl(Window w, const QString &name, QWidget *control);
     QWidget *control(int row) const;
 
-    // Transfers between rows and controls:
-    // 0 values to controls; 1 defaults to controls for rows whose page is the
-    // number pageTag; 2 controls to values; 4 every stored row into target;
-    // 5 controls to values for rows of tool panels present on window.
+    // Transfers between rows and controls.
+    enum SetOptMode : int {
+        ValuesToControls = 0,
+        DefaultsToPage = 1,     // defaults to the controls of rows whose page is the number pageTag
+        ControlsToValues = 2,
+        StoreAll = 4,           // every stored row into target
+        ToolPanelsToValues = 5, // controls to values for rows of tool panels present on window
+    };
     void SetOpt(int mode, int pageTag = -1, QWidget *window = nullptr, ini::Document *target = nullptr);
 
     // The rows of the editor font (face, size, style bits) shown on the

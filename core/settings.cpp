@@ -367,7 +367,7 @@ void Settings::writeAll(ProfileFile &cfg)
     cfg.writeBool("Scripts", "Align", o.OKB(OptScriptAlign));
 
     // Finally every stored row with its current text.
-    m_options.SetOpt(4, -1, nullptr, &cfg.document());
+    m_options.SetOpt(OptionTable::StoreAll, -1, nullptr, &cfg.document());
 }
 
 bool Settings::save()

@@ -1,8 +1,6 @@
 #include "editing/behaviours.h"
 
 #include "editing/completionpopup.h"
-#include "editing/editinghub.h"
-#include "editing/typingaids.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -27,7 +25,7 @@ Qt::KeyboardModifiers plainModifiers(const QKeyEvent *k)
 class TargetBehaviour : public EditorBehaviour
 {
 public:
-    TargetBehaviour(EditingHub *hub, QsciScintilla *ed, bool cell) : EditorBehaviour(Target, hub, ed, cell) {}
+    TargetBehaviour(BehaviourHost *hub, QsciScintilla *ed, bool cell) : EditorBehaviour(Target, hub, ed, cell) {}
 
 protected:
     bool wantsKey(const QKeyEvent *k) const override { return k->key() == Qt::Key_Backtab; }
@@ -45,10 +43,10 @@ protected:
 class LastEditBehaviour : public EditorBehaviour
 {
 public:
-    LastEditBehaviour(EditingHub *hub, QsciScintilla *ed, bool cell) : EditorBehaviour(LastEdit, hub, ed, cell)
+    LastEditBehaviour(BehaviourHost *hub, QsciScintilla *ed, bool cell) : EditorBehaviour(LastEdit, hub, ed, cell)
     {
         connect(ed, &QsciScintilla::textChanged, this, [this] {
-            if (m_hub && m_hub->isOn(LastEdit))
+            if (m_hostObject && m_hub->isOn(LastEdit))
                 m_hub->editorChanged(m_ed);
         });
     }
@@ -59,7 +57,7 @@ public:
 class PostEditKeyBehaviour : public EditorBehaviour
 {
 public:
-    PostEditKeyBehaviour(EditingHub *hub, QsciScintilla *ed, bool cell) : EditorBehaviour(PostEditKey, hub, ed, cell)
+    PostEditKeyBehaviour(BehaviourHost *hub, QsciScintilla *ed, bool cell) : EditorBehaviour(PostEditKey, hub, ed, cell)
     {
         ed->viewport()->installEventFilter(this);
     }
@@ -91,7 +89,7 @@ protected:
 class AbbreviationBehaviour : public EditorBehaviour
 {
 public:
-    AbbreviationBehaviour(EditingHub *hub, QsciScintilla *ed, bool cell) : EditorBehaviour(Abbreviations, hub, ed, cell) {}
+    AbbreviationBehaviour(BehaviourHost *hub, QsciScintilla *ed, bool cell) : EditorBehaviour(Abbreviations, hub, ed, cell) {}
 
 protected:
     bool wantsKey(const QKeyEvent *k) const override
@@ -114,7 +112,7 @@ protected:
         if (CompletionPopup *popup = completionPopupOf(m_ed); popup && popup->isOpen())
             return;
         autoExpandAtCaret(m_ed, k->key(), m_hub->abbreviations(), m_hub->autoReplace(), m_hub->autoReplaceChar(),
-                          m_hub->core().kijeloltKod());
+                          m_hub->KijeloltKod());
     }
 };
 
@@ -124,7 +122,7 @@ protected:
 class CompletionBehaviour : public EditorBehaviour
 {
 public:
-    CompletionBehaviour(EditingHub *hub, QsciScintilla *ed, bool cell)
+    CompletionBehaviour(BehaviourHost *hub, QsciScintilla *ed, bool cell)
         : EditorBehaviour(Completion, hub, ed, cell)
         , popup(new CompletionPopup(ed))
     {
@@ -170,8 +168,9 @@ protected:
 
 } // namespace
 
-EditorBehaviour::EditorBehaviour(Kind kind, EditingHub *hub, QsciScintilla *ed, bool cellEditor)
+EditorBehaviour::EditorBehaviour(Kind kind, BehaviourHost *hub, QsciScintilla *ed, bool cellEditor)
     : QObject(ed)
+    , m_hostObject(hub->hostObject())
     , m_hub(hub)
     , m_ed(ed)
     , m_cell(cellEditor)
@@ -195,7 +194,7 @@ EditorBehaviour *EditorBehaviour::of(const QsciScintilla *ed, Kind kind)
 
 bool EditorBehaviour::active() const
 {
-    if (!m_hub || !m_hub->isOn(m_kind))
+    if (!m_hostObject || !m_hub->isOn(m_kind))
         return false;
     return m_kind == Target || m_kind == LastEdit || m_hub->aidsActive(m_ed, m_cell);
 }
@@ -222,7 +221,7 @@ bool EditorBehaviour::eventFilter(QObject *o, QEvent *e)
     return false;
 }
 
-void attachBehaviours(EditingHub *hub, QsciScintilla *ed, bool cellEditor)
+void attachBehaviours(BehaviourHost *hub, QsciScintilla *ed, bool cellEditor)
 {
     if (!ed || EditorBehaviour::of(ed, EditorBehaviour::Target))
         return;

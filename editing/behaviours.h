@@ -3,8 +3,12 @@
 // children of the editor, watch its events and ask the editing hub for the
 // shared state (lists, switches, insertion core).  Each can be switched off
 // through the hub.
+#include "editing/abbrev.h"
+#include "editing/typingaids.h"
+
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
 
 class QKeyEvent;
 class QsciScintilla;
@@ -12,7 +16,7 @@ class QsciScintilla;
 namespace kalamo {
 
 class CompletionPopup;
-class EditingHub;
+class BehaviourHost;
 
 class EditorBehaviour : public QObject
 {
@@ -27,7 +31,7 @@ public:
         KindCount
     };
 
-    EditorBehaviour(Kind kind, EditingHub *hub, QsciScintilla *ed, bool cellEditor);
+    EditorBehaviour(Kind kind, BehaviourHost *host, QsciScintilla *ed, bool cellEditor);
     Kind kind() const { return m_kind; }
     QsciScintilla *editor() const { return m_ed; }
 
@@ -48,7 +52,8 @@ protected:
     virtual void focusIn() {}
     virtual void focusOut() {}
 
-    QPointer<EditingHub> m_hub;
+    QPointer<QObject> m_hostObject;
+    BehaviourHost *m_hub;
     QsciScintilla *m_ed;
     bool m_cell;
 
@@ -56,8 +61,32 @@ private:
     Kind m_kind;
 };
 
+// What the behaviours share and report: the editing hub.
+class BehaviourHost
+{
+public:
+    virtual ~BehaviourHost() = default;
+    // The host as an object (the behaviours stop when it is gone).
+    virtual QObject *hostObject() = 0;
+    virtual bool isOn(EditorBehaviour::Kind kind) const = 0;
+    virtual bool aidsActive(QsciScintilla *ed, bool cellEditor) const = 0;
+    virtual const QStringList &insertList() const = 0;
+    virtual const AbbreviationList &abbreviations() const = 0;
+    virtual bool popupAfterLt() const = 0;
+    virtual bool autoReplace() const = 0;
+    virtual QString autoReplaceChar() const = 0;
+    virtual HotKeyChoice hotKeyChoice() const = 0;
+    // The selected text of the insertion target.
+    virtual QString KijeloltKod() const = 0;
+    virtual void editorFocused(QsciScintilla *ed, bool cellEditor) = 0;
+    virtual void editorChanged(QsciScintilla *ed) = 0;
+    virtual void switchTarget() = 0;
+    virtual void hotKey(QsciScintilla *ed, bool cellEditor, Qt::KeyboardModifiers modifiers) = 0;
+    virtual void doubleClick(QsciScintilla *ed) = 0;
+};
+
 // Attaches every behaviour to an editor (once).
-void attachBehaviours(EditingHub *hub, QsciScintilla *ed, bool cellEditor);
+void attachBehaviours(BehaviourHost *host, QsciScintilla *ed, bool cellEditor);
 // The insert-list pop-up of an editor with the completion behaviour.
 CompletionPopup *completionPopupOf(const QsciScintilla *ed);
 

@@ -34,7 +34,7 @@ QString formatCommandTemplate(const QString &action, int *back);
 // document as its target, post-editing, the two lists, the switches of the
 // per-editor behaviours and the last edited place.  It declares and connects
 // the markup commands.
-class EditingHub : public QObject
+class EditingHub : public QObject, public BehaviourHost
 {
     Q_OBJECT
 public:
@@ -55,7 +55,7 @@ public:
     // Entry points of markup insertion (see InsertionCore).
     void Beszur(const QString &text, int back) { m_core.beszur(text, back); }
     void KodBeszur(const QString &text, int back) { m_core.kodBeszur(text, back); }
-    QString KijeloltKod() const { return m_core.kijeloltKod(); }
+    QString KijeloltKod() const override { return m_core.kijeloltKod(); }
     void KodKijelol(int start, int length) { m_core.kodKijelol(start, length); }
     void Focus() { m_core.focus(); }
     // Post-edits the selection of the insertion target (tag attribute editing).
@@ -71,7 +71,7 @@ public:
     // The insert-list pop-up of an editor the behaviours are attached to.
     CompletionPopup *popupOf(QsciScintilla *ed) const;
     // The switch of one kind of behaviour (all on by default).
-    bool isOn(EditorBehaviour::Kind kind) const { return m_on[kind]; }
+    bool isOn(EditorBehaviour::Kind kind) const override { return m_on[kind]; }
     void setOn(EditorBehaviour::Kind kind, bool on) { m_on[kind] = on; }
 
     // Lists.
@@ -79,23 +79,23 @@ public:
     void loadAbbreviations();
     // Reloads list 1 (the insert list) or list 2 (the abbreviation list).
     void SynBetolt(int list);
-    const QStringList &insertList() const { return m_insertList; }
-    const AbbreviationList &abbreviations() const { return m_abbrevs; }
+    const QStringList &insertList() const override { return m_insertList; }
+    const AbbreviationList &abbreviations() const override { return m_abbrevs; }
     void setAbbreviations(const AbbreviationList &l) { m_abbrevs = l; }
     // The current template set (upper case); its abbreviations are Patterns/<set>.cde.
     void setTemplateSet(const QString &set) { m_templateSet = set; }
     QString templateSet() const { return m_templateSet; }
 
     // Settings of the typing aids.
-    HotKeyChoice hotKeyChoice() const { return m_hotKey; }
+    HotKeyChoice hotKeyChoice() const override { return m_hotKey; }
     void setHotKeyChoice(HotKeyChoice c) { m_hotKey = c; }
     // The pop-up after "<" (the left panel's check box; program option byte 15 until set).
-    bool popupAfterLt() const;
+    bool popupAfterLt() const override;
     void setPopupAfterLt(bool on) { m_popupAfterLt = on; }
-    bool autoReplace() const;
-    QString autoReplaceChar() const;
+    bool autoReplace() const override;
+    QString autoReplaceChar() const override;
     // The typing aids work in HTML documents and in the cell editor.
-    bool aidsActive(QsciScintilla *ed, bool cellEditor) const;
+    bool aidsActive(QsciScintilla *ed, bool cellEditor) const override;
 
     // Last edited place: identity of the editor and caret character index.
     QString lastEditedPath() const { return m_lastPath; }
@@ -108,11 +108,12 @@ public:
     void documentSaved(const QString &path);
 
     // What the behaviours report.
-    void editorFocused(QsciScintilla *ed, bool cellEditor);
-    void editorChanged(QsciScintilla *ed);
-    void switchTarget();
-    void hotKey(QsciScintilla *ed, bool cellEditor, Qt::KeyboardModifiers modifiers);
-    void doubleClick(QsciScintilla *ed);
+    QObject *hostObject() override { return this; }
+    void editorFocused(QsciScintilla *ed, bool cellEditor) override;
+    void editorChanged(QsciScintilla *ed) override;
+    void switchTarget() override;
+    void hotKey(QsciScintilla *ed, bool cellEditor, Qt::KeyboardModifiers modifiers) override;
+    void doubleClick(QsciScintilla *ed) override;
 
 signals:
     // The abbreviation list was read again from its file (the keyword grid
