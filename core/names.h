@@ -98,6 +98,26 @@ enum EgyLine : int {
     EgyStyleCheck = 193,      // "Stílus ellenőrzés"
     EgyHtmlCheck = 196,       // "HTML ellenőrzés"
     EgyOnlineHelp = 214,
+    // Captions of the element dialogs.
+    EgyFontCaption = 56,      // "Formázott szöveg készítése"
+    EgyFontModify = 57,
+    EgyImageCaption = 41,     // "Kép beszúrása"
+    EgyImageModify = 58,
+    EgyLinkCaption = 42,      // "Hivatkozás készítése"
+    EgyLinkModify = 59,
+    EgyAnchorRename = 60,     // "Horgonynév megváltoztatása"
+    EgyAnchorLinkModify = 61, // "A horgony címének megváltoztatása"
+    EgyLineCaption = 43,      // "Vonal beszúrása"
+    EgyLineModify = 62,
+    EgyMarqueeCaption = 44,
+    EgyMarqueeModify = 63,
+    EgyEmailCaption = 45,     // "E-mail hivatkozás elhelyezése"
+    EgyEmailModify = 64,
+    EgyAnchorCaption = 46,    // "Horgony elhelyezése"
+    EgyJumpCaption = 47,      // "Horgonyra ugrás"
+    EgyBlinkCaption = 48,
+    EgyBodyModify = 50,       // "Dokumentumtörzs beállításainak módosítása"
+    EgyNewWebSite = 100,      // "Új webhely készítése"
     EgyManageReopen = 215,
 };
 
@@ -111,6 +131,10 @@ enum MesLine : int {
     MesSaveFailed = 23,       // "Nem sikerült a következő állomány(ok) mentése:"
     MesComponentFile = 24,
     MesLoading = 25,          // "%s betöltése..."
+    MesNotFoundAt = 26,       // "Az állomány(ok) nem található(ak) a következő helyen:"
+    MesNeedWebSite = 12,      // "A művelet előtt létre kell hoznod egy webhelyet."
+    MesUnderDevelopment = 33, // "Fejlesztés alatt."
+    MesNoHelp = 55,           // "Elnézését kérjük, de az aktuális ablakról nem érhető el leírás.%s..."
     MesAlreadyOpen = 30,
     MesSaveChanges = 38,
     MesReadOnlyFile = 43,
