@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the editor and its tests need, only when missing.
 set -euo pipefail
+# qt6-translations-l10n: the standard dialogs in Hungarian; breeze-icon-theme and libqt6svg6: the icons.
 pkgs=(cmake ninja-build g++ ccache pkg-config qt6-base-dev qt6-base-dev-tools libqscintilla2-qt6-dev
+      qt6-translations-l10n breeze-icon-theme libqt6svg6
       qt6-webengine-dev libzip-dev libsodium-dev libcurl4-openssl-dev libhunspell-dev hunspell-hu
       hunspell-en-us libgl-dev libxkbcommon-dev libbenchmark-dev xvfb xauth xdotool x11-utils x11-xserver-utils libxcb1-dev
       imagemagick clang libclang-rt-14-dev python3 python3-pyftpdlib zip unzip e2fsprogs)
