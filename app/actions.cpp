@@ -25,7 +25,7 @@ const QList<ActionDef> &documentActionDefs()
         {"mi_copy", "Másolás", "Ctrl+C", "A kijelölt szöveg másolása a vágólapra", 2, false, "mnuEdit"},
         {"mi_paste", "Beillesztés", "Ctrl+V", "A vágólap tartalmának beillesztése", 2, false, "mnuEdit"},
         {"mi_selectall", "Mindent kijelöl", "Ctrl+A", "A dokumentum teljes szövegének kijelölése", 2, false, "mnuEdit"},
-        {"mi_readonly", "Csak olvasható", "", "A dokumentum írásvédetté tétele, illetve a védelem feloldása", 2, true, "-mnuEdit"},
+        {"mi_readonly", "Írásvédett", "", "A dokumentum írásvédetté tétele, illetve a védelem feloldása", 2, true, "-mnuEdit"},
         {"aWordWrap", "Hosszú sorok tördelése", "", "A hosszú sorok tördelése az ablak szélességében", 2, true, "mnuEdit"},
         // View
         {"mi_tabvisible", "Fülek", "", "A dokumentumfülek megjelenítése, illetve elrejtése", 2, true, "mnuView"},
@@ -47,6 +47,10 @@ const QList<MenuDef> &menuDefs()
         {"mnuFormat/mnuFontSmaller", "Kisebb betűméret"},
         {"mnuFormat/mnuAlign", "Igazítás"},
         {"mnuInsert/mnuAccents", "Ékezetes betűk"},
+        {"mnuEdit/mnuText", "Szövegkezelés"},
+        {"mnuEdit/mnuSelect", "Szöveg kijelölés"},
+        {"mnuTools/mnuCheck", "Ellenőrzés"},
+        {"mnuTools/mnuConvert", "Konvertálás"},
         {"mnuInsert/mnuDate", "Dátum és idő"},
         {"mnuView/pHigh", "HTML      "},
     };

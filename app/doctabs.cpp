@@ -35,9 +35,11 @@ void TfrmMain::ToolFalse(int level)
     // The edit commands lose their state here: the next status update sets it again.
     m_statusDirty = true;
     m_actions->enableUpTo(level, {QStringLiteral("mi_htmledit")});
+    // A tab without a document (a browser, a tool page) closes like any other.
     if (m_docs->count() > 0 && !m_docs->active()) {
         act(QStringLiteral("mi_close"))->setEnabled(true);
         act(QStringLiteral("mi_closeall"))->setEnabled(true);
+        act(QStringLiteral("mi_closeall2"))->setEnabled(m_docs->count() > 1);
     }
     if (level == LevelAlways)
         act(QStringLiteral("mi_saveas"))->setEnabled(false);
@@ -90,6 +92,9 @@ void TfrmMain::updateStatus()
     act(QStringLiteral("mi_save"))->setEnabled(now.modified && !now.readOnly);
     act(QStringLiteral("mi_cut"))->setEnabled(now.selection && !now.readOnly);
     act(QStringLiteral("mi_copy"))->setEnabled(now.selection);
+    // The text transforms of the selection go with Copy.
+    for (const char *n : {"mi_upper", "mi_lower", "mi_capital", "mi_stringurl", "mi_stringurlback"})
+        act(QString::fromLatin1(n))->setEnabled(now.selection);
     act(QStringLiteral("mi_undo"))->setEnabled(now.undo);
     act(QStringLiteral("mi_redo"))->setEnabled(now.redo);
     act(QStringLiteral("mi_readonly"))->setChecked(now.readOnly);

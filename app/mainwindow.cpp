@@ -116,6 +116,7 @@ void TfrmMain::FormCreate()
     KonyvtarVizsgal(QStringLiteral("Patterns"));
     KonyvtarVizsgal(QStringLiteral("Projects"));
     applySettings();
+    m_actions->add(transformActionDefs());
     if (QFile::exists(ProgramDir::file(QStringLiteral("test.mod"))))
         showOptionTableView();
 }

@@ -161,13 +161,15 @@ bool WebTab::loadAndWait(const QUrl &url, int timeoutSeconds)
     return ok;
 }
 
-bool WebTab::submitFragment(const QString &source, int timeoutSeconds)
+bool WebTab::submitFragment(const QString &source, int timeoutSeconds, const QString &field)
 {
-    const QString arg = QString::fromUtf8(QJsonDocument(QJsonArray{source}).toJson(QJsonDocument::Compact));
+    // The source and the field name travel as JSON strings, never as script.
+    const QString arg = QString::fromUtf8(QJsonDocument(QJsonArray{source, field}).toJson(QJsonDocument::Compact));
     const QString js = QStringLiteral(
-        "(function(src){var f=document.forms[0];if(!f)return false;"
-        "var e=f.elements['fragment'];if(!e)return false;e.value=src;f.submit();return true;})(")
-        + arg + QStringLiteral("[0])");
+        "(function(a){var src=a[0],name=a[1];for(var i=0;i<document.forms.length;++i){"
+        "var f=document.forms[i];var e=f.elements[name];if(e){e.value=src;f.submit();return true;}}"
+        "return false;})(")
+        + arg + QStringLiteral(")");
     QEventLoop loop;
     bool done = false;
     bool result = false;
@@ -205,6 +207,18 @@ WebPages::WebPages(DocumentManager &docs, ActionTable &actions, QObject *parent)
 {
     setObjectName(QStringLiteral("webPages"));
     connect(actions.act("mi_openbrowser"), &QAction::triggered, this, [this] { OldaltNyit(QStringLiteral("|")); });
+    // The HTML check sends the selection (or the document) to the HTML
+    // validator, the style-sheet check to the style-sheet validator's text input.
+    for (const auto &[name, page] : {std::pair{"mi_htmlcontrol", 12u}, std::pair{"mi_csscontrol", 10u}}) {
+        QAction *a = actions.act(name);
+        connect(a, &QAction::triggered, this, [this, a, page] {
+            if (!m_docs.active()) {
+                MsgBox::error(mes(MesFailed) + QStringLiteral("\r\n") + a->text().remove(QLatin1Char('&')));
+                return;
+            }
+            OldaltNyit(externalPageAddress(page));
+        });
+    }
 }
 
 int WebPages::OldaltNyit(const QString &addressIn, const QString &mode)
@@ -228,11 +242,15 @@ int WebPages::OldaltNyit(const QString &addressIn, const QString &mode)
         display = egy(EgyWizards);
     else if (local == ProgramDir::file(QStringLiteral("Data/readme.html")))
         display = egy(EgyAbout);
+    // The validators' input pages get the source in their form: the HTML
+    // validator in its field "fragment", the style-sheet validator in "text".
     bool htmlValidator = false;
+    QString inputField;
     for (unsigned page : {10u, 11u, 12u}) {
         const QString prefix = externalPageAddress(page);
         if (!prefix.isEmpty() && address.startsWith(prefix)) {
             htmlValidator = page == 12;
+            inputField = page == 12 ? QStringLiteral("fragment") : page == 10 ? QStringLiteral("text") : QString();
             const QString docName = m_docs.active() ? QFileInfo(m_docs.active()->identity()).fileName() : QString();
             display = QLatin1Char('<') + egy(htmlValidator ? EgyHtmlCheck : EgyStyleCheck) + QStringLiteral("> (") + docName
                 + QLatin1Char(')');
@@ -246,8 +264,8 @@ int WebPages::OldaltNyit(const QString &addressIn, const QString &mode)
         if (tab && tab->displayName() == display) {
             m_docs.activate(i);
             if (mode != QLatin1String("2")) {
-                if (htmlValidator) {
-                    if (!tab->loadAndWait(QUrl(address), timeout) || !tab->submitFragment(source, timeout))
+                if (!inputField.isEmpty()) {
+                    if (!tab->loadAndWait(QUrl(address), timeout) || !tab->submitFragment(source, timeout, inputField))
                         MsgBox::error(mes(MesFailed));
                 } else {
                     tab->navigate(address);
@@ -265,8 +283,8 @@ int WebPages::OldaltNyit(const QString &addressIn, const QString &mode)
     else if (!real || caption.isEmpty())
         caption = display.isEmpty() ? m_actions.act("mi_openbrowser")->text().remove(QLatin1Char('&')) : display;
     const int idx = m_docs.addPage(tab, caption);
-    if (htmlValidator) {
-        if (!tab->loadAndWait(QUrl(address), timeout) || !tab->submitFragment(source, timeout))
+    if (!inputField.isEmpty()) {
+        if (!tab->loadAndWait(QUrl(address), timeout) || !tab->submitFragment(source, timeout, inputField))
             MsgBox::error(mes(MesFailed));
     } else if (!address.isEmpty()) {
         tab->navigate(address);

@@ -35,7 +35,7 @@ public:
     bool loadAndWait(const QUrl &url, int timeoutSeconds);
     // Puts `source` into the element "fragment" of the page's first form and
     // submits it; false when the page has no such form.
-    bool submitFragment(const QString &source, int timeoutSeconds);
+    bool submitFragment(const QString &source, int timeoutSeconds, const QString &field = QStringLiteral("fragment"));
 
     // Link from an address to the tab caption: the host part, or empty.
     static QString hostPart(const QString &address);

@@ -52,6 +52,7 @@ void EditingHub::connectActions()
 {
     auto act = [this](const QString &name) { return m_actions.act(name); };
     connectCharacterCommands(*this);
+    connectTransformCommands();
 
     for (const FormatCommand &c : kFormatCommands) {
         const QString text = QString::fromUtf8(c.text);

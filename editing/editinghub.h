@@ -24,8 +24,9 @@ class PostEditor;
 struct ActionDef;
 
 // The markup commands (formatting, headings, font steps, characters,
-// colours, dates, file insertion).
+// colours, dates, file insertion) and the text transforms.
 const QList<ActionDef> &editingActionDefs();
+const QList<ActionDef> &transformActionDefs();
 // The template and back count of a formatting command (empty when `action`
 // is not one).
 QString formatCommandTemplate(const QString &action, int *back);
@@ -48,8 +49,8 @@ public:
     ActionTable &actions() { return m_actions; }
     QWidget *window() const { return m_window; }
 
-    // Connects the markup commands of the action table (once, after the
-    // commands were added).
+    // Connects the markup commands and the text transforms of the action
+    // table (once, after the commands were added).
     void connectActions();
 
     // Entry points of markup insertion (see InsertionCore).
@@ -135,6 +136,9 @@ private:
     QString m_templateSet;
     HotKeyChoice m_hotKey = HotKeyChoice::ShiftCtrl5;
     std::optional<bool> m_popupAfterLt;
+    int m_selectionMode = 0;
+
+    void connectTransformCommands();
     QString m_lastPath;
     long m_lastIndex = -1;
 };
