@@ -90,6 +90,7 @@ void TfrmMain::FormCreate()
     m_actions->add(fileActionDefs());
     m_actions->add(highlightActionDefs());
     m_actions->add(editingActionDefs());
+    m_actions->add(transformActionDefs());
 
     m_display = new EditorDisplay(this);
     m_docs = new DocumentManager(*m_display, this);
@@ -116,7 +117,6 @@ void TfrmMain::FormCreate()
     KonyvtarVizsgal(QStringLiteral("Patterns"));
     KonyvtarVizsgal(QStringLiteral("Projects"));
     applySettings();
-    m_actions->add(transformActionDefs());
     if (QFile::exists(ProgramDir::file(QStringLiteral("test.mod"))))
         showOptionTableView();
 }
