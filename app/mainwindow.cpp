@@ -18,6 +18,7 @@
 #include "core/msgbox.h"
 #include "core/names.h"
 #include "core/settings.h"
+#include "dialogs/dialogcommands.h"
 #include "dialogs/propertiesdialog.h"
 #include "editing/characters.h"
 #include "editing/editinghub.h"
@@ -90,6 +91,7 @@ void TfrmMain::FormCreate()
     m_actions->add(fileActionDefs());
     m_actions->add(highlightActionDefs());
     m_actions->add(editingActionDefs());
+    m_actions->add(dialogActionDefs());
     m_actions->add(transformActionDefs());
 
     m_display = new EditorDisplay(this);
@@ -107,6 +109,7 @@ void TfrmMain::FormCreate()
     m_highlightMenu = new HighlightMenu(*m_actions, *m_display, *m_docs, this);
     m_web = new WebPages(*m_docs, *m_actions, this);
     connectPropertiesCommand(*m_actions, *m_docs);
+    connectDialogCommands(*m_actions, *m_docs, *m_editing, this);
     for (const char *name : {"mnuDate", "mnuInsert"})
         if (QMenu *m = findChild<QMenu *>(QString::fromLatin1(name)))
             connect(m, &QMenu::aboutToShow, this, [this] { refreshDateCaptions(*m_actions); });

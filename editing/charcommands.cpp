@@ -124,9 +124,7 @@ void connectCharacterCommands(EditingHub &hub)
                          });
     }
     // The special-character table and the accent conversion open panels of
-    // the dialog host; they stay disabled until it exists.
-    hub.actions().act(QStringLiteral("aKarakter"))->setEnabled(false);
-    hub.actions().act(QStringLiteral("mi_specchars"))->setEnabled(false);
+    // the dialog host: the dialogs area connects them.
 
     QObject::connect(hub.actions().act(QStringLiteral("mi_color")), &QAction::triggered, &hub,
                      [&hub] { Szinek(hub, QString(), nullptr); });

@@ -168,32 +168,47 @@ QString statusTextOf(const QString &onmouseover)
     return onmouseover.mid(from, end - from);
 }
 
+QStringList recognisedAttributeNames(const QString &tag)
+{
+    const QString t = tag.toLower();
+    if (t == QLatin1String("font"))
+        return {QStringLiteral("face"), QStringLiteral("size"), QStringLiteral("color")};
+    if (t == QLatin1String("img"))
+        return {QStringLiteral("name"), QStringLiteral("src"), QStringLiteral("width"), QStringLiteral("height"),
+                QStringLiteral("border"), QStringLiteral("alt"), QStringLiteral("title")};
+    if (t == QLatin1String("a"))
+        return {QStringLiteral("href"), QStringLiteral("status"), QStringLiteral("target"), QStringLiteral("name")};
+    if (t == QLatin1String("hr"))
+        return {QStringLiteral("align"), QStringLiteral("size"), QStringLiteral("width"), QStringLiteral("color"),
+                QStringLiteral("noshade")};
+    if (t == QLatin1String("marquee"))
+        return {QStringLiteral("direction"), QStringLiteral("behavior"), QStringLiteral("scrolldelay"),
+                QStringLiteral("scrollamount"), QStringLiteral("width"), QStringLiteral("height")};
+    if (t == QLatin1String("body"))
+        // Whole names only, so "vlink" and "alink" never stand in for "link".
+        return {QStringLiteral("bgcolor"), QStringLiteral("text"), QStringLiteral("link"), QStringLiteral("vlink"),
+                QStringLiteral("alink"), QStringLiteral("background"), QStringLiteral("leftmargin"),
+                QStringLiteral("rightmargin"), QStringLiteral("topmargin"), QStringLiteral("bottommargin"),
+                QStringLiteral("onload"), QStringLiteral("bgproperties")};
+    return {};
+}
+
 QStringList recogniseTag(const QString &text, qsizetype index, const QString &tag, QStringList *known)
 {
     const QString t = tag.toLower();
-    auto read = [&](const char *name) { return Tulaj(text, index, QString::fromLatin1(name), known); };
+    auto read = [&](const QString &name) { return Tulaj(text, index, name, known); };
     QStringList v;
     if (t == QLatin1String("font")) {
-        v << read("face") << read("size");
-        QString colour = read("color");
+        v << read(QStringLiteral("face")) << read(QStringLiteral("size"));
+        QString colour = read(QStringLiteral("color"));
         if (colour.startsWith(QLatin1Char('#')))
             colour.remove(0, 1);
         v << colour;
-    } else if (t == QLatin1String("img")) {
-        for (const char *n : {"name", "src", "width", "height", "border", "alt", "title"})
-            v << read(n);
     } else if (t == QLatin1String("a")) {
-        v << read("href") << statusTextOf(read("onmouseover")) << read("target") << read("name");
-    } else if (t == QLatin1String("hr")) {
-        for (const char *n : {"align", "size", "width", "color", "noshade"})
-            v << read(n);
-    } else if (t == QLatin1String("marquee")) {
-        for (const char *n : {"direction", "behavior", "scrolldelay", "scrollamount", "width", "height"})
-            v << read(n);
-    } else if (t == QLatin1String("body")) {
-        // Whole names only, so "vlink" and "alink" never stand in for "link".
-        for (const char *n : {"bgcolor", "text", "link", "vlink", "alink", "background", "leftmargin",
-                              "rightmargin", "topmargin", "bottommargin", "onload", "bgproperties"})
+        v << read(QStringLiteral("href")) << statusTextOf(read(QStringLiteral("onmouseover")))
+          << read(QStringLiteral("target")) << read(QStringLiteral("name"));
+    } else {
+        for (const QString &n : recognisedAttributeNames(t))
             v << read(n);
     }
     return v;

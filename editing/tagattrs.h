@@ -41,6 +41,11 @@ QString Tulaj(const QString &text, qsizetype index, const QString &name, QString
 // marquee, body.  `index` is the first character of the tag name in `text`.
 QStringList recogniseTag(const QString &text, qsizetype index, const QString &tag, QStringList *known);
 
+// The names of the recognised values of a tag, in their fixed order (for
+// "a" the second value is the status-bar text, named "status"); empty for
+// a tag without an element command.
+QStringList recognisedAttributeNames(const QString &tag);
+
 // The status-bar text of a link from its onmouseover value: what follows
 // "status=" and its opening quote, up to the next quote.
 QString statusTextOf(const QString &onmouseover);

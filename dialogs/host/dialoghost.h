@@ -1,0 +1,147 @@
+#pragma once
+#include <QDialog>
+#include <QHash>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+class QStackedWidget;
+class QTimer;
+
+namespace kalamo {
+
+class ActionTable;
+class DocumentManager;
+class EditingHub;
+class HostPanel;
+class InsertionCore;
+class LocalHelpWindow;
+
+// The dialog host: one modal window that shows exactly one panel at a time.
+// It owns opening, the preparation of every showing (FormShow), the close
+// sequence (FormClose, Bezar), the keyboard of every panel and the help.
+// Panels are made on first use from the panel table (panelregistry.cpp).
+class TfBeker : public QDialog
+{
+    Q_OBJECT
+public:
+    TfBeker(DocumentManager &docs, EditingHub &editing, ActionTable &actions, QWidget *mainWindow);
+    ~TfBeker() override;
+
+    DocumentManager &documents() const { return m_docs; }
+    EditingHub &editing() const { return m_editing; }
+    InsertionCore &core() const;
+    ActionTable &actions() const { return m_actions; }
+    QWidget *mainWindow() const { return m_main; }
+
+    // The panel of that name, made on first use; none for a name the panel
+    // table does not know.
+    HostPanel *panel(const QString &name);
+    template<typename T>
+    T *panelAs(const QString &name)
+    {
+        return qobject_cast<T *>(panel(name));
+    }
+    // The panel shown now (or prepared for the next showing).
+    HostPanel *visiblePanel() const { return m_visible; }
+    bool isShowing() const { return m_inModal; }
+
+    // Opening, main window side: makes the panel the visible one, sets the
+    // caption, the size and the help section (a negative section keeps the
+    // panel's own).  A panel not built yet shows "Fejlesztés alatt." and
+    // gives none.
+    HostPanel *open(const QString &name, const QString &caption, int helpSection = -1);
+    // Shows the host modally with the visible panel: FormShow, the user's
+    // work, FormClose.  Returns after the host closed.
+    void showModal();
+    // The wizards' opening: the panel's web-site list is filled from the
+    // sub-folders of <program>/Projects by a search that runs between
+    // events; with none the "no web site yet" message and the new web site
+    // dialog follow, otherwise the host is shown.
+    void openWizard(const QString &name, const QString &caption, int helpSection = -1);
+    bool searchRunning() const;
+
+    // A panel's successful action: the host closes and `text` goes to the
+    // insertion core (KodBeszur) with the caret `back` characters before its
+    // end.  Also usable while the host is not shown (insert at once).
+    void closeWith(const QString &text, int back);
+    // Closes the host without inserting.
+    void closeHost();
+
+    // The close sequence's parts, callable on their own.
+    void FormShow();
+    void FormClose();
+    void Bezar();
+
+    // Required-field check: true when the control holds text; otherwise names
+    // the field by its label (lbl + the name from its fourth character on),
+    // focuses it and returns false.
+    bool Ures(QWidget *control);
+
+    // The help page of the visible panel's help section (see HelpAd).
+    QString HelpAd(int number) const;
+    // F1: the help window with the visible panel's help section.
+    void showHelp();
+    LocalHelpWindow *helpWindow() const { return m_help; }
+    // The maker's address in the help apology text.
+    QString feedbackAddress = QStringLiteral("htmlkalamo@example.hu");
+    // Program-wide help page number (each dialog sets it when it opens).
+    static int helpPage;
+
+    // The folder the host's file and picture dialogs start in.
+    QString initialFolder() const { return m_initialFolder; }
+    void setInitialFolder(const QString &folder) { m_initialFolder = folder; }
+
+    // A preview file the program itself wrote for the visible panel; it is
+    // deleted (by this full path, only if it still exists) when the host closes.
+    void addPreviewFile(const QString &path);
+    QStringList previewFiles() const { return m_previewFiles; }
+
+    // Tests: run instead of the modal event loop of showModal().
+    static std::function<void(TfBeker &)> modalRunner;
+
+signals:
+    // The host was shown (after FormShow) and closed (after FormClose).
+    void shown(const QString &panel);
+    void hidden(const QString &panel);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void moveEvent(QMoveEvent *e) override;
+
+private:
+    bool handleKey(QKeyEvent *e, QWidget *receiver);
+    void centreOverMain();
+    void keepInWorkArea();
+    void deletePreviewFiles();
+    void searchStep();
+    void searchFinished();
+
+    DocumentManager &m_docs;
+    EditingHub &m_editing;
+    ActionTable &m_actions;
+    QWidget *m_main;
+    QStackedWidget *m_stack;
+    QHash<QString, HostPanel *> m_panels;
+    HostPanel *m_visible = nullptr; // panels live as long as the host
+    LocalHelpWindow *m_help = nullptr;
+    bool m_inModal = false;
+    bool m_placing = false;
+    struct Insert
+    {
+        QString text;
+        int back = 0;
+    };
+    std::optional<Insert> m_pending;
+    QString m_initialFolder;
+    QStringList m_previewFiles;
+    // The wizards' folder search.
+    QTimer *m_search = nullptr;
+    QStringList m_searchQueue;
+    HostPanel *m_searchPanel = nullptr;
+};
+
+} // namespace kalamo

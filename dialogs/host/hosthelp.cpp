@@ -1,0 +1,189 @@
+#include "dialogs/host/hosthelp.h"
+
+#include "core/doccodec.h"
+#include "core/filechooser.h"
+#include "core/format.h"
+#include "core/highlight/colourscheme.h"
+#include "core/highlightconfig.h"
+#include "core/messages.h"
+#include "core/msgbox.h"
+#include "core/names.h"
+#include "core/settings.h"
+#include "editing/characters.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QTextBrowser>
+#include <QVBoxLayout>
+
+namespace kalamo {
+
+namespace {
+QString hex(const QColor &c, const QString &fallback)
+{
+    return c.isValid() ? QStringLiteral("#%1%2%3")
+                             .arg(c.red(), 2, 16, QLatin1Char('0'))
+                             .arg(c.green(), 2, 16, QLatin1Char('0'))
+                             .arg(c.blue(), 2, 16, QLatin1Char('0'))
+                             .toUpper()
+                       : fallback;
+}
+} // namespace
+
+HelpStyle editorHelpStyle(bool coloured)
+{
+    HelpStyle st;
+    st.coloured = coloured;
+    const Settings &s = Settings::instance();
+    st.background = hex(colourFromValue(s.editorBackground), st.background);
+    if (const auto fc = colourOfCode(s.options().OKS(OptFontColour)))
+        st.text = hex(*fc, st.text);
+    const ColourScheme scheme = schemeFromSettings(s.htmlHighlight);
+    st.term1 = hex(scheme[AttrReservedWord].foreground, st.term1);
+    st.term2 = hex(scheme[AttrValue].foreground, st.term2);
+    return st;
+}
+
+bool isHelpSectionStart(const QString &line, int *number)
+{
+    qsizetype i = 0;
+    while (i < line.size() && line.at(i) >= QLatin1Char('0') && line.at(i) <= QLatin1Char('9'))
+        ++i;
+    if (i == 0 || i >= line.size() || line.at(i) != QLatin1Char('.'))
+        return false;
+    if (number)
+        *number = line.left(i).toInt();
+    return true;
+}
+
+QString helpPage(const QStringList &table, int number, const QString &caption, const HelpStyle &style,
+                 const QString &feedbackAddress, bool *found)
+{
+    const QString want = QString::number(number);
+    QString body;
+    bool inSection = false;
+    bool emitted = false;
+    for (const QString &line : table) {
+        if (inSection) {
+            // A section ends where the next one begins, whatever its number.
+            if (isHelpSectionStart(line))
+                break;
+            body += line + QStringLiteral("<BR>");
+            continue;
+        }
+        const qsizetype dot = line.indexOf(QLatin1Char('.'));
+        if (dot > 0 && line.left(dot) == want && isHelpSectionStart(line)) {
+            inSection = true;
+            emitted = true;
+            body += QStringLiteral("<big>") + caption
+                + QStringLiteral("</big><hr width=\"100%\" height=\"3\" noside>");
+        }
+    }
+    if (found)
+        *found = emitted;
+    const QString heading = QStringLiteral("Összetevők");
+    QString css;
+    if (style.coloured) {
+        body.replace(QStringLiteral("<e>"), QStringLiteral("<f1>") + heading + QStringLiteral("</f1>"));
+        body.replace(QStringLiteral("<f1>"), QStringLiteral("<font class=\"tag1\">"));
+        body.replace(QStringLiteral("<f2>"), QStringLiteral("<font class=\"tag2\"> - "));
+        body.replace(QStringLiteral("</f1>"), QStringLiteral("</font>"));
+        body.replace(QStringLiteral("</f2>"), QStringLiteral("</font>"));
+        css = QStringLiteral("body{background-color:%1; color:%2; font-family:Arial; font-size:10pt} "
+                             ".tag1{color:%3} .tag2{color:%4}")
+                  .arg(style.background, style.text, style.term1, style.term2);
+    } else {
+        body.replace(QStringLiteral("<e>"), QStringLiteral("<b><i>") + heading + QStringLiteral("</i></b>"));
+        body.replace(QStringLiteral("<f1>"), QStringLiteral("<b><i>"));
+        body.replace(QStringLiteral("</f1>"), QStringLiteral("</i></b>"));
+        body.replace(QStringLiteral("<f2>"), QStringLiteral("<b> - "));
+        body.replace(QStringLiteral("</f2>"), QStringLiteral("</b>"));
+        css = QStringLiteral("body{font-family:Arial; font-size:10pt}");
+    }
+    if (!emitted)
+        body = fmt(mes(MesNoHelp), {QStringLiteral("<br><br>"), feedbackAddress});
+    return QStringLiteral("<html><head>")
+        + QStringLiteral("<META HTTP-EQUIV=\"Content-Type\" Content=\"text/html; Charset=iso-8859-2\">")
+        + QStringLiteral("<style>") + css + QStringLiteral("</style>") + QStringLiteral("</head><body>") + body
+        + QStringLiteral("</body></html>");
+}
+
+LocalHelpWindow::LocalHelpWindow(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmHelp"));
+    setWindowTitle(words(4)); // "Súgó"
+    m_view = new QTextBrowser(this);
+    m_view->setObjectName(QStringLiteral("wblocal"));
+    m_view->setOpenLinks(false);
+    m_colour = new QCheckBox(QStringLiteral("Sz&ínes súgó"), this);
+    m_colour->setObjectName(QStringLiteral("chk_helpcolor"));
+    m_onTop = new QCheckBox(QStringLiteral("Min&dig legfelül"), this);
+    m_onTop->setObjectName(QStringLiteral("chk_helpstay"));
+    m_save = new QPushButton(QStringLiteral("&Témakör mentése"), this);
+    m_save->setObjectName(QStringLiteral("btn_helpsave"));
+    auto *close = new QPushButton(words(WordsClose), this); // "Bezár"
+    close->setObjectName(QStringLiteral("btn_helpclose"));
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(m_colour);
+    buttons->addWidget(m_onTop);
+    buttons->addStretch();
+    buttons->addWidget(m_save);
+    buttons->addWidget(close);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_view);
+    layout->addLayout(buttons);
+    resize(520, 420);
+    connect(close, &QPushButton::clicked, this, &QDialog::close);
+    connect(m_save, &QPushButton::clicked, this, &LocalHelpWindow::savePage);
+    connect(m_colour, &QCheckBox::toggled, this, &LocalHelpWindow::styleChanged);
+    connect(m_onTop, &QCheckBox::toggled, this, [this](bool on) {
+        const bool visible = isVisible();
+        setWindowFlag(Qt::WindowStaysOnTopHint, on);
+        if (visible)
+            show();
+    });
+}
+
+void LocalHelpWindow::showPage(const QString &html, bool saveable)
+{
+    m_html = html;
+    m_view->setHtml(html);
+    m_save->setEnabled(saveable);
+}
+
+bool LocalHelpWindow::coloured() const
+{
+    return m_colour->isChecked();
+}
+
+bool LocalHelpWindow::saveEnabled() const
+{
+    return m_save->isEnabled();
+}
+
+void LocalHelpWindow::savePage()
+{
+    FileChooserRequest r;
+    r.save = true;
+    r.title = m_save->text().remove(QLatin1Char('&'));
+    r.filters = {fileFilter(egy(EgyWebDocument), QStringLiteral("*.html *.htm"))};
+    const std::optional<FileChoice> choice = chooseFiles(this, r);
+    if (!choice || choice->files.isEmpty())
+        return;
+    const QString path = choice->files.first();
+    // The page declares ISO-8859-2; it is written in that encoding.
+    QByteArray bytes;
+    for (const QChar c : std::as_const(m_html)) {
+        const int b = docUnicodeToSingleByte(DocEncoding::Iso8859_2, c.unicode());
+        bytes.append(b < 0 ? '?' : char(b));
+    }
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+        MsgBox::error(mes(MesFailed));
+}
+
+} // namespace kalamo

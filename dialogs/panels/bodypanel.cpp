@@ -1,0 +1,277 @@
+#include "dialogs/panels/bodypanel.h"
+
+#include "core/documentmanager.h"
+#include "core/filechooser.h"
+#include "core/format.h"
+#include "core/messages.h"
+#include "core/msgbox.h"
+#include "core/names.h"
+#include "core/settings.h"
+#include "dialogs/host/dialoghost.h"
+#include "dialogs/host/hostfields.h"
+#include "dialogs/panels/panelkit.h"
+#include "editing/characters.h"
+#include "varnel/varnel.h"
+
+#include <QButtonGroup>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace kalamo {
+
+namespace {
+QString withoutHash(const QString &c)
+{
+    return c.startsWith(QLatin1Char('#')) ? c.mid(1) : c;
+}
+} // namespace
+
+HostPanel *makeBodyPanel(TfBeker &host)
+{
+    return new BodyPanel(host);
+}
+
+BodyPanel::BodyPanel(TfBeker &host)
+    : HostPanel(host, QStringLiteral("pBody"))
+{
+    m_colours = new QGroupBox(QStringLiteral(" A dokumentumtörzs színértékeinek alapértékei "), this);
+    m_colours->setObjectName(QStringLiteral("grp_body_1"));
+    m_colourChoice = new QRadioButton(QStringLiteral("&Háttérszín:"), m_colours);
+    m_colourChoice->setObjectName(QStringLiteral("chk_newbgcolor"));
+    m_imageChoice = new QRadioButton(QStringLiteral("Háttér&kép:"), m_colours);
+    m_imageChoice->setObjectName(QStringLiteral("chk_newbg"));
+    auto *bgGroup = new QButtonGroup(this);
+    bgGroup->addButton(m_colourChoice);
+    bgGroup->addButton(m_imageChoice);
+    m_colourChoice->setChecked(true);
+    for (int i = 0; i < 5; ++i) {
+        m_c[i] = new ColourField(i + 2, m_colours);
+        m_c[i]->clear();
+    }
+    m_image = new QLineEdit(m_colours);
+    m_image->setObjectName(QStringLiteral("edt_newbg"));
+    auto *imageButton = new QPushButton(QStringLiteral("..."), m_colours);
+    imageButton->setObjectName(QStringLiteral("btn_newbg"));
+    imageButton->setToolTip(QStringLiteral("Háttérkép kiválasztása"));
+    m_fixed = new QRadioButton(QStringLiteral("&Fix"), m_colours);
+    m_fixed->setObjectName(QStringLiteral("chk_newbg2"));
+    m_scroll = new QRadioButton(QStringLiteral("&Görgő"), m_colours);
+    m_scroll->setObjectName(QStringLiteral("chk_newbg1"));
+    auto *fixGroup = new QButtonGroup(this);
+    fixGroup->addButton(m_fixed);
+    fixGroup->addButton(m_scroll);
+    m_scroll->setChecked(true);
+    m_other = new QLineEdit(m_colours);
+    m_other->setObjectName(QStringLiteral("edt_newotherbody"));
+
+    auto *cg = new QGridLayout(m_colours);
+    cg->addWidget(m_colourChoice, 0, 0);
+    cg->addWidget(m_c[0], 0, 1);
+    cg->addWidget(m_c[0]->button(), 0, 2);
+    cg->addWidget(m_imageChoice, 1, 0);
+    auto *imageRow = new QHBoxLayout;
+    imageRow->addWidget(m_image, 1);
+    imageRow->addWidget(imageButton);
+    imageRow->addWidget(m_fixed);
+    imageRow->addWidget(m_scroll);
+    cg->addLayout(imageRow, 1, 1, 1, 5);
+    const char *const captions[4] = {"S&zövegszín:", "É&rintetlen link szín:", "É&ppen használt link:",
+                                     "Has&znált link szín:"};
+    for (int i = 0; i < 4; ++i) {
+        const int row = 2 + i / 2, col = (i % 2) * 3;
+        cg->addWidget(fieldLabel(QStringLiteral("lbl_newcolor%1").arg(i + 3), QString::fromUtf8(captions[i]), m_c[i + 1],
+                                 m_colours),
+                      row, col);
+        cg->addWidget(m_c[i + 1], row, col + 1);
+        cg->addWidget(m_c[i + 1]->button(), row, col + 2);
+    }
+    cg->addWidget(fieldLabel(QStringLiteral("lbl_newotherbody"), QStringLiteral("&Egyéb:"), m_other, m_colours), 4, 0);
+    cg->addWidget(m_other, 4, 1, 1, 5);
+    cg->setColumnStretch(1, 1);
+    cg->setColumnStretch(4, 1);
+
+    m_marginGroup = new QGroupBox(QStringLiteral(" Margók ( Netscape 4, MS IE 4.x felett ) "), this);
+    m_marginGroup->setObjectName(QStringLiteral("grp_margin_1"));
+    const char *const marginCaptions[4] = {"&Bal:", "&Fent:", ":&Jobb", "&Lent:"};
+    auto *mg = new QHBoxLayout(m_marginGroup);
+    for (int i = 0; i < 4; ++i) {
+        m_margins[i] = new QLineEdit(m_marginGroup);
+        m_margins[i]->setObjectName(QStringLiteral("edt_newmargin%1").arg(i + 1));
+        m_margins[i]->setMaximumWidth(70);
+        makeNumberField(m_margins[i], 1, true);
+        mg->addWidget(fieldLabel(QStringLiteral("lbl_newmargin%1").arg(i + 1), QString::fromUtf8(marginCaptions[i]),
+                                 m_margins[i], m_marginGroup));
+        mg->addWidget(m_margins[i]);
+    }
+    mg->addStretch();
+
+    auto *test = namedButton(QStringLiteral("btn_newtest"), this, words(48)); // "Tesztnézet"
+    test->setText(QStringLiteral("&Tesztnézet"));
+    auto *modifyButton = namedButton(QStringLiteral("btn_bodymodify"), this, QStringLiteral("&Módosít"));
+    auto *cancel = namedButton(QStringLiteral("btncancel_body"), this);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_colours);
+    layout->addWidget(m_marginGroup);
+    layout->addStretch();
+    addButtonRow(layout, {test, modifyButton, cancel});
+
+    QWidget *order[] = {m_colourChoice, m_c[0], m_imageChoice, m_image, imageButton, m_fixed, m_scroll,
+                        m_c[1],         m_c[2], m_c[3],        m_c[4],  m_other,     m_margins[0], m_margins[1],
+                        m_margins[2],   m_margins[3], test,        modifyButton, cancel};
+    for (size_t i = 0; i + 1 < std::size(order); ++i)
+        setTabOrder(order[i], order[i + 1]);
+
+    connect(m_imageChoice, &QRadioButton::toggled, this, &BodyPanel::refreshEnabled);
+    connect(imageButton, &QPushButton::clicked, this, &BodyPanel::browseImage);
+    connect(test, &QPushButton::clicked, this, &BodyPanel::testPage);
+    connect(modifyButton, &QPushButton::clicked, this, &BodyPanel::modify);
+    connect(cancel, &QPushButton::clicked, this, &BodyPanel::cancel);
+    refreshEnabled();
+    resize(640, 300);
+}
+
+ColourField *BodyPanel::colour(int number) const
+{
+    return number >= 2 && number <= 6 ? m_c[number - 2] : nullptr;
+}
+
+void BodyPanel::refreshEnabled()
+{
+    const bool image = m_imageChoice->isChecked();
+    m_fixed->setEnabled(image);
+    m_scroll->setEnabled(image);
+}
+
+void BodyPanel::fill(const QHash<QString, QString> &v)
+{
+    const QString background = v.value(QStringLiteral("background"));
+    (background.isEmpty() ? m_colourChoice : m_imageChoice)->setChecked(true);
+    m_c[0]->setText(withoutHash(v.value(QStringLiteral("bgcolor"))));
+    m_image->setText(background);
+    (v.value(QStringLiteral("bgproperties")).compare(QLatin1String("fixed"), Qt::CaseInsensitive) == 0 ? m_fixed : m_scroll)
+        ->setChecked(true);
+    m_c[1]->setText(withoutHash(v.value(QStringLiteral("text"))));
+    m_c[2]->setText(withoutHash(v.value(QStringLiteral("link"))));
+    m_c[3]->setText(withoutHash(v.value(QStringLiteral("alink"))));
+    m_c[4]->setText(withoutHash(v.value(QStringLiteral("vlink"))));
+    m_margins[0]->setText(v.value(QStringLiteral("leftmargin")));
+    m_margins[1]->setText(v.value(QStringLiteral("topmargin")));
+    m_margins[2]->setText(v.value(QStringLiteral("rightmargin")));
+    m_margins[3]->setText(v.value(QStringLiteral("bottommargin")));
+    // The panel has no field of its own for onload: it goes to "Egyéb:".
+    const QString onload = v.value(QStringLiteral("onload"));
+    m_other->setText(onload.isEmpty() ? QString() : QStringLiteral("onLoad=\"") + onload + QLatin1Char('"'));
+    refreshEnabled();
+}
+
+BodyFields BodyPanel::fields() const
+{
+    BodyFields f;
+    f.backgroundImage = m_imageChoice->isChecked();
+    f.bgColour = m_c[0]->text();
+    f.bgImage = m_image->text();
+    f.fixed = m_fixed->isChecked();
+    f.text = m_c[1]->text();
+    f.link = m_c[2]->text();
+    f.alink = m_c[3]->text();
+    f.vlink = m_c[4]->text();
+    f.left = m_margins[0]->text();
+    f.top = m_margins[1]->text();
+    f.right = m_margins[2]->text();
+    f.bottom = m_margins[3]->text();
+    f.other = m_other->text();
+    return f;
+}
+
+void BodyPanel::modify()
+{
+    static const QRegularExpression integer(QStringLiteral("^[+-]?[0-9]+$"));
+    for (QLineEdit *m : m_margins) {
+        if (!m->text().isEmpty() && !integer.match(m->text()).hasMatch()) {
+            MsgBox::info(fmt(QStringLiteral("Egy, vagy több megadott margóméret nem érvényes.%sKérem javítani."),
+                             {QStringLiteral("\r\n")}));
+            m_margins[0]->setFocus();
+            return;
+        }
+    }
+    const Markup m = bodyMarkup(fields());
+    host().closeWith(m.text, m.back);
+}
+
+QString BodyPanel::testPageText() const
+{
+    const QString home = QString::fromUtf8(D_ProgramWebPage(nullptr));
+    const QString sample =
+        fmt(QStringLiteral("Ez itt egy sima, formázatlan szöveg színe.%sÉn egy hivatkozás(link) vagyok, ha "
+                           "rámkattintasz a színem megváltozik, mert már \"meglátogatott\" leszek!"),
+            {QStringLiteral("<BR><BR><A Href=\"") + home + QStringLiteral("\" Target=\"Blank\">")})
+        + QStringLiteral("</A>");
+    const QStringList lines = {
+        QStringLiteral("<HTML>"),
+        QStringLiteral(" <HEAD>"),
+        QStringLiteral("  <META HTTP-EQUIV=\"Content-Type\" Content=\"text/html; Charset=utf-8\">"),
+        QStringLiteral("  <META Name=\"Generator\" Content=\"HTML-Kalamo\"> <!-- ") + home + QStringLiteral(" -->"),
+        QStringLiteral(" </HEAD>"),
+        QStringLiteral(" <BODY") + bodyAttributes(fields()) + QLatin1Char('>'),
+        sample,
+        QStringLiteral(" </BODY>"),
+        QStringLiteral("</HTML>"),
+    };
+    return lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+}
+
+void BodyPanel::testPage()
+{
+    QString name = Settings::instance().options().OKS(OptTempFile);
+    if (name.trimmed().isEmpty())
+        name = QStringLiteral("tmp.html");
+    const QString path = QFileInfo(host().documents().HtmlUt() + name).absoluteFilePath();
+    // A file of that name that the program did not write is not overwritten unasked.
+    if (QFileInfo::exists(path) && !host().previewFiles().contains(path)) {
+        if (MsgBox::question(mes(99) + QStringLiteral("\r\n") + path) != MsgBox::Yes)
+            return;
+    }
+    QSaveFile f(path);
+    const QByteArray bytes = testPageText().toUtf8();
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
+        MsgBox::error(mes(MesFailed) + QStringLiteral("\r\n") + path);
+        return;
+    }
+    host().addPreviewFile(path);
+    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+void BodyPanel::browseImage()
+{
+    FileChooserRequest r;
+    r.title = QStringLiteral("Háttérkép kiválasztása");
+    const QString current = m_image->text();
+    const QString docFolder = host().documents().HtmlUt();
+    r.startDir = current.isEmpty() ? docFolder : QFileInfo(host().documents().FajlFizikaihely(current)).absolutePath();
+    r.filters = {fileFilter(egy(179), QStringLiteral("*.jpg *.jpeg *.gif *.png *.bmp *.ico")),
+                 fileFilter(fmt(egy(EgyAllFiles), {QString()}), QStringLiteral("*"))};
+    const std::optional<FileChoice> c = chooseFiles(this, r);
+    if (!c || c->files.isEmpty())
+        return;
+    const QString rel = relativeForMarkup(c->files.first(), docFolder);
+    m_image->setText(rel.isEmpty() ? c->files.first() : rel);
+    m_imageChoice->setChecked(true);
+    m_image->setCursorPosition(m_image->text().size());
+}
+
+void BodyPanel::prepare()
+{
+    (m_imageChoice->isChecked() ? m_imageChoice : m_colourChoice)->setFocus();
+}
+
+} // namespace kalamo
