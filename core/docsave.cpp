@@ -45,6 +45,31 @@ QString saveStartDir(const DocEditor *ed)
 }
 } // namespace
 
+bool DocumentManager::confirmOverwriteOfOutsideChange(DocEditor *ed)
+{
+    const QString path = ed->identity();
+    OutsideChangeWatch::Row now;
+    if (m_watch->compareWithLoaded(path, &now) != OutsideChangeWatch::State::Changed)
+        return true;
+    const OutsideChangeWatch::Row old = *m_watch->loadedRow(path);
+    const bool replaced = old.device != now.device || old.inode != now.inode;
+    const QString text = fmt(
+        QString::fromUtf8("A lemezen lévő állományt a megnyitása vagy legutóbbi mentése óta egy külső "
+                          "folyamat, program %s.%s"
+                          "A betöltött, alatta a lemezen lévő állomány mérete / módosítás dátuma:%s"
+                          "Ha most mentesz, a lemezen lévő változat elvész.%s"
+                          "Szeretnéd felülírni a szerkesztett szöveggel?"),
+        {replaced ? QString::fromUtf8("lecserélte") : QString::fromUtf8("módosította"),
+         QStringLiteral("\r\n") + QDir::toNativeSeparators(path) + QStringLiteral("\r\n\r\n"),
+         changeSizesText(old, now), QStringLiteral("\r\n\r\n")});
+    activate(indexOf(ed));
+    if (MsgBox::show(MsgBox::Warning, text, MsgBox::Yes | MsgBox::No) != MsgBox::Yes)
+        return false;
+    // Asked once for this change.
+    m_watch->retake(path);
+    return true;
+}
+
 bool DocumentManager::writeDocumentFile(DocEditor *ed, const QString &path)
 {
     if (lacksWritePermission(path)) {
@@ -100,6 +125,8 @@ bool DocumentManager::save(DocEditor *ed)
     }
     if (!ed->fileBacked())
         return saveAs(ed);
+    if (!confirmOverwriteOfOutsideChange(ed))
+        return false;
     if (!writeDocumentFile(ed, ed->identity()))
         return false;
     afterSave(ed);

@@ -134,6 +134,10 @@ private:
     QString captionFor(const DocEditor *ed, const QString &current) const;
     void refreshCaption(DocEditor *ed);
     bool writeDocumentFile(DocEditor *ed, const QString &path);
+    // Before Save writes over the file the document was loaded from: when
+    // another program changed or replaced it since, asks whether to
+    // overwrite it.  False: not to be written.
+    bool confirmOverwriteOfOutsideChange(DocEditor *ed);
     void afterSave(DocEditor *ed);
     void reloadFromDisk(int index);
 

@@ -9,41 +9,76 @@
 #include "core/messages.h"
 #include "core/msgbox.h"
 
-#include <QFileInfo>
+#include <QFile>
 #include <QLocale>
 
+#include <sys/stat.h>
+
 namespace kalamo {
+
+namespace {
+const OutsideChangeWatch::Row *rowIn(const QList<OutsideChangeWatch::Row> &rows, const QString &path)
+{
+    for (const OutsideChangeWatch::Row &r : rows)
+        if (r.path == path)
+            return &r;
+    return nullptr;
+}
+
+void putRow(QList<OutsideChangeWatch::Row> &rows, const OutsideChangeWatch::Row &row)
+{
+    rows.removeIf([&](const OutsideChangeWatch::Row &r) { return r.path == row.path; });
+    rows.append(row);
+}
+} // namespace
+
+bool OutsideChangeWatch::Row::sameAs(const Row &o) const
+{
+    return found == o.found && device == o.device && inode == o.inode && size == o.size && timeNs == o.timeNs;
+}
 
 OutsideChangeWatch::Row OutsideChangeWatch::statFile(const QString &path)
 {
     Row r;
     r.path = path;
-    const QFileInfo fi(path);
-    if (fi.exists()) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) == 0) {
         r.found = true;
-        r.size = fi.size();
-        r.time = fi.lastModified();
+        r.size = st.st_size;
+        r.timeNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+        r.time = QDateTime::fromMSecsSinceEpoch(qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000);
+        r.device = quint64(st.st_dev);
+        r.inode = quint64(st.st_ino);
     }
     return r;
 }
 
+void OutsideChangeWatch::snapshot(const QString &path)
+{
+    putRow(m_rows, statFile(path));
+}
+
 void OutsideChangeWatch::retake(const QString &path)
 {
-    remove(path);
-    m_rows.append(statFile(path));
+    const Row now = statFile(path);
+    putRow(m_rows, now);
+    putRow(m_loaded, now);
 }
 
 void OutsideChangeWatch::remove(const QString &path)
 {
     m_rows.removeIf([&](const Row &r) { return r.path == path; });
+    m_loaded.removeIf([&](const Row &r) { return r.path == path; });
 }
 
 const OutsideChangeWatch::Row *OutsideChangeWatch::row(const QString &path) const
 {
-    for (const Row &r : m_rows)
-        if (r.path == path)
-            return &r;
-    return nullptr;
+    return rowIn(m_rows, path);
+}
+
+const OutsideChangeWatch::Row *OutsideChangeWatch::loadedRow(const QString &path) const
+{
+    return rowIn(m_loaded, path);
 }
 
 OutsideChangeWatch::State OutsideChangeWatch::compare(const QString &path, Row *nowOut) const
@@ -58,7 +93,20 @@ OutsideChangeWatch::State OutsideChangeWatch::compare(const QString &path, Row *
         return State::Deleted;
     if (!old->found)
         return State::Unknown;
-    return now.size != old->size || now.time != old->time ? State::Changed : State::Same;
+    return now.sameAs(*old) ? State::Same : State::Changed;
+}
+
+OutsideChangeWatch::State OutsideChangeWatch::compareWithLoaded(const QString &path, Row *nowOut) const
+{
+    const Row *old = loadedRow(path);
+    if (!old || !old->found)
+        return State::Unknown;
+    const Row now = statFile(path);
+    if (nowOut)
+        *nowOut = now;
+    if (!now.found)
+        return State::Deleted;
+    return now.sameAs(*old) ? State::Same : State::Changed;
 }
 
 QString groupedSize(qint64 size)
@@ -73,6 +121,13 @@ QString stampText(const QDateTime &t)
     return QLocale::system().toString(t, QLocale::ShortFormat);
 }
 
+QString changeSizesText(const OutsideChangeWatch::Row &old, const OutsideChangeWatch::Row &now)
+{
+    return QStringLiteral("\r\n") + groupedSize(old.size) + QLatin1Char(' ') + words(WordsBytes) + QStringLiteral(" / ")
+        + stampText(old.time) + QStringLiteral("\r\n") + groupedSize(now.size) + QLatin1Char(' ') + words(WordsBytes)
+        + QStringLiteral(" / ") + stampText(now.time) + QStringLiteral("\r\n\r\n");
+}
+
 void DocumentManager::snapshotFiles()
 {
     if (m_checkingOutside)
@@ -81,7 +136,7 @@ void DocumentManager::snapshotFiles()
     for (int i = 0; i < count(); ++i)
         if (DocEditor *ed = editor(i))
             if (ed->fileBacked())
-                m_watch->retake(ed->identity());
+                m_watch->snapshot(ed->identity());
 }
 
 void DocumentManager::checkOutsideChanges()
@@ -102,10 +157,7 @@ void DocumentManager::checkOutsideChanges()
             // Each change is reported once, whatever the answer.
             m_watch->retake(path);
             activate(i);
-            const QString sizes = QStringLiteral("\r\n") + groupedSize(old.size) + QLatin1Char(' ') + words(WordsBytes)
-                + QStringLiteral(" / ") + stampText(old.time) + QStringLiteral("\r\n") + groupedSize(now.size)
-                + QLatin1Char(' ') + words(WordsBytes) + QStringLiteral(" / ") + stampText(now.time)
-                + QStringLiteral("\r\n\r\n");
+            const QString sizes = changeSizesText(old, now);
             if (MsgBox::show(MsgBox::Information, fmt(mes(MesChangedOutside), {QStringLiteral("\r\n\r\n"), sizes}),
                              MsgBox::Yes | MsgBox::No)
                 == MsgBox::Yes)
