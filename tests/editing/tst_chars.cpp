@@ -107,8 +107,10 @@ private slots:
         QCOMPARE(repeat->text(), QString::fromUtf8("ő"));
         repeat->trigger();
         QCOMPARE(docText(), QStringLiteral("&otilde;&otilde;"));
-        QVERIFY(!m_win->act(QStringLiteral("aKarakter"))->isEnabled());
-        QVERIFY(!m_win->act(QStringLiteral("mi_specchars"))->isEnabled());
+        // The special-character table and the accent conversion open panels
+        // of the dialog host, enabled with an HTML document.
+        QVERIFY(m_win->act(QStringLiteral("aKarakter"))->isEnabled());
+        QVERIFY(m_win->act(QStringLiteral("mi_specchars"))->isEnabled());
     }
 
     void colourCommand_data()
