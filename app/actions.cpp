@@ -52,7 +52,7 @@ const QList<MenuDef> &menuDefs()
         {"mnuTools/mnuCheck", "Ellenőrzés"},
         {"mnuTools/mnuConvert", "Konvertálás"},
         {"mnuInsert/mnuDate", "Dátum és idő"},
-        {"mnuInsert/mnuAnchor", "Horgony"},
+        {"mnuInsert/mnuAnchor", "&Horgony"},
         {"mnuView/pHigh", "HTML      "},
     };
     return defs;
