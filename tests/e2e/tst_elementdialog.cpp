@@ -1,0 +1,91 @@
+// The element dialogs in the real program (run under Xvfb): a command run
+// from its menu and one from its shortcut open their panels, the keyboard
+// fills them, Enter inserts, and the saved file holds the markup.
+#include "tests/support/e2e.h"
+#include "tests/support/testsupport.h"
+#include "tests/support/waiting.h"
+
+#include <QProcess>
+#include <QTest>
+
+#include <memory>
+
+using namespace kalamo::test;
+using namespace kalamo::test::e2e;
+
+class TstElementDialog : public QObject
+{
+    Q_OBJECT
+
+    ProgramCopy m_prog;
+    std::unique_ptr<KeyRepeatOff> m_keyRepeatOff;
+
+private slots:
+    void initTestCase()
+    {
+        if (const QString why = unavailable(); !why.isEmpty())
+            QSKIP(qPrintable(why));
+        QString error;
+        QVERIFY2(m_prog.make(&error), qPrintable(error));
+        m_keyRepeatOff = std::make_unique<KeyRepeatOff>();
+        QVERIFY2(m_keyRepeatOff->isOff(), "key auto-repeat could not be switched off");
+    }
+
+    void cleanup()
+    {
+        m_prog.stopAll();
+    }
+
+    void anchorFromTheMenuAndLinkFromItsShortcut()
+    {
+        const QString page = m_prog.work() + "/site/page.html";
+        QVERIFY(writeFile(page, "<p>old</p>"));
+        QVERIFY(writeFile(m_prog.work() + "/site/next.html", "<p>next</p>"));
+        FileReadWatch pageRead(page);
+        QVERIFY(pageRead.isValid());
+        QProcess *program = m_prog.start({page});
+        const QStringList main = waitForWindows("^HTML-Kalamo [0-9]");
+        QCOMPARE(main.size(), 1);
+        QVERIFY(pageRead.waitForRead());
+        activate(main[0]);
+        key("ctrl+End");
+
+        // Insert menu (Alt+B), its anchor submenu (H), the first entry: "Elhelyezés".
+        key("alt+b");
+        key("h");
+        key("Return");
+        const QStringList anchorPanel = waitForWindows("^Horgony elhelyezése$");
+        QCOMPARE(anchorPanel.size(), 1);
+        type("fent");
+        key("Return");
+        QVERIFY(waitForNoWindow("^Horgony elhelyezése$"));
+
+        // The link command by its shortcut: address, then the link text four
+        // fields further on (browse, status text, target), and Enter.
+        activate(main[0]);
+        key("ctrl+F7");
+        const QStringList linkPanel = waitForWindows("^Hivatkozás készítése$");
+        QCOMPARE(linkPanel.size(), 1);
+        type("next.html");
+        key("Tab");
+        key("Tab");
+        key("Tab");
+        key("Tab");
+        type("Tovabb");
+        key("Return");
+        QVERIFY(waitForNoWindow("^Hivatkozás készítése$"));
+
+        activate(main[0]);
+        key("ctrl+s");
+        const QByteArray expected = "<p>old</p><A Name=\"fent\"></A><A Href=\"next.html\">Tovabb</A>";
+        QByteArray saved;
+        QVERIFY2(waitUntil([&] { return (saved = readFile(page)) == expected; }, 10000), saved.constData());
+
+        QVERIFY(requestClose(main[0]));
+        QVERIFY(program->waitForFinished(10000));
+        QCOMPARE(program->exitCode(), 0);
+    }
+};
+
+QTEST_MAIN(TstElementDialog)
+#include "tst_elementdialog.moc"
