@@ -204,6 +204,197 @@ int lineOfOffset(const QByteArray &text, qsizetype offset)
     return line;
 }
 
+// --- UTF-16 and UTF-32 ---
+
+int unitBytes(DocEncoding enc)
+{
+    return enc == DocEncoding::Utf16Le || enc == DocEncoding::Utf16Be ? 2 : 4;
+}
+
+bool bigEndian(DocEncoding enc)
+{
+    return enc == DocEncoding::Utf16Be || enc == DocEncoding::Utf32Be;
+}
+
+QByteArray wideMark(DocEncoding enc)
+{
+    switch (enc) {
+    case DocEncoding::Utf16Le:
+        return QByteArray("\xFF\xFE", 2);
+    case DocEncoding::Utf16Be:
+        return QByteArray("\xFE\xFF", 2);
+    case DocEncoding::Utf32Le:
+        return QByteArray("\xFF\xFE\x00\x00", 4);
+    case DocEncoding::Utf32Be:
+        return QByteArray("\x00\x00\xFE\xFF", 4);
+    default:
+        return {};
+    }
+}
+
+char32_t unitAt(const unsigned char *p, int size, bool big)
+{
+    char32_t v = 0;
+    for (int k = 0; k < size; ++k)
+        v |= char32_t(p[big ? size - 1 - k : k]) << (8 * k);
+    return v;
+}
+
+void putUnit(char32_t v, int size, bool big, char *out)
+{
+    for (int k = 0; k < size; ++k)
+        out[big ? size - 1 - k : k] = char((v >> (8 * k)) & 0xFF);
+}
+
+bool isSurrogate(char32_t v)
+{
+    return v >= 0xD800 && v <= 0xDFFF;
+}
+
+// True when every unit after the mark is a UTF-32 code point.
+bool readsAsUtf32(const QByteArray &raw, bool big)
+{
+    if (raw.size() % 4 != 0)
+        return false;
+    const auto *p = reinterpret_cast<const unsigned char *>(raw.constData());
+    for (qsizetype i = 4; i < raw.size(); i += 4) {
+        const char32_t v = unitAt(p + i, 4, big);
+        if (v > 0x10FFFF || isSurrogate(v))
+            return false;
+    }
+    return true;
+}
+
+// The wide encoding whose byte-order mark begins `raw`.
+bool wideEncodingOfMark(const QByteArray &raw, DocEncoding *out)
+{
+    if (raw.startsWith(wideMark(DocEncoding::Utf32Be))) {
+        *out = DocEncoding::Utf32Be;
+        return true;
+    }
+    // FF FE 00 00 is also UTF-16 LE beginning with U+0000.
+    if (raw.startsWith(wideMark(DocEncoding::Utf32Le)) && readsAsUtf32(raw, false)) {
+        *out = DocEncoding::Utf32Le;
+        return true;
+    }
+    if (raw.startsWith(wideMark(DocEncoding::Utf16Le))) {
+        *out = DocEncoding::Utf16Le;
+        return true;
+    }
+    if (raw.startsWith(wideMark(DocEncoding::Utf16Be))) {
+        *out = DocEncoding::Utf16Be;
+        return true;
+    }
+    return false;
+}
+
+// The UTF-8 form of a wide file (mark included in `raw`).  Units that are no
+// code point become U+FFFD (the caller's check then finds the load not exact).
+QByteArray decodeWide(const QByteArray &raw, DocEncoding enc)
+{
+    const int size = unitBytes(enc);
+    const bool big = bigEndian(enc);
+    const auto *p = reinterpret_cast<const unsigned char *>(raw.constData());
+    const qsizetype n = raw.size();
+    QByteArray out;
+    out.resize((n / size + 1) * 4);
+    char *w = out.data();
+    qsizetype i = wideMark(enc).size();
+    while (i + size <= n) {
+        char32_t cp = unitAt(p + i, size, big);
+        i += size;
+        if (size == 2 && cp >= 0xD800 && cp <= 0xDBFF && i + 2 <= n) {
+            const char32_t low = unitAt(p + i, 2, big);
+            if (low >= 0xDC00 && low <= 0xDFFF) {
+                cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+                i += 2;
+            }
+        }
+        if (cp > 0x10FFFF || isSurrogate(cp))
+            cp = 0xFFFD;
+        w += putUtf8(cp, w);
+    }
+    if (i < n) // a cut-off last unit
+        w += putUtf8(0xFFFD, w);
+    out.truncate(w - out.constData());
+    return out;
+}
+
+// Characters a document's encoding cannot hold, for the message.
+struct Unstorable
+{
+    QStringList shown;
+    qsizetype first = -1;
+
+    void add(const unsigned char *p, qsizetype at, int len, char32_t cp)
+    {
+        if (first < 0)
+            first = at;
+        const QString s = len ? QString::fromUcs4(&cp, 1)
+                              : QStringLiteral("\\x") + QStringLiteral("%1").arg(p[at], 2, 16, QLatin1Char('0')).toUpper();
+        if (shown.size() < 8 && !shown.contains(s))
+            shown << s;
+    }
+    bool any() const { return first >= 0; }
+    QString message(const QByteArray &editorUtf8, DocEncoding enc) const;
+};
+
+} // namespace
+
+QString Unstorable::message(const QByteArray &editorUtf8, DocEncoding enc) const
+{
+    return fmt(QStringLiteral("A dokumentum olyan karaktereket tartalmaz, amelyeket a(z) %s "
+                              "kódolás nem tud tárolni: %s (az első a(z) %s. sorban)."
+                              "\r\nA mentés nem történt meg, a szöveg változatlan maradt."),
+               {docEncodingName(enc), shown.join(QStringLiteral(" ")),
+                QString::number(lineOfOffset(editorUtf8, first))});
+}
+
+namespace {
+
+// Editor bytes -> the units of a wide encoding, mark first.
+bool encodeWide(const QByteArray &editorUtf8, DocEncoding enc, QByteArray *out, QString *error)
+{
+    const int size = unitBytes(enc);
+    const bool big = bigEndian(enc);
+    const QByteArray mark = wideMark(enc);
+    const auto *p = reinterpret_cast<const unsigned char *>(editorUtf8.constData());
+    const qsizetype n = editorUtf8.size();
+    QByteArray result;
+    result.resize(mark.size() + n * size); // at most one unit per byte (a pair per four)
+    char *w = result.data();
+    memcpy(w, mark.constData(), size_t(mark.size()));
+    w += mark.size();
+    Unstorable bad;
+    qsizetype i = 0;
+    while (i < n) {
+        char32_t cp = 0;
+        const int len = utf8SequenceAt(p + i, n - i, &cp);
+        if (!len) {
+            bad.add(p, i, 0, 0);
+            ++i;
+            continue;
+        }
+        i += len;
+        if (size == 2 && cp >= 0x10000) {
+            putUnit(0xD800 + ((cp - 0x10000) >> 10), 2, big, w);
+            putUnit(0xDC00 + ((cp - 0x10000) & 0x3FF), 2, big, w + 2);
+            w += 4;
+        } else {
+            putUnit(cp, size, big, w);
+            w += size;
+        }
+    }
+    if (bad.any()) {
+        if (error)
+            *error = bad.message(editorUtf8, enc);
+        return false;
+    }
+    result.truncate(w - result.constData());
+    *out = std::move(result);
+    return true;
+}
+
 } // namespace
 
 bool docEncodingFromLabel(const QByteArray &label, DocEncoding *out)
@@ -344,7 +535,7 @@ DocEol docDetectEol(const QByteArray &text, bool *mixed, DocEol fallback)
 
 char32_t docSingleByteToUnicode(DocEncoding enc, unsigned char byte)
 {
-    if (byte < 0x80 || enc == DocEncoding::Utf8)
+    if (byte < 0x80 || (enc != DocEncoding::Windows1250 && enc != DocEncoding::Iso8859_2))
         return byte;
     return highTable(enc)[byte - 0x80];
 }
@@ -353,7 +544,7 @@ int docUnicodeToSingleByte(DocEncoding enc, char32_t cp)
 {
     if (cp < 0x80)
         return int(cp);
-    if (enc == DocEncoding::Utf8 || cp > 0xFFFF)
+    if ((enc != DocEncoding::Windows1250 && enc != DocEncoding::Iso8859_2) || cp > 0xFFFF)
         return -1;
     const auto &rev = tables(enc).fromUnicode;
     const auto it = std::lower_bound(rev.begin(), rev.end(), std::make_pair(char16_t(cp), (unsigned char)0));
@@ -368,9 +559,14 @@ DocBytes decodeDocument(const QByteArray &raw, DocEol fallbackEol)
     DocFormat &f = d.format;
     const bool hasBom = raw.startsWith("\xEF\xBB\xBF");
     DocEncoding declared = DocEncoding::Utf8;
-    const bool isDeclared = docEncodingFromLabel(docDeclaredCharset(raw), &declared);
+    DocEncoding wide = DocEncoding::Utf8;
+    const bool isWide = !hasBom && wideEncodingOfMark(raw, &wide);
+    const bool isDeclared = !isWide && docEncodingFromLabel(docDeclaredCharset(raw), &declared);
 
-    if (hasBom) {
+    if (isWide) {
+        f.encoding = wide;
+        f.bom = true;
+    } else if (hasBom) {
         // The mark settles it, whatever a declaration says.
         f.encoding = DocEncoding::Utf8;
         f.bom = true;
@@ -384,6 +580,8 @@ DocBytes decodeDocument(const QByteArray &raw, DocEol fallbackEol)
 
     if (f.encoding == DocEncoding::Utf8) {
         d.editorBytes = hasBom ? raw.mid(3) : raw;
+    } else if (isWide) {
+        d.editorBytes = decodeWide(raw, f.encoding);
     } else {
         const ByteTables &t = tables(f.encoding);
         const auto *p = reinterpret_cast<const unsigned char *>(raw.constData());
@@ -447,14 +645,15 @@ bool encodeDocument(const QByteArray &editorUtf8, const DocFormat &f, QByteArray
             *out = editorUtf8;
         return true;
     }
+    if (docIsWideEncoding(f.encoding))
+        return encodeWide(editorUtf8, f.encoding, out, error);
 
     QByteArray result;
     result.resize(editorUtf8.size()); // never longer than the UTF-8 text
     char *w = result.data();
     const auto *p = reinterpret_cast<const unsigned char *>(editorUtf8.constData());
     const qsizetype n = editorUtf8.size();
-    QStringList missing;
-    qsizetype firstMissing = -1;
+    Unstorable missing;
     qsizetype i = 0;
     while (i < n) {
         while (i + 8 <= n) {
@@ -480,23 +679,12 @@ bool encodeDocument(const QByteArray &editorUtf8, const DocFormat &f, QByteArray
             i += len;
             continue;
         }
-        if (firstMissing < 0)
-            firstMissing = i;
-        const QString shown = len ? QString::fromUcs4(&cp, 1)
-                                  : QStringLiteral("\\x")
-                                        + QStringLiteral("%1").arg(p[i], 2, 16, QLatin1Char('0')).toUpper();
-        if (missing.size() < 8 && !missing.contains(shown))
-            missing << shown;
+        missing.add(p, i, len, cp);
         i += len ? len : 1;
     }
-    if (firstMissing >= 0) {
-        if (error) {
-            *error = fmt(QStringLiteral("A dokumentum olyan karaktereket tartalmaz, amelyeket a(z) %s "
-                                        "kódolás nem tud tárolni: %s (az első a(z) %s. sorban)."
-                                        "\r\nA mentés nem történt meg, a szöveg változatlan maradt."),
-                         {docEncodingName(f.encoding), missing.join(QStringLiteral(" ")),
-                          QString::number(lineOfOffset(editorUtf8, firstMissing))});
-        }
+    if (missing.any()) {
+        if (error)
+            *error = missing.message(editorUtf8, f.encoding);
         return false;
     }
     result.truncate(w - result.constData());
@@ -513,6 +701,14 @@ QString docEncodingName(DocEncoding enc)
         return QStringLiteral("Windows-1250");
     case DocEncoding::Iso8859_2:
         return QStringLiteral("ISO-8859-2");
+    case DocEncoding::Utf16Le:
+        return QStringLiteral("UTF-16 LE");
+    case DocEncoding::Utf16Be:
+        return QStringLiteral("UTF-16 BE");
+    case DocEncoding::Utf32Le:
+        return QStringLiteral("UTF-32 LE");
+    case DocEncoding::Utf32Be:
+        return QStringLiteral("UTF-32 BE");
     }
     return {};
 }

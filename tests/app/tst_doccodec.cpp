@@ -26,6 +26,59 @@ QByteArray allBytes()
     return b;
 }
 
+// The units of a text in a wide encoding, each code point on its own
+// (surrogate halves may be given as code points to build broken files).
+QByteArray codeUnits(const QList<char32_t> &cps, DocEncoding enc)
+{
+    const bool wide32 = enc == DocEncoding::Utf32Le || enc == DocEncoding::Utf32Be;
+    const bool big = enc == DocEncoding::Utf16Be || enc == DocEncoding::Utf32Be;
+    const int size = wide32 ? 4 : 2;
+    QByteArray out;
+    auto put = [&](char32_t v) {
+        for (int k = 0; k < size; ++k)
+            out.append(char((v >> (8 * (big ? size - 1 - k : k))) & 0xFF));
+    };
+    for (char32_t cp : cps) {
+        if (!wide32 && cp >= 0x10000) {
+            put(0xD800 + ((cp - 0x10000) >> 10));
+            put(0xDC00 + ((cp - 0x10000) & 0x3FF));
+        } else {
+            put(cp);
+        }
+    }
+    return out;
+}
+
+QByteArray units(const QByteArray &utf8, DocEncoding enc)
+{
+    QList<char32_t> cps;
+    for (char32_t cp : QString::fromUtf8(utf8).toUcs4())
+        cps << cp;
+    return codeUnits(cps, enc);
+}
+
+// The byte-order mark a wide file starts with.
+QByteArray wideMark(DocEncoding enc)
+{
+    return codeUnits({0xFEFF}, enc);
+}
+
+// The mark a document of the format starts with ("" for none).
+QByteArray markOf(DocEncoding enc, bool bom)
+{
+    if (enc == DocEncoding::Utf8)
+        return bom ? kBom : QByteArray();
+    if (enc == DocEncoding::Windows1250 || enc == DocEncoding::Iso8859_2)
+        return QByteArray();
+    return wideMark(enc);
+}
+
+// ASCII text in the document's encoding.
+QByteArray asciiIn(const QByteArray &ascii, DocEncoding enc)
+{
+    return docIsWideEncoding(enc) ? units(ascii, enc) : ascii;
+}
+
 void insertAt(QsciScintilla *ed, long pos, const QByteArray &utf8)
 {
     ed->SendScintilla(Sci::SCI_INSERTTEXT, static_cast<uintptr_t>(pos), utf8.constData());
@@ -107,6 +160,25 @@ private slots:
         QTest::newRow("declaration in a comment is ignored")
             << QByteArray("<!-- <meta charset=iso-8859-2> -->\xF5") << W << false << DocEol::CrLf << false
             << QByteArray("<!-- <meta charset=iso-8859-2> -->" + oU);
+        // UTF-16 and UTF-32, always with their mark.
+        const QByteArray page("<p>\xC3\xA1rv\xC3\xADzt" + uU + "r" + oU + "</p>\r\n\xF0\x9F\x98\x80\r\nz");
+        const QList<std::pair<const char *, DocEncoding>> wide{{"utf-16 le", DocEncoding::Utf16Le},
+                                                               {"utf-16 be", DocEncoding::Utf16Be},
+                                                               {"utf-32 le", DocEncoding::Utf32Le},
+                                                               {"utf-32 be", DocEncoding::Utf32Be}};
+        for (const auto &[name, enc] : wide) {
+            QTest::newRow(name) << QByteArray(wideMark(enc) + units(page, enc)) << enc << true << DocEol::CrLf
+                                << false << page;
+            QTest::newRow(qPrintable(QString::fromLatin1(name) + " with nul characters, lf"))
+                << QByteArray(wideMark(enc) + units(QByteArray("a\0b\n\0", 5), enc)) << enc << true << DocEol::Lf
+                << false << QByteArray("a\0b\n\0", 5);
+            QTest::newRow(qPrintable(QString::fromLatin1(name) + " mark only"))
+                << wideMark(enc) << enc << true << DocEol::CrLf << false << QByteArray();
+        }
+        // FF FE 00 00 is UTF-32 LE only when the rest reads as UTF-32.
+        QTest::newRow("utf-16 le beginning with U+0000")
+            << QByteArray(wideMark(DocEncoding::Utf16Le) + units(QByteArray("\0AB", 3), DocEncoding::Utf16Le))
+            << DocEncoding::Utf16Le << true << DocEol::CrLf << false << QByteArray("\0AB", 3);
         QTest::newRow("css @charset") << QByteArray("@charset \"ISO-8859-2\";\n\xF5{}\n") << I << false
                                       << DocEol::Lf << false << QByteArray("@charset \"ISO-8859-2\";\n" + oU + "{}\n");
     }
@@ -148,18 +220,66 @@ private slots:
     void editAtEdgesChangesOnlyThoseBytes()
     {
         QFETCH(QByteArray, raw);
+        QFETCH(DocEncoding, encoding);
         QFETCH(bool, bom);
         const DocBytes doc = loadDocumentIntoEditor(ed.get(), raw);
+        const QByteArray mark = markOf(encoding, bom);
+        const QByteArray x = asciiIn("x", encoding), y = asciiIn("y", encoding);
 
         insertAt(ed.get(), ed->SendScintilla(Sci::SCI_GETLENGTH), "x");
         QByteArray back;
         QVERIFY(encodeDocument(editorContent(ed.get()), doc.format, &back));
-        QCOMPARE(back, raw + "x");
+        QCOMPARE(back, raw + x);
         QVERIFY(ed->isModified());
 
         insertAt(ed.get(), 0, "y");
         QVERIFY(encodeDocument(editorContent(ed.get()), doc.format, &back));
-        QCOMPARE(back, (bom ? kBom : QByteArray()) + "y" + raw.mid(bom ? 3 : 0) + "x");
+        QCOMPARE(back, mark + y + raw.mid(mark.size()) + x);
+    }
+
+    // A wide file that cannot come back unit for unit opens read-only, with
+    // the reason; what can be shown is shown.
+    void brokenWideFileOpensReadOnly_data()
+    {
+        QTest::addColumn<QByteArray>("raw");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("shown");
+        const auto L16 = DocEncoding::Utf16Le, B16 = DocEncoding::Utf16Be;
+        const auto L32 = DocEncoding::Utf32Le, B32 = DocEncoding::Utf32Be;
+        const QByteArray fffd("\xEF\xBF\xBD");
+        QTest::newRow("utf-16 le unpaired high surrogate")
+            << QByteArray(wideMark(L16) + codeUnits({'a', 0xD83D, 'b'}, L16)) << "UTF-16 LE" << QByteArray("a" + fffd + "b");
+        QTest::newRow("utf-16 be unpaired low surrogate")
+            << QByteArray(wideMark(B16) + codeUnits({'a', 0xDE00}, B16)) << "UTF-16 BE" << QByteArray("a" + fffd);
+        QTest::newRow("utf-16 le high surrogate at the end")
+            << QByteArray(wideMark(L16) + codeUnits({'a', 0xD800}, L16)) << "UTF-16 LE" << QByteArray("a" + fffd);
+        QTest::newRow("utf-16 le surrogates in the wrong order")
+            << QByteArray(wideMark(L16) + codeUnits({0xDC00, 0xD800}, L16)) << "UTF-16 LE" << QByteArray(fffd + fffd);
+        QTest::newRow("utf-16 le odd byte count")
+            << QByteArray(wideMark(L16) + codeUnits({'a'}, L16) + "b") << "UTF-16 LE" << QByteArray("a" + fffd);
+        QTest::newRow("utf-32 be above U+10FFFF")
+            << QByteArray(wideMark(B32) + codeUnits({'a', 0x110000}, B32)) << "UTF-32 BE" << QByteArray("a" + fffd);
+        QTest::newRow("utf-32 be surrogate")
+            << QByteArray(wideMark(B32) + codeUnits({0xD800, 'a'}, B32)) << "UTF-32 BE" << QByteArray(fffd + "a");
+        QTest::newRow("utf-32 be cut-off last unit")
+            << QByteArray(wideMark(B32) + codeUnits({'a'}, B32) + QByteArray(2, '\0')) << "UTF-32 BE"
+            << QByteArray("a" + fffd);
+        // FF FE 00 00 followed by units that are no UTF-32 is UTF-16 LE.
+        QTest::newRow("utf-32 le mark, then no utf-32")
+            << QByteArray(wideMark(L32) + QByteArray("\x00\xD8\x41\x00", 4)) << "UTF-16 LE"
+            << QByteArray(QByteArray(1, '\0') + fffd + "A");
+    }
+    void brokenWideFileOpensReadOnly()
+    {
+        QFETCH(QByteArray, raw);
+        QFETCH(QString, name);
+        QFETCH(QByteArray, shown);
+        const DocBytes doc = loadDocumentIntoEditor(ed.get(), raw);
+        QVERIFY(!doc.exact);
+        QCOMPARE(docEncodingName(doc.format), name);
+        QVERIFY2(doc.problem.contains(name), qPrintable(doc.problem));
+        QVERIFY(ed->isReadOnly());
+        QCOMPARE(editorContent(ed.get()), shown);
     }
 
     void editInsideChangesOnlyThoseBytes_data()
@@ -182,6 +302,12 @@ private slots:
                                            << QByteArray("a\0x\0b", 5);
         QTest::newRow("bom kept") << QByteArray(kBom + "ab") << 1 << QByteArray("x") << QByteArray(kBom + "axb");
         QTest::newRow("after crlf") << QByteArray("a\r\nb\n") << 3 << QByteArray("x") << QByteArray("a\r\nxb\n");
+        QTest::newRow("utf-16 le typed beyond the basic plane")
+            << QByteArray("\xFF\xFE" "a\0b\0", 6) << 1 << QByteArray("\xF0\x9F\x98\x80")
+            << QByteArray("\xFF\xFE" "a\0\x3D\xD8\x00\xDE" "b\0", 10);
+        QTest::newRow("utf-32 be typed accent")
+            << QByteArray("\0\0\xFE\xFF\0\0\0a", 8) << 1 << QByteArray("\xC5\x91")
+            << QByteArray("\0\0\xFE\xFF\0\0\0a\0\0\x01\x51", 12);
     }
     void editInsideChangesOnlyThoseBytes()
     {
@@ -317,6 +443,9 @@ private slots:
                                             << QByteArray("\xE2\x82\xAC") << QString::fromUtf8("\xE2\x82\xAC");
         QTest::newRow("invalid byte in windows-1250") << QByteArray("\xF5\r\nb") << QByteArray("\xFF")
                                                       << QStringLiteral("\\xFF");
+        QTest::newRow("invalid byte in utf-16 le")
+            << QByteArray(wideMark(DocEncoding::Utf16Le) + units(QByteArray("a\nb"), DocEncoding::Utf16Le))
+            << QByteArray("\xFF") << QStringLiteral("\\xFF");
     }
     void unrepresentableTextIsReported()
     {
@@ -367,6 +496,14 @@ private slots:
         QCOMPARE(docEncodingName(f), QStringLiteral("Windows-1250"));
         f.encoding = DocEncoding::Iso8859_2;
         QCOMPARE(docEncodingName(f), QStringLiteral("ISO-8859-2"));
+        const QList<std::pair<DocEncoding, const char *>> wide{{DocEncoding::Utf16Le, "UTF-16 LE"},
+                                                               {DocEncoding::Utf16Be, "UTF-16 BE"},
+                                                               {DocEncoding::Utf32Le, "UTF-32 LE"},
+                                                               {DocEncoding::Utf32Be, "UTF-32 BE"}};
+        for (const auto &[enc, name] : wide) {
+            f.encoding = enc;
+            QCOMPARE(docEncodingName(f), QString::fromLatin1(name));
+        }
         QCOMPARE(docEolName(f), QStringLiteral("CR LF"));
         f.eol = DocEol::Lf;
         QCOMPARE(docEolName(f), QStringLiteral("LF"));

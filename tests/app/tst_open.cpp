@@ -191,6 +191,25 @@ private slots:
         QCOMPARE(m_win->formatPanel()->text(), QString("Windows-1250 | LF"));
     }
 
+    void utf16PageIsEditedAndSavedInItsEncoding()
+    {
+        // "<p>ő</p>" CR LF in UTF-16 LE with its mark.
+        const QByteArray raw("\xFF\xFE<\0p\0>\0\x51\x01<\0/\0p\0>\0\r\0\n\0", 22);
+        const QString path = m_dir->file("Projects/wide.html");
+        QVERIFY(writeFile(path, raw));
+        BoxAnswerer boxes;
+        m_win->documents().UjBetolt(path, ' ');
+        QCOMPARE(boxes.requests.size(), 0);
+        DocEditor *ed = m_win->documents().active();
+        QCOMPARE(ed->bytes(), QByteArray("<p>\xC5\x91</p>\r\n"));
+        QVERIFY(!ed->isReadOnly());
+        QCOMPARE(m_win->formatPanel()->text(), QString("UTF-16 LE | CR LF"));
+        ed->SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
+        ed->insert(QString::fromUtf8("ű"));
+        QVERIFY(m_win->documents().saveActive());
+        QCOMPARE(readFile(path), raw + QByteArray("\x71\x01", 2));
+    }
+
     void kindsFromFileType_data()
     {
         QTest::addColumn<QString>("name");
