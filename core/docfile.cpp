@@ -1,12 +1,14 @@
 #include "core/docfile.h"
 
 #include "core/format.h"
+#include "varnel/safefile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -31,22 +33,19 @@ void setError(QString *error, const QString &path, const QString &reason, bool w
 
 bool readWholeFile(const QString &path, QByteArray *out, QString *error)
 {
-    const QFileInfo fi(path);
-    if (fi.isDir()) {
-        setError(error, path, QStringLiteral("Ez egy mappa, nem állomány."), false);
+    if (QFileInfo(path).isDir()) {
+        setError(error, path, writeFailureText(EISDIR), false);
         return false;
     }
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        setError(error, path, f.errorString(), false);
+    // Only a regular file (or a link to one) is read, opened without
+    // blocking: a FIFO or a device in its place would never end.
+    QString reason;
+    std::optional<QByteArray> data = readOwnFile(path, kMaxDocumentBytes, &reason);
+    if (!data) {
+        setError(error, path, reason, false);
         return false;
     }
-    QByteArray data = f.readAll();
-    if (f.error() != QFileDevice::NoError) {
-        setError(error, path, f.errorString(), false);
-        return false;
-    }
-    *out = std::move(data);
+    *out = std::move(*data);
     return true;
 }
 
@@ -74,7 +73,7 @@ bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *
     struct stat st {};
     const bool existed = ::stat(QFile::encodeName(target).constData(), &st) == 0;
     if (existed && S_ISDIR(st.st_mode)) {
-        setError(error, path, QStringLiteral("Ezen a néven egy mappa létezik."), true);
+        setError(error, path, writeFailureText(EISDIR), true);
         return false;
     }
     if (existed && !S_ISREG(st.st_mode)) {
@@ -82,15 +81,23 @@ bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *
         return false;
     }
     if (existed && ::access(QFile::encodeName(target).constData(), W_OK) != 0) {
-        setError(error, path, QStringLiteral("Az állomány írásvédett."), true);
+        setError(error, path,
+                 errno == EROFS ? writeFailureText(EROFS) : QStringLiteral("Az állomány írásvédett."), true);
         return false;
     }
 
-    QSaveFile f(target);
-    if (!f.open(QIODevice::WriteOnly)) {
-        setError(error, path, f.errorString(), true);
+    // Each failure names its cause: errno right after the failing call, or
+    // what the file system shows (full, read-only, ...).
+    const auto failed = [&](QSaveFile &f, int captured) {
+        const QString reason = writeFailureReason(target, bytes.size(), captured, f.errorString());
+        f.cancelWriting();
+        setError(error, path, reason, true);
         return false;
-    }
+    };
+    QSaveFile f(target);
+    errno = 0;
+    if (!f.open(QIODevice::WriteOnly))
+        return failed(f, errno);
     if (existed) {
         const int fd = f.handle();
         bool permsSet = false;
@@ -105,16 +112,12 @@ bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *
         if (!permsSet)
             f.setPermissions(QFileInfo(target).permissions());
     }
-    if (f.write(bytes) != bytes.size()) {
-        const QString reason = f.errorString();
-        f.cancelWriting();
-        setError(error, path, reason, true);
-        return false;
-    }
-    if (!f.commit()) {
-        setError(error, path, f.errorString(), true);
-        return false;
-    }
+    errno = 0;
+    if (f.write(bytes) != bytes.size())
+        return failed(f, errno);
+    errno = 0;
+    if (!f.commit())
+        return failed(f, errno);
     return true;
 }
 

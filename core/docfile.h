@@ -6,8 +6,13 @@
 
 namespace kalamo {
 
-// Reads the whole file.  On failure returns false with a Hungarian message
-// in `error` (when given) and leaves `out` untouched.
+// The largest document read.
+constexpr qint64 kMaxDocumentBytes = qint64(1) << 30;
+
+// Reads the whole file: only a regular file (or a link to one) of at most
+// kMaxDocumentBytes, opened without blocking (a FIFO or a device is refused).
+// On failure returns false with a Hungarian message in `error` (when given)
+// and leaves `out` untouched.
 bool readWholeFile(const QString &path, QByteArray *out, QString *error = nullptr);
 
 // Writes `bytes` as the new content of the file at `path` so that the file is

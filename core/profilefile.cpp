@@ -9,12 +9,14 @@ namespace kalamo {
 bool ProfileFile::load()
 {
     m_error.clear();
-    return ini::readFile(m_path, m_doc, &m_existed);
+    m_readError.clear();
+    return ini::readFile(m_path, m_doc, &m_existed, &m_readError);
 }
 
 bool ProfileFile::save()
 {
-    m_error = ini::writeFile(m_path, m_doc);
+    m_writeReason.clear();
+    m_error = ini::writeFile(m_path, m_doc, &m_writeReason);
     return m_error.isEmpty();
 }
 

@@ -20,14 +20,18 @@ public:
     void setPath(const QString &path) { m_path = path; }
 
     // Reads the file.  A missing file gives an empty profile (existed() false);
-    // false only when the file exists but cannot be read.
+    // false only when the file exists but cannot be read or is refused (not a
+    // regular file, too large); readError() then tells why in Hungarian.
     bool load();
     bool existed() const { return m_existed; }
+    QString readError() const { return m_readError; }
 
     // Writes the whole file through a temporary file and a rename; on failure
-    // the old file is left as it was and errorText() tells why.
+    // the old file is left as it was, errorText() says "Unable to write to
+    // <path>" and writeReason() the cause in Hungarian (when it is known).
     bool save();
     QString errorText() const { return m_error; }
+    QString writeReason() const { return m_writeReason; }
 
     void clear() { m_doc.clear(); }
 
@@ -55,6 +59,8 @@ private:
     ini::Document m_doc;
     bool m_existed = false;
     QString m_error;
+    QString m_readError;
+    QString m_writeReason;
 };
 
 } // namespace kalamo

@@ -5,6 +5,8 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 
+#include <cerrno>
+
 namespace kalamo::ini {
 
 namespace {
@@ -298,15 +300,22 @@ bool readFile(const QString &path, Document &doc, bool *existed, QString *reason
     return true;
 }
 
-QString writeFile(const QString &path, const Document &doc)
+QString writeFile(const QString &path, const Document &doc, QString *reason)
 {
     QSaveFile f(path);
+    const QByteArray bytes = doc.toBytes();
+    errno = 0;
     if (f.open(QIODevice::WriteOnly)) {
-        const QByteArray bytes = doc.toBytes();
-        if (f.write(bytes) == bytes.size() && f.commit())
-            return QString();
-        f.cancelWriting();
+        errno = 0;
+        if (f.write(bytes) == bytes.size()) {
+            errno = 0;
+            if (f.commit())
+                return QString();
+        }
     }
+    if (reason)
+        *reason = writeFailureReason(path, bytes.size(), errno, f.errorString());
+    f.cancelWriting();
     return QStringLiteral("Unable to write to %1").arg(path);
 }
 

@@ -99,7 +99,8 @@ constexpr qint64 kMaxFileBytes = FileLimit::Profile;
 // cannot be read returns false, and *reason then says why in Hungarian.
 bool readFile(const QString &path, Document &doc, bool *existed = nullptr, QString *reason = nullptr);
 // Writes the document atomically.  Returns an empty text on success, or
-// "Unable to write to <path>".
-QString writeFile(const QString &path, const Document &doc);
+// "Unable to write to <path>"; `reason` then gets the cause in Hungarian
+// (no space, read-only file system, no permission, ...) when it is known.
+QString writeFile(const QString &path, const Document &doc, QString *reason = nullptr);
 
 } // namespace kalamo::ini

@@ -3,8 +3,10 @@
 #include <QFile>
 
 #include <cerrno>
+#include <climits>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 // This file is also compiled into the service library (varnel): Qt Core and
@@ -70,6 +72,95 @@ QString systemErrorText(int e)
     default:
         return QStringLiteral("rendszerhiba %1").arg(e);
     }
+}
+
+int writeFailureErrno(const QString &path, qint64 bytes, int captured)
+{
+    switch (captured) {
+    case ENOSPC:
+    case EDQUOT:
+    case EROFS:
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+    case ENAMETOOLONG:
+    case EFBIG:
+    case EIO:
+    case ENOTDIR:
+        return captured;
+    default:
+        break;
+    }
+    const QByteArray p = QFile::encodeName(path);
+    if (p.isEmpty())
+        return 0;
+    const qsizetype slash = p.lastIndexOf('/');
+    const QByteArray dir = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : p.left(slash);
+    const QByteArray name = slash < 0 ? p : p.mid(slash + 1);
+    if (p.size() >= PATH_MAX)
+        return ENAMETOOLONG;
+    long nameMax = ::pathconf(dir.constData(), _PC_NAME_MAX);
+    if (nameMax <= 0)
+        nameMax = NAME_MAX;
+    if (name.size() > nameMax)
+        return ENAMETOOLONG;
+    struct stat st {};
+    const bool exists = ::stat(p.constData(), &st) == 0;
+    if (exists && S_ISDIR(st.st_mode))
+        return EISDIR;
+    if (::stat(dir.constData(), &st) != 0)
+        return errno == ENOTDIR || errno == ENOENT ? errno : 0;
+    if (!S_ISDIR(st.st_mode))
+        return ENOTDIR;
+    struct statvfs vfs {};
+    if (::statvfs(dir.constData(), &vfs) == 0) {
+        if (vfs.f_flag & ST_RDONLY)
+            return EROFS;
+        // The new content goes to a temporary file beside the old one.
+        if (qint64(vfs.f_bavail) * qint64(vfs.f_frsize) < bytes)
+            return ENOSPC;
+    }
+    if (::access(dir.constData(), W_OK) != 0 && (errno == EACCES || errno == EPERM || errno == EROFS))
+        return errno;
+    if (exists && ::access(p.constData(), W_OK) != 0 && (errno == EACCES || errno == EPERM || errno == EROFS))
+        return errno;
+    return 0;
+}
+
+QString writeFailureText(int e)
+{
+    switch (e) {
+    case ENOSPC:
+        return QStringLiteral("Betelt a lemez: nincs elég szabad hely az állomány számára.");
+    case EDQUOT:
+        return QStringLiteral("Elfogyott a lemezkvótád: a lemezre nem írhatsz több adatot.");
+    case EROFS:
+        return QStringLiteral("A lemez (fájlrendszer) csak olvasható, nem lehet rá írni.");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("Nincs jogod írni ebbe a mappába vagy ebbe az állományba (vagy a mappa, "
+                              "illetve az állomány nem módosíthatóra van állítva).");
+    case EISDIR:
+        return QStringLiteral("Ezen a néven egy mappa létezik.");
+    case ENAMETOOLONG:
+        return QStringLiteral("Az állomány neve vagy elérési útja túl hosszú.");
+    case EFBIG:
+        return QStringLiteral("Az állomány túl nagy ehhez a fájlrendszerhez.");
+    case EIO:
+        return QStringLiteral("Be- és kiviteli hiba történt a lemezen.");
+    case ENOTDIR:
+        return QStringLiteral("Az elérési út egy része nem mappa, hanem állomány.");
+    case ENOENT:
+        return QStringLiteral("A mappa, amelybe az állomány kerülne, nem létezik.");
+    default:
+        return e ? systemErrorText(e) : QString();
+    }
+}
+
+QString writeFailureReason(const QString &path, qint64 bytes, int captured, const QString &fallback)
+{
+    const int e = writeFailureErrno(path, bytes, captured);
+    return e ? writeFailureText(e) : fallback;
 }
 
 QString ownFileReason(OwnFileError error, const QString &path, qint64 limit, int errnoValue)

@@ -51,4 +51,18 @@ QString ownFileReason(OwnFileError error, const QString &path, qint64 limit = 0,
 // A short Hungarian name of a system error (errno) for messages.
 QString systemErrorText(int errnoValue);
 
+// Why writing `bytes` bytes to `path` failed, as an errno value.  `captured`
+// is errno taken right after the failing call: it is trusted when it names a
+// cause the user can act on (no space, quota, read-only file system, no
+// permission, a folder, a name too long, ...).  Otherwise the file system is
+// looked at as it is now: a name too long, a folder at the path, a read-only
+// file system, too little free space, no write permission.  0 when nothing
+// explains it.
+int writeFailureErrno(const QString &path, qint64 bytes, int captured);
+// A Hungarian sentence for a write that failed with that errno (a short
+// system text for errors without a sentence of their own).
+QString writeFailureText(int errnoValue);
+// writeFailureText(writeFailureErrno(...)), or `fallback` when nothing explains it.
+QString writeFailureReason(const QString &path, qint64 bytes, int captured, const QString &fallback);
+
 } // namespace kalamo

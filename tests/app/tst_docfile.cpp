@@ -1,5 +1,6 @@
 #include "core/docfile.h"
 #include "core/docscintilla.h"
+#include "tests/support/hostilefiles.h"
 #include "tests/support/testsupport.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -13,6 +14,9 @@
 
 #include <memory>
 
+#include <QScopeGuard>
+
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -171,15 +175,17 @@ private slots:
     void failedWriteKeepsOldFile_data()
     {
         QTest::addColumn<QString>("how");
-        QTest::newRow("parent is a file") << QStringLiteral("parent-file");
-        QTest::newRow("immutable folder") << QStringLiteral("immutable-folder");
-        QTest::newRow("immutable file") << QStringLiteral("immutable-file");
-        QTest::newRow("path is a folder") << QStringLiteral("folder");
-        QTest::newRow("no write permission") << QStringLiteral("read-only");
+        QTest::addColumn<QString>("cause"); // part of the message
+        QTest::newRow("parent is a file") << QStringLiteral("parent-file") << QString::fromUtf8("nem mappa");
+        QTest::newRow("immutable folder") << QStringLiteral("immutable-folder") << QString::fromUtf8("Nincs jogod");
+        QTest::newRow("immutable file") << QStringLiteral("immutable-file") << QString::fromUtf8("írásvédett");
+        QTest::newRow("path is a folder") << QStringLiteral("folder") << QString::fromUtf8("mappa létezik");
+        QTest::newRow("no write permission") << QStringLiteral("read-only") << QString::fromUtf8("írásvédett");
     }
     void failedWriteKeepsOldFile()
     {
         QFETCH(QString, how);
+        QFETCH(QString, cause);
         const QByteArray old("<p>r\xE9gi</p>\r\n");
         QString path = dir + QStringLiteral("/doc.html");
         QVERIFY(writeFile(path, old));
@@ -208,11 +214,65 @@ private slots:
         QVERIFY(!writeFileAtomically(path, "new content", &err));
         QVERIFY2(err.contains(QStringLiteral("nem változott")), qPrintable(err));
         QVERIFY2(err.contains(path), qPrintable(err));
+        QVERIFY2(err.contains(cause), qPrintable(err));
         QCOMPARE(readFile(dir + QStringLiteral("/doc.html")), old);
         guard.reset();
         QVERIFY(!entries(dir).contains(QStringLiteral("doc.html/inner.html")));
         for (const QString &e : entries(dir))
             QVERIFY2(e == QLatin1String("doc.html") || e == QLatin1String("sub"), qPrintable(e));
+    }
+
+    // The causes a user can act on are named in Hungarian: a full disk, a
+    // read-only file system, a name too long.
+    void writeFailureNamesItsCause_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("full file system") << QStringLiteral("full") << QString::fromUtf8("Betelt a lemez");
+        QTest::newRow("read-only file system") << QStringLiteral("read-only-fs")
+                                               << QString::fromUtf8("csak olvasható");
+        QTest::newRow("name too long") << QStringLiteral("long-name") << QString::fromUtf8("túl hosszú");
+        QTest::newRow("folder missing") << QStringLiteral("no-folder") << QString::fromUtf8("nem létezik");
+    }
+    void writeFailureNamesItsCause()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, cause);
+        const QString mnt = dir + QStringLiteral("/mnt");
+        QVERIFY(QDir().mkpath(mnt));
+        const QByteArray m = QFile::encodeName(mnt);
+        bool mounted = false;
+        auto unmount = qScopeGuard([&] {
+            if (mounted)
+                ::umount(m.constData());
+        });
+        QString path = mnt + QStringLiteral("/doc.html");
+        QByteArray content = "new content";
+        const QByteArray old = "old";
+        QVERIFY(writeFile(path, old));
+        if (how == QLatin1String("full")) {
+            if (::geteuid() != 0 || ::mount("tmpfs", m.constData(), "tmpfs", 0, "size=64k") != 0)
+                QSKIP("cannot mount a small tmpfs here");
+            mounted = true;
+            QVERIFY(writeFile(path, old));
+            content = QByteArray(200000, 'x');
+        } else if (how == QLatin1String("read-only-fs")) {
+            if (::geteuid() != 0 || ::mount(m.constData(), m.constData(), nullptr, MS_BIND, nullptr) != 0)
+                QSKIP("cannot bind-mount here");
+            mounted = true;
+            if (::mount(nullptr, m.constData(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) != 0)
+                QSKIP("cannot make a bind mount read-only here");
+        } else if (how == QLatin1String("long-name")) {
+            path = mnt + QLatin1Char('/') + QString(300, QLatin1Char('a')) + QStringLiteral(".html");
+        } else if (how == QLatin1String("no-folder")) {
+            path = mnt + QStringLiteral("/missing/doc.html");
+        }
+        QString err;
+        QVERIFY(!writeFileAtomically(path, content, &err));
+        QVERIFY2(err.contains(cause), qPrintable(err));
+        QVERIFY2(err.contains(QStringLiteral("nem változott")), qPrintable(err));
+        QCOMPARE(readFile(mnt + QStringLiteral("/doc.html")), old);
+        QCOMPARE(entries(mnt), QStringList{QStringLiteral("doc.html")});
     }
 
     void readWholeFileIsExact()
@@ -239,6 +299,33 @@ private slots:
         QVERIFY(!readWholeFile(dir, &got, &err));
         QVERIFY(!err.isEmpty());
         QCOMPARE(got, QByteArray("kept"));
+    }
+
+    // A document name that leads to a FIFO, a device, a folder or nothing is
+    // refused at once, never read for ever.
+    void readWholeFileRefusesWhatIsNotAFile_data()
+    {
+        QTest::addColumn<int>("hostile");
+        for (kalamo::test::Hostile h : kalamo::test::allHostile())
+            if (h != kalamo::test::Hostile::Oversized)
+                QTest::newRow(kalamo::test::hostileName(h)) << int(h);
+    }
+    void readWholeFileRefusesWhatIsNotAFile()
+    {
+        QFETCH(int, hostile);
+        const QString path = dir + QStringLiteral("/page.html");
+        QVERIFY(kalamo::test::makeHostile(kalamo::test::Hostile(hostile), path, 0));
+        const std::optional<QByteArray> got = kalamo::test::inChildProcess([&] {
+            QByteArray out("kept");
+            QString err;
+            const bool ok = readWholeFile(path, &out, &err);
+            return QByteArray(ok ? "read" : "refused") + '\n' + out + '\n' + err.toUtf8();
+        });
+        QVERIFY2(got, "the reader did not return");
+        const QList<QByteArray> parts = got->split('\n');
+        QCOMPARE(parts.value(0), QByteArray("refused"));
+        QCOMPARE(parts.value(1), QByteArray("kept"));
+        QVERIFY2(QString::fromUtf8(*got).contains(path), got->constData());
     }
 
     // Open, edit and save a Windows-1250 page through a link: only the edit changes.

@@ -312,6 +312,8 @@ private slots:
         QCOMPARE(after, QByteArray("old"));
         QCOMPARE(left, QStringList{"a.html"});
         QCOMPARE(boxes.requests.size(), 1);
+        QVERIFY2(boxes.requests[0].text.contains(QString::fromUtf8("Betelt a lemez")),
+                 qPrintable(boxes.requests[0].text));
         QVERIFY(m_win->documents().active()->docModified());
     }
 
