@@ -1,8 +1,10 @@
 // Web-help lists (numbered addresses in a profile file) and help-page look-up.
 
 #include "varnel/varnel.h"
+#include "varnel/profile_core.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QString>
 #include <QUrl>
@@ -163,30 +165,33 @@ D_EXPORT int D_WebHelpDel(const char *fileArg, const char *sectionArg, const cha
     const std::string section = text(sectionArg);
     const std::string address = text(addressArg);
     std::vector<std::string> list = readList(file, section);
-
-    size_t from = 0; // first key (0-based) whose value changes
     if (!address.empty()) {
         size_t found = 0;
         while (found < list.size() && list[found] != address)
             ++found;
         if (found == list.size())
             return 1; // not listed: nothing to take out
-        from = found;
-    }
-    const size_t oldCount = list.size();
-    if (address.empty())
+        list.erase(list.begin() + std::ptrdiff_t(found));
+    } else {
         list.clear();
-    else
-        list.erase(list.begin() + std::ptrdiff_t(from));
-
-    // Later entries move up one place; the keys past the new end are emptied,
-    // which ends the list there.
-    for (size_t i = from; i < oldCount; ++i) {
-        const std::string value = i < list.size() ? list[i] : std::string();
-        if (!writeKey(file, section, int(i) + 1, value))
-            return 0;
     }
-    return 1;
+
+    // The section is written anew: the remaining entries from "1" on, no
+    // other key left behind; an empty list leaves no section at all.
+    const QString path = QFile::decodeName(QByteArray(file.c_str()));
+    if (path.isEmpty() || QFile::encodeName(path) != QByteArray(file.c_str()))
+        return 0;
+    kalamo::ini::Document doc;
+    bool existed = false;
+    if (!kalamo::ini::readFile(path, doc, &existed))
+        return 0;
+    if (!existed)
+        return 1;
+    const QString name = QString::fromUtf8(section.c_str());
+    doc.eraseSection(name);
+    for (size_t i = 0; i < list.size(); ++i)
+        doc.setValue(name, QString::number(i + 1), QString::fromUtf8(list[i].c_str()));
+    return kalamo::ini::writeFile(path, doc).isEmpty() ? 1 : 0;
 }
 
 D_EXPORT const char *D_CHMName(const char *helpFile, const char *topic)

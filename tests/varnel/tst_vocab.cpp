@@ -327,6 +327,9 @@ private slots:
         QCOMPARE(D_WebHelpDel(f, "HTML súgó", "http://b/"), 1);
         QCOMPARE(lines(D_WebHelpGet(f, "HTML súgó")), (QStringList{"http://a/", "http://c/"}));
         QCOMPARE(QByteArray(D_IniKiS(f, "HTML súgó", "2", "?")), QByteArray("http://c/"));
+        // The section is written anew: no emptied key is left behind.
+        QCOMPARE(QByteArray(D_IniKiS(f, "HTML súgó", "3", "?")), QByteArray("?"));
+        QVERIFY(!readAll(QString::fromUtf8(file)).contains("3="));
         QCOMPARE(D_WebHelpAdd(f, "HTML súgó", "http://d/"), 1);
         QCOMPARE(QByteArray(D_IniKiS(f, "HTML súgó", "3", "?")), QByteArray("http://d/"));
 
@@ -338,10 +341,19 @@ private slots:
         // An empty address clears the section; other sections stay.
         QCOMPARE(D_WebHelpDel(f, "HTML súgó", ""), 1);
         QCOMPARE(QByteArray(D_WebHelpGet(f, "HTML súgó")), QByteArray());
+        // ... erases it from the file, keys and heading alike.
+        QVERIFY(!readAll(QString::fromUtf8(file)).contains("[HTML súgó]"));
+        QCOMPARE(QByteArray(D_IniKiS(f, "HTML súgó", "1", "?")), QByteArray("?"));
         QCOMPARE(lines(D_WebHelpGet(f, "CSS")), (QStringList{"http://b/"}));
         QCOMPARE(D_WebHelpAdd(f, "HTML súgó", "http://e/"), 1);
         QCOMPARE(lines(D_WebHelpGet(f, "HTML súgó")), (QStringList{"http://e/"}));
         QCOMPARE(D_WebHelpDel(f, "nincs ilyen", ""), 1);
+
+        // Taking out the last entry leaves no empty key and no section.
+        QCOMPARE(D_WebHelpDel(f, "CSS", "http://b/"), 1);
+        QCOMPARE(QByteArray(D_WebHelpGet(f, "CSS")), QByteArray());
+        QVERIFY(!readAll(QString::fromUtf8(file)).contains("[CSS]"));
+        QCOMPARE(lines(D_WebHelpGet(f, "HTML súgó")), (QStringList{"http://e/"}));
     }
 
     void webHelpListEndsAtFirstEmptyKey()
