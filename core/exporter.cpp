@@ -2,8 +2,10 @@
 
 #include "core/docscintilla.h"
 
+#include <Qsci/qscilexer.h>
 #include <Qsci/qsciscintilla.h>
 
+#include <QFont>
 #include <QHash>
 #include <QSet>
 
@@ -19,6 +21,7 @@ struct StyleLook
     bool bold = false;
     bool italic = false;
     bool underline = false;
+    bool strike = false;
 };
 
 StyleLook lookOf(QsciScintilla *ed, int style)
@@ -26,9 +29,15 @@ StyleLook lookOf(QsciScintilla *ed, int style)
     StyleLook l;
     l.fore = int(ed->SendScintilla(Sci::SCI_STYLEGETFORE, (unsigned long)style));
     l.back = int(ed->SendScintilla(Sci::SCI_STYLEGETBACK, (unsigned long)style));
-    l.bold = ed->SendScintilla(Sci::SCI_STYLEGETBOLD, (unsigned long)style) != 0;
+    // The editor keeps the toolkit's font weight as a negative number, which
+    // its own "bold" query does not count: the weight tells.
+    const long weight = ed->SendScintilla(Sci::SCI_STYLEGETWEIGHT, (unsigned long)style);
+    l.bold = qAbs(weight) >= QFont::DemiBold;
     l.italic = ed->SendScintilla(Sci::SCI_STYLEGETITALIC, (unsigned long)style) != 0;
     l.underline = ed->SendScintilla(Sci::SCI_STYLEGETUNDERLINE, (unsigned long)style) != 0;
+    // Strike-out lives only in the highlighter's font.
+    if (QsciLexer *lexer = ed->lexer())
+        l.strike = lexer->font(style).strikeOut();
     return l;
 }
 
@@ -156,8 +165,9 @@ QByteArray exportHtml(QsciScintilla *ed, const QString &title)
             out += " font-weight: bold;";
         if (l.italic)
             out += " font-style: italic;";
-        if (l.underline)
-            out += " text-decoration: underline;";
+        if (l.underline || l.strike)
+            out += QByteArray(" text-decoration:") + (l.underline ? " underline" : "") + (l.strike ? " line-through" : "")
+                + ';';
         out += " }\r\n";
     }
     out += "</style>\r\n</head>\r\n<body>\r\n<pre>";
@@ -207,6 +217,8 @@ QByteArray exportRtf(QsciScintilla *ed, const QString &title)
                 o += "\\i";
             if (l.underline)
                 o += "\\ul";
+            if (l.strike)
+                o += "\\strike";
             o += ' ';
             it = opening.insert(r.style, o);
         }

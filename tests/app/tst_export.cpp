@@ -1,13 +1,16 @@
 // Export of the coloured text as RTF and HTML.
 #include "core/doceditor.h"
 #include "core/exporter.h"
+#include "core/editordisplay.h"
 #include "core/filechooser.h"
+#include "core/highlight/colourscheme.h"
 #include "app/mainwindow.h"
 #include "tests/support/mainwindowtest.h"
 
 #include <Qsci/qscilexerhtml.h>
 
 #include <QAction>
+#include <QSet>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTextDocument>
@@ -75,6 +78,48 @@ private slots:
             QVERIFY2(out.contains(".s" + QByteArray::number(s) + " { color: " + htmlColour(fore).toLatin1()),
                      qPrintable(QString::number(s)));
         }
+    }
+
+    // Every font style of the scheme reaches the export: each attribute of
+    // the scheme gets its own mix of bold, italic, underline and strike-out.
+    void exportCarriesEveryStyleOfTheScheme()
+    {
+        ColourScheme scheme = ColourScheme::defaults();
+        const int styles[SchemeAttributeCount] = {StyleItalic, StyleBold, StyleBold | StyleUnderline, 0,
+                                                  StyleBold | StyleStrikeOut, 0, StyleBold | StyleItalic,
+                                                  StyleUnderline, StyleBold | StyleItalic | StyleUnderline | StyleStrikeOut};
+        for (int a = 0; a < SchemeAttributeCount; ++a)
+            scheme[a].style = styles[a];
+        m_win->display().setWorkingScheme(scheme);
+        const QString src = m_dir->file("Projects/page.html");
+        QVERIFY(writeFile(src, "<!-- c -->\r\n<p class=\"a\" x=1>Sz&amp;ia <zz> valami</p>\r\n"));
+        m_win->documents().UjBetolt(src, ' ');
+        DocEditor *ed = m_win->documents().active();
+        QVERIFY(ed && ed->lexer());
+        const QByteArray html = exportHtml(ed, "t");
+        const QByteArray rtf = exportRtf(ed, "t");
+        QByteArray text;
+        QSet<int> used;
+        for (const StyledRun &r : styledRuns(ed, &text))
+            used.insert(r.style);
+        int bold = 0, strike = 0;
+        for (int style : used) {
+            const QFont f = ed->lexer()->font(style);
+            const QByteArray cls = html.mid(html.indexOf(".s" + QByteArray::number(style) + " {"));
+            const QByteArray rule = cls.left(cls.indexOf('}'));
+            QVERIFY2(!rule.isEmpty(), qPrintable(QString::number(style)));
+            QCOMPARE(rule.contains("font-weight: bold;"), f.bold());
+            QCOMPARE(rule.contains("font-style: italic;"), f.italic());
+            QCOMPARE(rule.contains("underline"), f.underline());
+            QCOMPARE(rule.contains("line-through"), f.strikeOut());
+            bold += f.bold();
+            strike += f.strikeOut();
+        }
+        // Tags, identifiers, symbols, unknown words and entities are bold here.
+        QVERIFY(bold >= 3);
+        QVERIFY(strike >= 1);
+        QVERIFY(rtf.contains("\\b ") || rtf.contains("\\b\\"));
+        QVERIFY(rtf.contains("\\strike"));
     }
 
     void rtfExportEscapes()
