@@ -12,10 +12,15 @@
 #include "editing/editinghub.h"
 #include "editing/postedit.h"
 #include "platform/programdir.h"
+#include "varnel/varnel.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QDesktopServices>
+#include <QGroupBox>
+#include <QMenu>
+#include <QUrl>
 #include <QLineEdit>
 #include <QDir>
 #include <QFile>
@@ -77,6 +82,19 @@ HostPanel *TfBeker::panel(const QString &name)
     p->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     m_stack->addWidget(p);
     applyButtonNames(p);
+    // Group boxes named with two underscores (grp_body_1) offer help on
+    // their element: a "*" after the caption, the help menu on a right click.
+    const auto groups = p->findChildren<QGroupBox *>();
+    for (QGroupBox *g : groups) {
+        const QStringList parts = g->objectName().split(QLatin1Char('_'));
+        if (parts.size() < 3)
+            continue;
+        g->setTitle(g->title() + QLatin1Char('*'));
+        g->setContextMenuPolicy(Qt::CustomContextMenu);
+        const QString element = parts.at(1).toUpper();
+        connect(g, &QWidget::customContextMenuRequested, this,
+                [this, g, element](const QPoint &pos) { helpMenu(element, g->mapToGlobal(pos)); });
+    }
     m_panels.insert(key, p);
     return p;
 }
@@ -99,8 +117,10 @@ HostPanel *TfBeker::open(const QString &name, const QString &caption, int helpSe
         p->setHelpSection(helpSection);
     m_stack->updateGeometry();
     layout()->activate();
-    setMinimumSize(p->minimumSizeHint());
-    resize(p->panelSize().expandedTo(p->minimumSizeHint()));
+    // Wide enough for the caption too (the window frame shows it with its buttons).
+    const int captionWidth = fontMetrics().horizontalAdvance(caption) + 160;
+    setMinimumSize(p->minimumSizeHint().expandedTo(QSize(qMin(captionWidth, 900), 0)));
+    resize(p->panelSize().expandedTo(minimumSize()));
     return p;
 }
 
@@ -281,6 +301,28 @@ void TfBeker::showHelp()
     m_help->showPage(html, found);
     m_help->show();
     m_help->raise();
+}
+
+void TfBeker::helpMenu(const QString &element, const QPoint &at)
+{
+    QMenu menu(this);
+    menu.addAction(words(4), this, &TfBeker::showHelp); // "Súgó"
+    menu.addAction(element, this, [element] {
+        // The element's first web help page, or the HTML reference.
+        const QString list = QString::fromUtf8(
+            D_WebHelpGet(ProgramDir::file(QStringLiteral("Data/webhelp.ini")).toUtf8().constData(), element.toUtf8().constData()));
+        QString page = list.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts).value(0);
+        QUrl url;
+        if (page.contains(QLatin1Char(' ')))
+            url = QUrl::fromLocalFile(ProgramDir::file(QStringLiteral("WebHelp/") + page.replace(QLatin1Char(' '), QLatin1Char('_'))
+                                                       + QStringLiteral(".htm")));
+        else if (!page.isEmpty())
+            url = QUrl::fromUserInput(page);
+        else
+            url = QUrl::fromUserInput(QString::fromUtf8(D_Pages(0, nullptr, nullptr)));
+        QDesktopServices::openUrl(url);
+    });
+    menu.exec(at);
 }
 
 bool TfBeker::eventFilter(QObject *watched, QEvent *event)

@@ -114,6 +114,8 @@ protected:
 
 private:
     bool handleKey(QKeyEvent *e, QWidget *receiver);
+    // The help menu of a group box: "Súgó" and the web help of `element`.
+    void helpMenu(const QString &element, const QPoint &at);
     void centreOverMain();
     void keepInWorkArea();
     void deletePreviewFiles();

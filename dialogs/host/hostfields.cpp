@@ -259,8 +259,12 @@ void ColourField::keyPressEvent(QKeyEvent *e)
 
 void ColourField::refresh()
 {
-    const std::optional<QColor> c = text().size() == 6 ? colourOfCode(text()) : std::nullopt;
+    std::optional<QColor> c = text().size() == 6 ? colourOfCode(text()) : std::nullopt;
     QPalette p = QApplication::palette(this);
+    // An English colour name shows its colour on the button only.
+    std::optional<QColor> swatch = c;
+    if (!swatch && AngolSzin(text()))
+        swatch = QColor(text().toLower());
     if (c) {
         p.setColor(QPalette::Text, *c);
         // A very light colour is drawn on a dark ground so that it stays readable.
@@ -268,7 +272,8 @@ void ColourField::refresh()
             p.setColor(QPalette::Base, QColor(0x40, 0x40, 0x40));
     }
     setPalette(p);
-    m_button->setStyleSheet(c ? QStringLiteral("QToolButton{background-color:#%1}").arg(colourCode(*c)) : QString());
+    m_button->setStyleSheet(swatch ? QStringLiteral("QToolButton{background-color:#%1}").arg(colourCode(*swatch))
+                                   : QString());
 }
 
 } // namespace kalamo

@@ -20,8 +20,10 @@ public:
     // The panel's name ("pFont", "pKepBeker", ...), also its object name.
     QString panelName() const { return objectName(); }
 
-    // The size the host takes for this panel.
-    virtual QSize panelSize() const { return sizeHint(); }
+    // The size the host takes for this panel: the one the panel asks for,
+    // at least what its contents need.
+    virtual QSize panelSize() const { return sizeHint().expandedTo(m_panelSize); }
+    void setPanelSize(const QSize &s) { m_panelSize = s; }
     // Help section of the help table (0: none) and help page; set by the
     // opener, kept with the panel.
     int helpSection() const { return m_helpSection; }
@@ -63,6 +65,7 @@ protected:
 private:
     TfBeker &m_host;
     int m_helpSection = 0;
+    QSize m_panelSize;
     QPoint m_dragOffset;
     bool m_dragging = false;
 };

@@ -35,7 +35,7 @@ AnchorPanel::AnchorPanel(TfBeker &host)
     setTabOrder(insertButton, cancel);
     connect(insertButton, &QPushButton::clicked, this, [this] { insert(); });
     connect(cancel, &QPushButton::clicked, this, &AnchorPanel::cancel);
-    resize(400, 110);
+    setPanelSize(QSize(400, 110));
 }
 
 void AnchorPanel::rememberDocument(int tab, const QString &text)

@@ -34,7 +34,7 @@ BlinkPanel::BlinkPanel(TfBeker &host)
     setTabOrder(insertButton, cancel);
     connect(insertButton, &QPushButton::clicked, this, &BlinkPanel::insert);
     connect(cancel, &QPushButton::clicked, this, &BlinkPanel::cancel);
-    resize(420, 110);
+    setPanelSize(QSize(420, 110));
 }
 
 void BlinkPanel::insert()

@@ -63,7 +63,7 @@ BodyPanel::BodyPanel(TfBeker &host)
     auto *imageButton = new QPushButton(QStringLiteral("..."), m_colours);
     imageButton->setObjectName(QStringLiteral("btn_newbg"));
     imageButton->setToolTip(QStringLiteral("Háttérkép kiválasztása"));
-    m_fixed = new QRadioButton(QStringLiteral("&Fix"), m_colours);
+    m_fixed = new QRadioButton(QStringLiteral("F&ix"), m_colours);
     m_fixed->setObjectName(QStringLiteral("chk_newbg2"));
     m_scroll = new QRadioButton(QStringLiteral("&Görgő"), m_colours);
     m_scroll->setObjectName(QStringLiteral("chk_newbg1"));
@@ -137,7 +137,7 @@ BodyPanel::BodyPanel(TfBeker &host)
     connect(modifyButton, &QPushButton::clicked, this, &BodyPanel::modify);
     connect(cancel, &QPushButton::clicked, this, &BodyPanel::cancel);
     refreshEnabled();
-    resize(640, 300);
+    setPanelSize(QSize(640, 300));
 }
 
 ColourField *BodyPanel::colour(int number) const

@@ -118,7 +118,7 @@ CharacterPanel::CharacterPanel(TfBeker &host)
     });
     connect(insertButton, &QPushButton::clicked, this, &CharacterPanel::insert);
     connect(cancel, &QPushButton::clicked, this, &CharacterPanel::cancel);
-    resize(640, 470);
+    setPanelSize(QSize(600, 420));
 }
 
 QTableWidget *CharacterPanel::makeGrid(bool symbols)
@@ -144,7 +144,11 @@ QTableWidget *CharacterPanel::makeGrid(bool symbols)
         item->setToolTip(QStringLiteral("&#%1;").arg(code));
         t->setItem((code - kFirst) / kColumns, (code - kFirst) % kColumns, item);
     }
-    t->setMinimumSize(cell * kColumns + 4, cell * 8);
+    // The whole grid is visible at once.
+    t->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    const int frame = 2 * t->frameWidth() + 2;
+    t->setFixedSize(cell * kColumns + frame, cell * kRows + frame);
     connect(t, &QTableWidget::currentItemChanged, this, [this](QTableWidgetItem *item) {
         if (item && item->data(Qt::UserRole).isValid())
             choose(item->data(Qt::UserRole).toInt());

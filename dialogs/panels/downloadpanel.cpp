@@ -60,7 +60,7 @@ DownloadPanel::DownloadPanel(TfBeker &host)
     });
     connect(insertButton, &QPushButton::clicked, this, &DownloadPanel::insert);
     connect(cancel, &QPushButton::clicked, this, &DownloadPanel::cancel);
-    resize(480, 150);
+    setPanelSize(QSize(480, 150));
 }
 
 void DownloadPanel::begin(const QString &selection)

@@ -70,7 +70,7 @@ EmailPanel::EmailPanel(TfBeker &host)
     connect(at, &QToolButton::clicked, this, &EmailPanel::insertAt);
     connect(insertButton, &QPushButton::clicked, this, &EmailPanel::insert);
     connect(cancel, &QPushButton::clicked, this, &EmailPanel::cancel);
-    resize(500, 320);
+    setPanelSize(QSize(500, 320));
 }
 
 void EmailPanel::beginInsert(const QString &selection)

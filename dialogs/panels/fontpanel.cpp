@@ -114,7 +114,7 @@ FontPanel::FontPanel(TfBeker &host)
         updatePreview();
     });
     connect(m_text, &QPlainTextEdit::textChanged, this, &FontPanel::updatePreview);
-    resize(520, 430);
+    setPanelSize(QSize(520, 430));
     beginInsert(QString());
 }
 

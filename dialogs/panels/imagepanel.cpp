@@ -183,6 +183,10 @@ ImagePanel::ImagePanel(TfBeker &host)
 
     connect(insertButton, &QPushButton::clicked, this, &ImagePanel::insert);
     connect(cancel, &QPushButton::clicked, this, &ImagePanel::cancel);
+    connect(m_dirs, &QFileSystemModel::directoryLoaded, this, [this](const QString &path) {
+        if (m_shownFolder.startsWith(path))
+            revealFolder();
+    });
     connect(m_dirView->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex &current) {
                 if (current.isValid())
@@ -226,7 +230,7 @@ ImagePanel::ImagePanel(TfBeker &host)
         menu.exec(m_preview->mapToGlobal(p));
     });
     clearPicture();
-    resize(720, 520);
+    setPanelSize(QSize(720, 520));
 }
 
 void ImagePanel::setPage(Page p)
@@ -247,12 +251,24 @@ void ImagePanel::showFolder(const QString &folderIn)
         return;
     m_files->setRootPath(folder);
     m_fileView->setRootIndex(m_files->index(folder));
-    const QModelIndex d = m_dirs->index(folder);
-    if (d.isValid() && m_dirView->currentIndex() != d) {
+    m_shownFolder = folder;
+    revealFolder();
+}
+
+void ImagePanel::revealFolder()
+{
+    // The folder tree opens down to the folder shown (its nodes load as
+    // the model reads the folders, so this runs again after each load).
+    const QModelIndex d = m_dirs->index(m_shownFolder);
+    if (!d.isValid())
+        return;
+    for (QModelIndex p = d.parent(); p.isValid(); p = p.parent())
+        m_dirView->expand(p);
+    if (m_dirView->currentIndex() != d) {
         const QSignalBlocker block(m_dirView->selectionModel());
         m_dirView->setCurrentIndex(d);
-        m_dirView->scrollTo(d);
     }
+    m_dirView->scrollTo(d, QAbstractItemView::PositionAtCenter);
 }
 
 QString ImagePanel::folder() const

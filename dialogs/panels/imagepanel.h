@@ -65,6 +65,7 @@ public:
 
 private:
     void refreshPreview();
+    void revealFolder();
     void sizeFields(const QSize &s);
     void setOptionsEnabled(bool on);
     void viewWebPicture();
@@ -87,6 +88,7 @@ private:
     QLineEdit *m_border;
     QLineEdit *m_title;
     QString m_picture;
+    QString m_shownFolder;
     QPixmap m_pixmap;
     QSize m_shown;
     bool m_sizing = false;

@@ -49,7 +49,7 @@ JumpPanel::JumpPanel(TfBeker &host)
     connect(m_list, &QListWidget::itemDoubleClicked, this, [this] { insert(); });
     connect(insertButton, &QPushButton::clicked, this, &JumpPanel::insert);
     connect(cancel, &QPushButton::clicked, this, &JumpPanel::cancel);
-    resize(400, 280);
+    setPanelSize(QSize(400, 280));
 }
 
 void JumpPanel::setAnchors(const QStringList &names)

@@ -95,7 +95,7 @@ LinePanel::LinePanel(TfBeker &host)
     connect(m_colour, &QComboBox::activated, this, &LinePanel::colourChosen);
     connect(insertButton, &QPushButton::clicked, this, &LinePanel::insert);
     connect(cancel, &QPushButton::clicked, this, &LinePanel::cancel);
-    resize(380, 300);
+    setPanelSize(QSize(380, 300));
 }
 
 void LinePanel::resetAlign()

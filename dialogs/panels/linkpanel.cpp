@@ -117,7 +117,7 @@ LinkPanel::LinkPanel(TfBeker &host)
     connect(insertButton, &QPushButton::clicked, this, &LinkPanel::insert);
     connect(cancel, &QPushButton::clicked, this, &LinkPanel::cancel);
     connect(m_browse, &QPushButton::clicked, this, &LinkPanel::browse);
-    resize(500, 240);
+    setPanelSize(QSize(500, 240));
     begin(LinkKind::Ordinary, false);
 }
 

@@ -117,7 +117,7 @@ MarqueePanel::MarqueePanel(TfBeker &host)
     connect(insertButton, &QPushButton::clicked, this, &MarqueePanel::insert);
     connect(cancel, &QPushButton::clicked, this, &MarqueePanel::cancel);
     refreshEnabled();
-    resize(430, 380);
+    setPanelSize(QSize(430, 380));
 }
 
 void MarqueePanel::beginInsert(const QString &selection)
