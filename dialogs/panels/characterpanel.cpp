@@ -79,10 +79,11 @@ CharacterPanel::CharacterPanel(TfBeker &host)
     auto *note = new QLabel(this);
     note->setObjectName(QStringLiteral("lbl_charfont"));
     note->setWordWrap(true);
+    // Without the symbol font the second grid shows letters; the note says why.
     if (!symbolFontInstalled())
-        note->setText(QStringLiteral("A Wingdings betűtípus nincs telepítve ezen a gépen, ezért a jelek helyén a "
-                                     "betűk látszanak; a böngészőben a Wingdings betűtípus jeleit mutatják."));
-    note->setVisible(false);
+        note->setText(QStringLiteral("A Wingdings betűtípus nincs telepítve ezen a gépen, ezért a Windings táblában "
+                                     "a jelek helyén a betűk látszanak; a böngészőben a Wingdings jelei jelennek meg."));
+    note->setVisible(!note->text().isEmpty());
 
     auto *insertButton = namedButton(QStringLiteral("btninsert12"), this);
     auto *cancel = namedButton(QStringLiteral("btncancel12"), this);
@@ -109,9 +110,8 @@ CharacterPanel::CharacterPanel(TfBeker &host)
     setTabOrder(m_symbols, insertButton);
     setTabOrder(insertButton, cancel);
 
-    connect(m_symbolChoice, &QRadioButton::toggled, this, [this, note](bool on) {
+    connect(m_symbolChoice, &QRadioButton::toggled, this, [this](bool on) {
         m_stack->setCurrentIndex(on ? 1 : 0);
-        note->setVisible(on && !note->text().isEmpty());
         m_code = -1;
         grid(on)->clearSelection();
         showChosen();

@@ -21,6 +21,7 @@
 #include <QFileSystemModel>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QImageReader>
 #include <QLabel>
@@ -129,8 +130,11 @@ ImagePanel::ImagePanel(TfBeker &host)
     web->addWidget(fieldLabel(QStringLiteral("lbl_picweb"), QStringLiteral("A kép &címe:"), m_address, m_webPage), 0, 0);
     web->addWidget(m_address, 0, 1, 1, 2);
     web->addWidget(view, 1, 0, 1, 3);
-    web->addWidget(search, 2, 1);
-    web->addWidget(computer, 2, 2);
+    auto *searches = new QHBoxLayout;
+    searches->addStretch();
+    searches->addWidget(search);
+    searches->addWidget(computer);
+    web->addLayout(searches, 2, 0, 1, 3);
     web->setRowStretch(3, 1);
     web->setColumnStretch(1, 1);
     m_tabs->addTab(m_webPage, QStringLiteral("I&nternetes kép"));
