@@ -17,6 +17,7 @@
 #include "core/messages.h"
 #include "core/msgbox.h"
 #include "core/names.h"
+#include "core/refusedfiles.h"
 #include "core/settings.h"
 #include "dialogs/dialogcommands.h"
 #include "dialogs/propertiesdialog.h"
@@ -44,6 +45,7 @@
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTableWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -202,7 +204,8 @@ void TfrmMain::showOptionTableView()
 void TfrmMain::applySettings()
 {
     Settings &s = Settings::instance();
-    s.load();
+    if (!s.load())
+        RefusedFiles::report(s.unreadableMessage());
     s.options().setWindow(OptionTable::Main, this);
     const WindowGeometry &g = s.window;
     move(g.left, g.top);
@@ -405,7 +408,10 @@ void TfrmMain::FormShow()
 {
     m_display->HighLighterfrissit();
     Settings &s = Settings::instance();
-    if (std::optional<LegacyConfig> legacy = readLegacyConfig()) {
+    QString legacyRefused;
+    const std::optional<LegacyConfig> legacy = readLegacyConfig(&legacyRefused);
+    RefusedFiles::report(legacyRefused);
+    if (legacy) {
         pgBal->setProperty("fileTabTag", legacy->fileTabTag);
     } else {
         // First start: the defaults, and the program offered to the desktop's "Open with" lists.
@@ -438,6 +444,9 @@ void TfrmMain::FormShow()
         PageChange();
     }
     Focus();
+    // The program's own files refused while starting, in one box once the
+    // window is on the screen.
+    QTimer::singleShot(0, this, [] { RefusedFiles::endStartup(); });
 }
 
 bool TfrmMain::event(QEvent *e)
@@ -473,9 +482,14 @@ bool TfrmMain::FormCloseQuery()
     KonyvtarVizsgal(QStringLiteral("Data"));
     // The settings are written whole, in one step: a failure leaves the old file.
     storeSettings();
-    if (!Settings::instance().save())
+    // Settings that could not be read were told at start: not overwritten, not reported again.
+    Settings &s = Settings::instance();
+    if (!s.save() && !s.configUnreadable()) {
+        const QString reason = s.lastErrorReason();
         MsgBox::error(fmt(egy(EgyExitSaveFailed), {QStringLiteral("\r\n") + Settings::exitReportLine() + QStringLiteral("\r\n"),
-                                                   QStringLiteral("\r\n"), QStringLiteral("\r\n")}));
+                                                   QStringLiteral("\r\n"), QStringLiteral("\r\n")})
+                      + (reason.isEmpty() ? QString() : QStringLiteral("\r\n\r\n") + reason));
+    }
     m_files->closeAll(false);
     return m_docs->count() == 0;
 }

@@ -11,6 +11,7 @@
 #include "core/names.h"
 #include "core/outsidechange.h"
 #include "core/recentfiles.h"
+#include "core/refusedfiles.h"
 #include "core/settings.h"
 #include "core/skeletons.h"
 #include "platform/programdir.h"
@@ -261,7 +262,13 @@ int DocumentManager::UjBetolt(const OpenRequest &r)
         }
     }
 
-    QByteArray raw = newDocumentText(r.kind);
+    QByteArray raw;
+    if (path.isEmpty() || !QFileInfo::exists(path)) {
+        QString refused;
+        raw = newDocumentText(r.kind, &refused);
+        if (!refused.isEmpty())
+            RefusedFiles::report(refused);
+    }
     if (!path.isEmpty()) {
         emit progress(fmt(mes(MesLoading), {QFileInfo(path).fileName()}));
         QString error;
@@ -361,8 +368,12 @@ void DocumentManager::refreshCaption(DocEditor *ed)
 bool DocumentManager::UjFile(const QString &path, QChar kind)
 {
     QByteArray content;
-    if (kind == QLatin1Char('h') || kind == QLatin1Char('p'))
-        content = newDocumentText(kind);
+    if (kind == QLatin1Char('h') || kind == QLatin1Char('p')) {
+        QString refused;
+        content = newDocumentText(kind, &refused);
+        if (!refused.isEmpty())
+            RefusedFiles::report(refused);
+    }
     QString error;
     if (!writeFileAtomically(path, content, &error)) {
         MsgBox::error(error);

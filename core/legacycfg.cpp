@@ -1,6 +1,7 @@
 #include "core/legacycfg.h"
 #include "platform/programdir.h"
 #include "varnel/profile_core.h"
+#include "varnel/safefile.h"
 
 #include <QFile>
 #include <QtEndian>
@@ -23,12 +24,19 @@ QString shortStringAt(const QByteArray &rec, int offset)
 
 } // namespace
 
-std::optional<LegacyConfig> readLegacyConfig(const QString &path)
+std::optional<LegacyConfig> readLegacyConfig(const QString &path, QString *refused)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QByteArray rec = f.read(LegacyConfig::RecordSize);
+    OwnFileError error = OwnFileError::None;
+    const std::optional<QByteArray> file = readOwnFile(path, FileLimit::Profile, refused, &error);
+    if (!file) {
+        if (error == OwnFileError::Missing || error == OwnFileError::Unreadable) {
+            if (refused)
+                refused->clear();
+            return std::nullopt;
+        }
+        return LegacyConfig();
+    }
+    const QByteArray rec = file->left(LegacyConfig::RecordSize);
     if (rec.size() < LegacyConfig::RecordSize)
         return std::nullopt;
     LegacyConfig c;
@@ -39,9 +47,9 @@ std::optional<LegacyConfig> readLegacyConfig(const QString &path)
     return c;
 }
 
-std::optional<LegacyConfig> readLegacyConfig()
+std::optional<LegacyConfig> readLegacyConfig(QString *refused)
 {
-    return readLegacyConfig(ProgramDir::file(QStringLiteral("Data/kalamo.cfg")));
+    return readLegacyConfig(ProgramDir::file(QStringLiteral("Data/kalamo.cfg")), refused);
 }
 
 } // namespace kalamo

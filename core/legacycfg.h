@@ -19,9 +19,12 @@ struct LegacyConfig
 };
 
 // Nothing when the file is missing, cannot be read or holds no whole record
-// (first run).
-std::optional<LegacyConfig> readLegacyConfig(const QString &path);
+// (first run).  Only a regular file is read (readOwnFile); anything else at
+// the path (a FIFO, a folder, a link to nothing or to a device, a file too
+// large) is refused: the defaults come back (the start is not a first one)
+// and `refused` gets the reason.
+std::optional<LegacyConfig> readLegacyConfig(const QString &path, QString *refused = nullptr);
 // The program directory's Data/kalamo.cfg.
-std::optional<LegacyConfig> readLegacyConfig();
+std::optional<LegacyConfig> readLegacyConfig(QString *refused = nullptr);
 
 } // namespace kalamo

@@ -166,7 +166,9 @@ void Settings::resetToDefaults()
     m_bytes[0] = 0;
     m_existed = false;
     m_unreadable = false;
+    m_readError.clear();
     m_error.clear();
+    m_errorReason.clear();
     // The option table with every row at its default.
     m_options.clear();
     m_options.setSource({});
@@ -203,10 +205,24 @@ bool Settings::load()
     const bool ok = cfg.load();
     m_existed = cfg.existed();
     m_unreadable = !ok;
-    if (!ok)
+    if (!ok) {
+        m_readError = cfg.readError();
         cfg.clear();
+    }
     readAll(cfg);
     return ok;
+}
+
+QString Settings::unreadableMessage() const
+{
+    if (!m_unreadable)
+        return QString();
+    const QString why = m_readError.isEmpty()
+        ? QString::fromUtf8("A(z) %1 nem olvasható.").arg(configPath())
+        : m_readError;
+    return why + QLatin1Char(' ')
+        + QString::fromUtf8("A program beállításait ezért nem sikerült beolvasni: a program az "
+                            "alapbeállításokkal indul, és kilépéskor nem írja felül ezt az állományt.");
 }
 
 void Settings::readAll(const ProfileFile &cfg)
@@ -258,7 +274,15 @@ void Settings::readAll(const ProfileFile &cfg)
     m_options.OBI(OptTimeOut, m_options.OBSzam(OptTimeOut));
 
     // Lists, table builder, editor.
-    recentFiles = cfg.readList("Reopen", "F");
+    // At most as many recent files as the list may hold: a list grown by
+    // hand to thousands of entries is not read further.
+    recentFiles.clear();
+    for (int i = 0; i < fileCount; ++i) {
+        const QString f = cfg.readString("Reopen", QStringLiteral("F%1").arg(i));
+        if (f.isEmpty())
+            break;
+        recentFiles << f;
+    }
     testers = cfg.readList("Testers", "F");
     tableView = cfg.readInt("Table", "View", 0);
     tableHSize = cfg.readInt("Table", "HSize", 185);
@@ -384,9 +408,11 @@ bool Settings::save()
     writeAll(cfg);
     if (!cfg.save()) {
         m_error = cfg.errorText();
+        m_errorReason = cfg.writeReason();
         return false;
     }
     m_error.clear();
+    m_errorReason.clear();
     return true;
 }
 
@@ -401,6 +427,7 @@ bool Settings::saveTesters()
     cfg.writeList("Testers", "F", testers);
     if (!cfg.save()) {
         m_error = cfg.errorText();
+        m_errorReason = cfg.writeReason();
         return false;
     }
     return true;

@@ -65,6 +65,13 @@ public:
     // file exists but cannot be read (the defaults are used then too).
     bool load();
     bool configExisted() const { return m_existed; }
+    // load() found the file but could not read it (or refused it: not a
+    // regular file, too large): the defaults are in use and save() will not
+    // write over the file.
+    bool configUnreadable() const { return m_unreadable; }
+    // What to tell the user then: the file, why it was not read, and that it
+    // will not be overwritten (empty when the file was read).
+    QString unreadableMessage() const;
     void resetToDefaults();
 
     // First run (no legacy record): option bytes 2, 4, 8, 14, 16 and 21 to 0,
@@ -79,6 +86,9 @@ public:
     // written; the old file is then unchanged and lastError() tells why.
     bool save();
     QString lastError() const { return m_error; }
+    // The cause of the last failed save in Hungarian (no space, read-only
+    // file system, no permission, ...), when it is known.
+    QString lastErrorReason() const { return m_errorReason; }
     // The line for the exit report when save() failed:
     // " - <program dir>Data/config.ini (A program beállításai)".
     static QString exitReportLine();
@@ -156,7 +166,9 @@ private:
     std::array<int, 31> m_bytes{};
     bool m_existed = false;
     bool m_unreadable = false;
+    QString m_readError;
     QString m_error;
+    QString m_errorReason;
 };
 
 } // namespace kalamo

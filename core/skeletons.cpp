@@ -3,6 +3,7 @@
 
 #include "core/messages.h"
 #include "platform/programdir.h"
+#include "varnel/safefile.h"
 
 #include <QFile>
 #include <QList>
@@ -35,7 +36,7 @@ QByteArray builtInSkeleton(QChar kind)
     return lines.join(QStringLiteral("\r\n")).toUtf8();
 }
 
-QByteArray newDocumentText(QChar kind)
+QByteArray newDocumentText(QChar kind, QString *refused)
 {
     QString tmpl;
     switch (kind.unicode()) {
@@ -45,9 +46,13 @@ QByteArray newDocumentText(QChar kind)
     case 'j': tmpl = QStringLiteral("javascript.ptr"); break;
     default: return QByteArray();
     }
-    QFile f(ProgramDir::file(QStringLiteral("Patterns/") + tmpl));
-    if (f.open(QIODevice::ReadOnly))
-        return f.readAll();
+    QString reason;
+    OwnFileError error = OwnFileError::None;
+    if (std::optional<QByteArray> text = readOwnFile(ProgramDir::file(QStringLiteral("Patterns/") + tmpl),
+                                                     FileLimit::List, &reason, &error))
+        return *text;
+    if (refused && error != OwnFileError::Missing)
+        *refused = reason;
     return builtInSkeleton(kind);
 }
 

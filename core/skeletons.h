@@ -7,7 +7,9 @@ namespace kalamo {
 
 // The text a new document of a creation kind starts with: the template
 // Patterns/<kind>.ptr when present, else the built-in skeleton (CR LF lines).
-QByteArray newDocumentText(QChar kind);
+// Only a regular template of at most FileLimit::List bytes is read; anything
+// else in its place gives the built-in skeleton and the reason in `refused`.
+QByteArray newDocumentText(QChar kind, QString *refused = nullptr);
 QByteArray builtInSkeleton(QChar kind);
 
 // For a new HTML document: inserts a line holding one blank before the

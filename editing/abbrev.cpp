@@ -121,18 +121,13 @@ const AbbreviationList &defaultAbbreviations()
     return list;
 }
 
-bool readProgramTextFile(const QString &path, QString *text)
+QString decodeProgramText(const QByteArray &raw)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray raw = f.readAll();
-    if (f.error() != QFileDevice::NoError)
-        return false;
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString s = utf8.decode(raw);
     if (utf8.hasError()) {
         s.clear();
+        s.reserve(raw.size());
         for (const char b : raw) {
             const char32_t cp = docSingleByteToUnicode(DocEncoding::Windows1250, static_cast<unsigned char>(b));
             s += QString::fromUcs4(&cp, 1);
@@ -140,7 +135,15 @@ bool readProgramTextFile(const QString &path, QString *text)
     }
     if (s.startsWith(QChar(0xFEFF)))
         s.remove(0, 1);
-    *text = s;
+    return s;
+}
+
+bool readProgramTextFile(const QString &path, QString *text, qint64 limit, QString *reason, OwnFileError *error)
+{
+    const std::optional<QByteArray> raw = readOwnFile(path, limit, reason, error);
+    if (!raw)
+        return false;
+    *text = decodeProgramText(*raw);
     return true;
 }
 
@@ -151,11 +154,16 @@ bool writeProgramTextFile(const QString &path, const QString &text)
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.commit();
 }
 
-AbbreviationList loadAbbreviationFile(const QString &path)
+AbbreviationList loadAbbreviationFile(const QString &path, QString *refused)
 {
     QString text;
-    if (!QFile::exists(path) || !readProgramTextFile(path, &text))
+    QString reason;
+    OwnFileError error = OwnFileError::None;
+    if (!readProgramTextFile(path, &text, FileLimit::List, &reason, &error)) {
+        if (refused && error != OwnFileError::Missing)
+            *refused = reason;
         return defaultAbbreviations();
+    }
     return parseAbbreviations(text);
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include "varnel/safefile.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -26,15 +28,22 @@ QString writeAbbreviations(const AbbreviationList &list);
 // The built-in list, used when the set has no file.
 const AbbreviationList &defaultAbbreviations();
 
-// Reads a file as the program's own text files are read: UTF-8, or
-// Windows-1250 when the bytes are not valid UTF-8.  False when it cannot be read.
-bool readProgramTextFile(const QString &path, QString *text);
+// The text of one of the program's own text files: UTF-8, or Windows-1250
+// when the bytes are not valid UTF-8; a byte-order mark is dropped.
+QString decodeProgramText(const QByteArray &bytes);
+// Reads a file as the program's own text files are read (decodeProgramText).
+// Only a regular file of at most `limit` bytes is read (readOwnFile); false
+// when it is missing or refused, with the Hungarian reason in `reason` and
+// the kind of refusal in `error` (Missing when there is nothing at the path).
+bool readProgramTextFile(const QString &path, QString *text, qint64 limit = FileLimit::List,
+                         QString *reason = nullptr, OwnFileError *error = nullptr);
 // Writes `text` (already with CR LF line ends) as UTF-8, atomically.
 bool writeProgramTextFile(const QString &path, const QString &text);
 
 // The list of a set: the file when it exists and can be read, else the
-// built-in list.  Nothing is reported here.
-AbbreviationList loadAbbreviationFile(const QString &path);
+// built-in list.  When the file is there but refused (not a regular file,
+// too large, unreadable), `refused` gets the reason; nothing is shown here.
+AbbreviationList loadAbbreviationFile(const QString &path, QString *refused = nullptr);
 
 // The first entry whose keyword equals `word` without regard to case.
 const Abbreviation *findAbbreviation(const AbbreviationList &list, const QString &word);

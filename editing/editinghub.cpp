@@ -6,6 +6,7 @@
 #include "core/messages.h"
 #include "core/msgbox.h"
 #include "core/names.h"
+#include "core/refusedfiles.h"
 #include "core/settings.h"
 #include "editing/charpos.h"
 #include "editing/completionpopup.h"
@@ -82,13 +83,24 @@ void EditingHub::loadInsertList()
     const QString path = ProgramDir::file(QStringLiteral("Data/inserttext.txt"));
     const InsertListLoad r = kalamo::loadInsertList(path);
     m_insertList = r.entries;
+    if (!r.refused.isEmpty())
+        RefusedFiles::report(r.refused);
     if (r.writeFailed)
         MsgBox::error(mes(MesSaveFailed) + QStringLiteral("\r\n") + path);
 }
 
 void EditingHub::loadAbbreviations()
 {
-    m_abbrevs = loadAbbreviationFile(ProgramDir::file(QStringLiteral("Patterns/") + m_templateSet + QStringLiteral(".cde")));
+    // Without a current template set the built-in list is used; no file is read.
+    if (m_templateSet.isEmpty()) {
+        m_abbrevs = defaultAbbreviations();
+        return;
+    }
+    QString refused;
+    m_abbrevs = loadAbbreviationFile(
+        ProgramDir::file(QStringLiteral("Patterns/") + m_templateSet + QStringLiteral(".cde")), &refused);
+    if (!refused.isEmpty())
+        RefusedFiles::report(refused);
 }
 
 void EditingHub::SynBetolt(int list)
@@ -104,8 +116,10 @@ void EditingHub::documentSaved(const QString &path)
     const QString clean = QDir::cleanPath(path);
     if (clean == QDir::cleanPath(ProgramDir::file(QStringLiteral("Data/inserttext.txt")))) {
         loadInsertList();
-    } else if (clean
-               == QDir::cleanPath(ProgramDir::file(QStringLiteral("Patterns/") + m_templateSet + QStringLiteral(".cde")))) {
+    } else if (!m_templateSet.isEmpty()
+               && clean
+                   == QDir::cleanPath(ProgramDir::file(QStringLiteral("Patterns/") + m_templateSet
+                                                       + QStringLiteral(".cde")))) {
         loadAbbreviations();
         emit abbreviationsReloaded();
     }

@@ -53,13 +53,17 @@ InsertListLoad loadInsertList(const QString &path)
 {
     InsertListLoad r;
     QString text;
-    if (QFile::exists(path) && readProgramTextFile(path, &text)) {
+    QString reason;
+    OwnFileError error = OwnFileError::None;
+    if (readProgramTextFile(path, &text, FileLimit::List, &reason, &error)) {
         r.entries = parseInsertList(text);
         return r;
     }
     text = defaultInsertListLines().join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
     r.entries = parseInsertList(text);
-    if (!QFile::exists(path)) {
+    if (error != OwnFileError::Missing) {
+        r.refused = reason;
+    } else {
         r.wroteDefault = true;
         const bool dirOk = QDir().mkpath(QFileInfo(path).absolutePath());
         r.writeFailed = !dirOk || !writeProgramTextFile(path, text);

@@ -16,10 +16,14 @@ struct InsertListLoad
     QStringList entries;
     bool wroteDefault = false; // the file was missing and the built-in list was written
     bool writeFailed = false;  // ... and writing it failed
+    QString refused;           // the file is there but was refused: why (the built-in list is used)
 };
-// Reads the insert list at `path`.  A missing file is created (with its
-// folder) from the built-in list; when that fails the built-in entries are
-// still returned and `writeFailed` is set.
+// Reads the insert list at `path` (a regular file of at most
+// FileLimit::List bytes).  A missing file is created (with its folder) from
+// the built-in list; when that fails the built-in entries are still returned
+// and `writeFailed` is set.  Anything else at the path (a folder, a FIFO, a
+// link to nothing or to a device, a file too large) is refused: the built-in
+// entries, the reason in `refused`, and nothing is written.
 InsertListLoad loadInsertList(const QString &path);
 
 } // namespace kalamo

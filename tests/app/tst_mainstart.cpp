@@ -4,12 +4,14 @@
 #include "core/eventlog.h"
 #include "tests/support/mainwindowtest.h"
 #include "core/messages.h"
+#include "core/refusedfiles.h"
 #include "core/settings.h"
 #include "platform/desktopentry.h"
 #include "tests/support/testsupport.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 using namespace kalamo;
@@ -103,6 +105,33 @@ private slots:
         QCOMPARE(answers.requests[0].kind, MsgBox::Critical);
         QVERIFY(answers.requests[0].text.contains(Settings::exitReportLine()));
         QVERIFY(answers.requests[0].text.startsWith(egy(55).section("%s", 0, 0)));
+        // With the cause.
+        QVERIFY2(answers.requests[0].text.contains(QString::fromUtf8("nem mappa")), qPrintable(answers.requests[0].text));
+    }
+
+    // Settings that cannot be read: said once at start, with the file and
+    // why; at exit the file is neither written nor reported as a new failure.
+    void unreadableSettingsAreToldAtStartNotAtExit()
+    {
+        TempProgramDir dir;
+        RefusedFiles::reset();
+        QVERIFY(QDir().mkpath(dir.file("Data/config.ini")));
+        BoxAnswerer answers;
+        {
+            TfrmMain win;
+            win.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&win));
+            // Once the window is up.
+            QTRY_COMPARE(answers.requests.size(), 1);
+            const QString text = answers.requests[0].text;
+            QVERIFY2(text.contains(dir.file("Data/config.ini")), qPrintable(text));
+            QVERIFY2(text.contains(QString::fromUtf8("nem közönséges állomány")), qPrintable(text));
+            QVERIFY2(text.contains(QString::fromUtf8("nem írja felül")), qPrintable(text));
+            QVERIFY(win.close());
+        }
+        QCOMPARE(answers.requests.size(), 1);
+        QVERIFY(QFileInfo(dir.file("Data/config.ini")).isDir());
+        RefusedFiles::reset();
     }
 };
 

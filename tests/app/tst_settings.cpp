@@ -342,6 +342,7 @@ private slots:
         immutable(data, false);
         QVERIFY(!saved);
         QCOMPARE(st().lastError(), QStringLiteral("Unable to write to %1").arg(Settings::configPath()));
+        QVERIFY2(st().lastErrorReason().contains(QString::fromUtf8("Nincs jogod")), qPrintable(st().lastErrorReason()));
         QCOMPARE(readFile(Settings::configPath()), old);
         QCOMPARE(QDir(data).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("config.ini")});
     }
@@ -353,6 +354,7 @@ private slots:
         QVERIFY(st().load());
         QVERIFY(!st().save());
         QCOMPARE(st().lastError(), QStringLiteral("Unable to write to %1").arg(Settings::configPath()));
+        QVERIFY2(st().lastErrorReason().contains(QString::fromUtf8("nem mappa")), qPrintable(st().lastErrorReason()));
         QCOMPARE(Settings::exitReportLine(),
                  QStringLiteral(" - ") + dir.path() + QStringLiteral("Data/config.ini (A program beállításai)"));
         QCOMPARE(readFile(dir.file(QStringLiteral("Data"))), QByteArray("not a folder"));
@@ -365,9 +367,45 @@ private slots:
         QVERIFY(QDir().mkpath(Settings::configPath()));
         QVERIFY(!st().load());
         QVERIFY(st().configExisted());
+        QVERIFY(st().configUnreadable());
         QCOMPARE(st().leftWidth, 200);
         QVERIFY(!st().save());
         QVERIFY(QFileInfo(Settings::configPath()).isDir());
+        // What the user is told at start: which file, why, and that it stays.
+        const QString told = st().unreadableMessage();
+        QVERIFY2(told.contains(Settings::configPath()), qPrintable(told));
+        QVERIFY2(told.contains(QString::fromUtf8("nem közönséges állomány")), qPrintable(told));
+        QVERIFY2(told.contains(QString::fromUtf8("nem írja felül")), qPrintable(told));
+    }
+
+    // A recent-files list grown by hand is read only as far as it may hold.
+    void reopenListIsReadUpToItsLimit_data()
+    {
+        QTest::addColumn<int>("fileCount");
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<int>("read");
+        QTest::newRow("ten thousand, default limit") << -1 << 10000 << 15;
+        QTest::newRow("ten thousand, limit 3") << 3 << 10000 << 3;
+        QTest::newRow("fewer than the limit") << 20 << 4 << 4;
+        QTest::newRow("limit 0") << 0 << 5 << 0;
+    }
+    void reopenListIsReadUpToItsLimit()
+    {
+        QFETCH(int, fileCount);
+        QFETCH(int, stored);
+        QFETCH(int, read);
+        TempProgramDir dir;
+        QByteArray cfg = "[Program]\r\n";
+        if (fileCount >= 0)
+            cfg += "FileCount=" + QByteArray::number(fileCount) + "\r\n";
+        cfg += "[Reopen]\r\n";
+        for (int i = 0; i < stored; ++i)
+            cfg += "F" + QByteArray::number(i) + "=/p/" + QByteArray::number(i) + ".html\r\n";
+        QVERIFY(writeFile(Settings::configPath(), cfg));
+        QVERIFY(st().load());
+        QCOMPARE(st().recentFiles.size(), read);
+        for (int i = 0; i < read; ++i)
+            QCOMPARE(st().recentFiles[i], QStringLiteral("/p/%1.html").arg(i));
     }
 
     void saveTestersRewritesOnlyThatSection()

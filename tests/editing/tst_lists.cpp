@@ -173,6 +173,20 @@ private slots:
         QCOMPARE(win.editing().abbreviations(), (AbbreviationList{{"K", {"<k>|</k>"}}}));
     }
 
+    // Without a current template set the built-in list is used and no file
+    // is read: not even one named only by the extension.
+    void noTemplateSetMeansTheBuiltInListAndNoFile()
+    {
+        TempProgramDir dir;
+        QVERIFY(writeFile(dir.file("Patterns/.cde"), "NAMELESS\r\n=<n>|\r\n"));
+        BoxAnswerer boxes;
+        TfrmMain win;
+        QVERIFY(win.editing().templateSet().isEmpty());
+        win.editing().SynBetolt(2);
+        QCOMPARE(win.editing().abbreviations(), defaultAbbreviations());
+        QCOMPARE(boxes.requests.size(), 0);
+    }
+
     void savingAListFromAnEditorReloadsIt()
     {
         TempProgramDir dir;
