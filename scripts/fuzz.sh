@@ -2,7 +2,8 @@
 # Builds every fuzz target with clang (libFuzzer, AddressSanitizer,
 # UndefinedBehaviorSanitizer) and runs each for the given number of seconds.
 # Usage: bash scripts/fuzz.sh [seconds] [target ...]      (default: 60, all targets)
-# Results: build-fuzz/<target>.log, crashes in build-fuzz/artifacts/<target>/.
+# Results: build-fuzz/<target>.log, crashes in build-fuzz/artifacts/<target>/ (KALAMO_FUZZ_OUT names
+# another folder).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -12,6 +13,10 @@ targets=(
   "fuzz_profile      | varnel/profile_core.cpp varnel/safefile.cpp   |        | 4096"
   "fuzz_updatescript | platform/updatescript.cpp varnel/safefile.cpp |        | 8192"
   "fuzz_skins        | platform/skins.cpp varnel/safefile.cpp        | libzip | 65536"
+  "fuzz_doccodec     | core/doccodec.cpp                             |        | 8192"
+  "fuzz_tagattrs     | editing/tagattrs.cpp varnel/vocab.cpp         |        | 4096"
+  "fuzz_scanner      | core/highlight/scanner.cpp core/highlight/keywords.cpp | | 8192"
+  "fuzz_lists        | editing/abbrev.cpp editing/insertlist.cpp core/doccodec.cpp varnel/safefile.cpp | | 8192"
 )
 
 seed_fuzz_profile() {
@@ -22,6 +27,32 @@ seed_fuzz_updatescript() {
   printf '@Echo OFF\r\nREM update\r\n:delbin_prog_exe_\r\ndel "$P\\bin\\prog.exe" /q\r\nif Exist "$P\\bin\\prog.exe" goto delbin_prog_exe_\r\nren "$P\\bin\\prog.exe_" "prog.exe"\r\n"$P/Data/restart.bat"\r\n@Echo ON\r\n' > "$1/generated.bat"
   printf 'del "Data\\old.txt" /q\r\ndel "$P/link/victim.txt" /q\r\ndel "..\\outside\\victim.txt" /q\r\nren "$P/filelink" "x.txt"\r\nif exist "$P/Data/keep.txt" goto a\r\n:a\r\n' > "$1/hostile.bat"
   printf ':a\r\nif Exist "Data/keep.txt" goto b\r\n:b\r\nif Exist "Data/keep.txt" goto A\r\n\r\n\r\n' > "$1/loop.bat"
+}
+
+seed_fuzz_doccodec() {
+  printf '<meta charset="windows-1250">\r\n\xe1rv\xedzt\xfbr\xf5\r\n' > "$1/w1250.html"
+  printf '\xef\xbb\xbf<p>\xc5\x91</p>\n' > "$1/bom.html"
+  printf '\xff\xfe<\0p\0>\0\x51\x01\r\0\n\0=\xd8\x00\xde' > "$1/utf16le.html"
+  printf '\xfe\xff\0<\0p\xd8\x3d' > "$1/utf16be-broken.html"
+  printf '\0\0\xfe\xff\0\0\0a\0\x01\xf6\x00' > "$1/utf32be.html"
+  printf '\xff\xfe\0\0a\0\0\0' > "$1/utf32le.html"
+}
+
+seed_fuzz_tagattrs() {
+  printf '\x05<a href="x.html" onmouseover="status=\x27hi\x27" Target=_top>' > "$1/a.txt"
+  printf '\x03<img src=\x27p.gif\x27 alt="a>b" width=10 noshade>' > "$1/img.txt"
+  printf '\x01<font size=3 color="#FFAA00" face="Arial, x">' > "$1/font.txt"
+}
+
+seed_fuzz_scanner() {
+  printf '\x00\x01<html><!-- c --><script>var a = "x<"; /* c */</script>\n<style>p { color: red }</style>\n<?php echo "$a"; ?>\n&amp;&#x41;\n' > "$1/html.txt"
+  printf '\x03\x00<?php\n/* a */ $x = <<<EOT\nhere\nEOT;\n// c\n?>' > "$1/php.txt"
+  printf '\x06\x02<?xml version="1.0"?>\n<!DOCTYPE a [ <!ENTITY x "y"> ]>\n<a b="c"><![CDATA[ x ]]></a>\n' > "$1/xml.txt"
+}
+
+seed_fuzz_lists() {
+  printf ';comment\r\nHEAD\r\n=<head>|\r\n=</head>\r\n\r\n\xe1rv\r\n=\xf5|\r\n=x\r\n' > "$1/abbrev.cde"
+  printf '\xef\xbb\xbf<Head></head>\n;x\n\n<Hr>\r' > "$1/insert.txt"
 }
 
 seed_fuzz_skins() {
@@ -56,7 +87,7 @@ wanted=("$@")
 
 bash scripts/deps.sh
 command -v clang++ >/dev/null || { echo "clang++ is needed for fuzzing (apt-get install clang)"; exit 1; }
-out=build-fuzz
+out=${KALAMO_FUZZ_OUT:-build-fuzz}
 mkdir -p "$out"
 flags=(-std=c++20 -g -O1 -fPIC -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -I.)
 
