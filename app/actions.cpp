@@ -47,7 +47,7 @@ const QList<MenuDef> &menuDefs()
         {"mnuFormat/mnuFontSmaller", "Kisebb betűméret"},
         {"mnuFormat/mnuAlign", "Igazítás"},
         {"mnuInsert/mnuAccents", "Ékezetes betűk"},
-        {"mnuEdit/mnuText", "Szövegkezelés"},
+        {"mnuEdit/mnuText", "Szöve&gkezelés"},
         {"mnuEdit/mnuSelect", "Szöveg kijelölés"},
         {"mnuTools/mnuCheck", "Ellenőrzés"},
         {"mnuTools/mnuConvert", "Konvertálás"},

@@ -41,8 +41,8 @@ constexpr int kSelectionModes[] = {Sci::SC_SEL_STREAM, Sci::SC_SEL_LINES, Sci::S
 const QList<ActionDef> &transformActionDefs()
 {
     static const QList<ActionDef> defs = {
-        {"mi_upper", "NAGYbetűssé alakítás", "", "A kijelölt szövegben található karakterek nagybetűssé alakítása", 2, false, "mnuEdit/mnuText"},
-        {"mi_lower", "Kisbetűssé alakítás", "", "A kijelölt szövegben található karakterek kisbetűssé alakítása", 2, false, "mnuEdit/mnuText"},
+        {"mi_upper", "&NAGYbetűssé alakítás", "", "A kijelölt szövegben található karakterek nagybetűssé alakítása", 2, false, "mnuEdit/mnuText"},
+        {"mi_lower", "&Kisbetűssé alakítás", "", "A kijelölt szövegben található karakterek kisbetűssé alakítása", 2, false, "mnuEdit/mnuText"},
         {"mi_capital", "Nagy kezdőbetű", "", "A kijelölt szöveg első karakterének nagybetűssé alakítása", 2, false, "mnuEdit/mnuText"},
         {"mi_stringurl", "Konvertálás URL-é", "", "A kijelölt szöveg konvertálása URL kóddá", 2, false, "-mnuEdit/mnuText"},
         {"mi_stringurlback", "URL konvertálása szöveggé", "", "A kijelölt URL kód konvertálása szöveggé", 2, false, "mnuEdit/mnuText"},
