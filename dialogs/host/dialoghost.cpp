@@ -25,6 +25,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -378,6 +379,17 @@ void TfBeker::centreOverMain()
     const int left = mg.left() + mg.width() / 2 - width() / 2;
     const int top = mg.top() + mg.height() / 2 - height() / 2;
     move(left, top);
+}
+
+void TfBeker::closeEvent(QCloseEvent *e)
+{
+    // The window's close button closes through the panel's own cancel.
+    if (m_inModal && m_visible && isVisible()) {
+        e->ignore();
+        m_visible->cancel();
+        return;
+    }
+    QDialog::closeEvent(e);
 }
 
 void TfBeker::moveEvent(QMoveEvent *e)

@@ -111,6 +111,7 @@ signals:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void moveEvent(QMoveEvent *e) override;
+    void closeEvent(QCloseEvent *e) override;
 
 private:
     bool handleKey(QKeyEvent *e, QWidget *receiver);

@@ -12,6 +12,7 @@
 #include "dialogs/host/hostfields.h"
 #include "dialogs/panels/panelkit.h"
 #include "editing/characters.h"
+#include "editing/insertion.h"
 #include "platform/systemlanguage.h"
 #include "varnel/varnel.h"
 
@@ -36,6 +37,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWebEngineView>
+#include <Qsci/qsciscintilla.h>
 
 namespace kalamo {
 
@@ -512,6 +514,15 @@ bool ImagePanel::functionKey(int key)
     m_files->setRootPath(QString());
     showFolder(current);
     return true;
+}
+
+void ImagePanel::cancel()
+{
+    if (QsciScintilla *ed = host().core().receivingEditor()) {
+        const long pos = ed->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
+        ed->SendScintilla(QsciScintillaBase::SCI_SETEMPTYSELECTION, static_cast<unsigned long>(pos));
+    }
+    HostPanel::cancel();
 }
 
 void ImagePanel::closed()

@@ -62,6 +62,8 @@ public:
     bool enterRunsDefault(QWidget *focus) const override;
     bool functionKey(int key) override;
     void closed() override;
+    // Cancel also collapses the editor's selection.
+    void cancel() override;
 
 private:
     void refreshPreview();

@@ -338,6 +338,21 @@ private slots:
         QCOMPARE(text(), QStringLiteral("<IMG Src=\"http://www.example.hu/a.gif\" Border=\"1\">"));
     }
 
+    void imageCancelCollapsesTheSelection()
+    {
+        loadMarked(m_ed, QStringLiteral("a {kép} b"), DocEol::Lf);
+        m_user = [](TfBeker &h) {
+            auto *p = qobject_cast<ImagePanel *>(h.visiblePanel());
+            QCOMPARE(h.windowTitle(), QStringLiteral("Kép beszúrása"));
+            QCOMPARE(p->titleField()->text(), QStringLiteral("kép"));
+            p->cancel();
+        };
+        m_win->actions().act("mi_img")->trigger();
+        QCOMPARE(m_shown, QStringList{"pKepBeker"});
+        QVERIFY(!m_ed->hasSelectedText());
+        QCOMPARE(text(), QStringLiteral("a kép b"));
+    }
+
     // ------------------------------------------------- line and marquee
     void lineAlignIsAppendedWithAWarning()
     {
