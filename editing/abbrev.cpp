@@ -6,6 +6,8 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 
+#include <cerrno>
+
 namespace kalamo {
 
 namespace {
@@ -147,11 +149,24 @@ bool readProgramTextFile(const QString &path, QString *text, qint64 limit, QStri
     return true;
 }
 
-bool writeProgramTextFile(const QString &path, const QString &text)
+bool writeProgramTextFile(const QString &path, const QString &text, QString *reason)
 {
     QSaveFile f(path);
     const QByteArray bytes = text.toUtf8();
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.commit();
+    // errno is taken right after the call that failed.
+    errno = 0;
+    if (f.open(QIODevice::WriteOnly)) {
+        errno = 0;
+        if (f.write(bytes) == bytes.size()) {
+            errno = 0;
+            if (f.commit())
+                return true;
+        }
+    }
+    if (reason)
+        *reason = writeFailureReason(path, bytes.size(), errno, f.errorString());
+    f.cancelWriting();
+    return false;
 }
 
 AbbreviationList loadAbbreviationFile(const QString &path, QString *refused)

@@ -37,8 +37,9 @@ QString decodeProgramText(const QByteArray &bytes);
 // the kind of refusal in `error` (Missing when there is nothing at the path).
 bool readProgramTextFile(const QString &path, QString *text, qint64 limit = FileLimit::List,
                          QString *reason = nullptr, OwnFileError *error = nullptr);
-// Writes `text` (already with CR LF line ends) as UTF-8, atomically.
-bool writeProgramTextFile(const QString &path, const QString &text);
+// Writes `text` (already with CR LF line ends) as UTF-8, atomically.  On
+// failure the old file stays and `reason` gets the cause in Hungarian.
+bool writeProgramTextFile(const QString &path, const QString &text, QString *reason = nullptr);
 
 // The list of a set: the file when it exists and can be read, else the
 // built-in list.  When the file is there but refused (not a regular file,

@@ -86,7 +86,8 @@ void EditingHub::loadInsertList()
     if (!r.refused.isEmpty())
         RefusedFiles::report(r.refused);
     if (r.writeFailed)
-        MsgBox::error(mes(MesSaveFailed) + QStringLiteral("\r\n") + path);
+        MsgBox::error(mes(MesSaveFailed) + QStringLiteral("\r\n") + path
+                      + (r.writeError.isEmpty() ? QString() : QStringLiteral("\r\n\r\n") + r.writeError));
 }
 
 void EditingHub::loadAbbreviations()

@@ -65,8 +65,12 @@ InsertListLoad loadInsertList(const QString &path)
         r.refused = reason;
     } else {
         r.wroteDefault = true;
-        const bool dirOk = QDir().mkpath(QFileInfo(path).absolutePath());
-        r.writeFailed = !dirOk || !writeProgramTextFile(path, text);
+        if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
+            r.writeFailed = true;
+            r.writeError = writeFailureReason(path, text.toUtf8().size(), 0, QString());
+        } else {
+            r.writeFailed = !writeProgramTextFile(path, text, &r.writeError);
+        }
     }
     return r;
 }

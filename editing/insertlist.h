@@ -16,6 +16,7 @@ struct InsertListLoad
     QStringList entries;
     bool wroteDefault = false; // the file was missing and the built-in list was written
     bool writeFailed = false;  // ... and writing it failed
+    QString writeError;        // why, in Hungarian (when known)
     QString refused;           // the file is there but was refused: why (the built-in list is used)
 };
 // Reads the insert list at `path` (a regular file of at most

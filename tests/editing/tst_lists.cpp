@@ -13,6 +13,8 @@
 #include <Qsci/qsciscintilla.h>
 #include <QTest>
 
+#include <cerrno>
+
 using namespace kalamo;
 using namespace kalamo::test;
 
@@ -153,7 +155,9 @@ private slots:
         win->editing().SynBetolt(1);
         QCOMPARE(boxes.requests.size(), 1);
         QCOMPARE(boxes.requests[0].kind, MsgBox::Critical);
-        QCOMPARE(boxes.requests[0].text, mes(23) + QStringLiteral("\r\n") + dir.file("Data/inserttext.txt"));
+        // With the cause: Data is a file.
+        QCOMPARE(boxes.requests[0].text, mes(23) + QStringLiteral("\r\n") + dir.file("Data/inserttext.txt")
+                                             + QStringLiteral("\r\n\r\n") + writeFailureText(ENOTDIR));
         QCOMPARE(win->editing().insertList().size(), 60);
         QFile::remove(dir.file("Data"));
         BoxAnswerer closing;
