@@ -18,10 +18,13 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QPalette>
 #include <QTextStream>
 #include <QTimer>
 #include <QToolTip>
+#include <QTranslator>
 
 namespace kalamo {
 
@@ -29,19 +32,6 @@ namespace {
 
 // The address of the program's home page named in the skins message.
 const char *const kHomePage = "https://htmlkalamo.hu/letoltes";
-
-bool runUninstall(bool hungarian)
-{
-    if (MsgBox::question(UninstallScript::question(hungarian), MsgBox::Buttons(MsgBox::Yes) | MsgBox::No)
-        != MsgBox::Yes)
-        return false;
-    DesktopEntry::registerProgram(false, QCoreApplication::applicationFilePath());
-    if (UninstallScript::write(ProgramDir::path(), QCoreApplication::applicationFilePath()))
-        MsgBox::info(UninstallScript::doneMessage(hungarian, ProgramDir::path()));
-    else
-        MsgBox::error(UninstallScript::failedMessage(hungarian));
-    return true;
-}
 
 // For measuring start-up: report the time to an idle main window and end.
 void armIdleProbe(const QElapsedTimer &clock)
@@ -61,7 +51,62 @@ void reportStartProblem(const QString &text)
     MsgBox::error(text);
 }
 
+// The standard buttons' captions the program uses in its own boxes, where
+// Qt's Hungarian texts keep the English one.
+class ProgramButtonWords : public QTranslator
+{
+public:
+    using QTranslator::QTranslator;
+    bool isEmpty() const override { return false; }
+    QString translate(const char *context, const char *source, const char *, int) const override
+    {
+        if (qstrcmp(context, "QPlatformTheme") == 0 && qstrcmp(source, "OK") == 0)
+            return MsgBox::buttonCaption(MsgBox::Ok);
+        return QString();
+    }
+};
+
 } // namespace
+
+bool installStandardDialogTranslations()
+{
+    QLocale::setDefault(QLocale(QLocale::Hungarian, QLocale::Hungary));
+    static QTranslator *translator = nullptr;
+    if (translator)
+        return true;
+    auto *t = new QTranslator(qApp);
+    if (!t->load(QLocale(QLocale::Hungarian, QLocale::Hungary), QStringLiteral("qtbase"), QStringLiteral("_"),
+                 QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete t;
+        return false;
+    }
+    QCoreApplication::installTranslator(t);
+    // Installed last, asked first.
+    QCoreApplication::installTranslator(new ProgramButtonWords(qApp));
+    translator = t;
+    return true;
+}
+
+void reportMissingSkins(bool hungarian, const QString &programDir)
+{
+    MsgBox::showIn(hungarian, MsgBox::Critical,
+                   Skins::missingMessage(hungarian, QString::fromLatin1(kHomePage), programDir), MsgBox::Ok);
+}
+
+bool runUninstall(bool hungarian)
+{
+    if (MsgBox::showIn(hungarian, MsgBox::Question, UninstallScript::question(hungarian),
+                       MsgBox::Buttons(MsgBox::Yes) | MsgBox::No)
+        != MsgBox::Yes)
+        return false;
+    DesktopEntry::registerProgram(false, QCoreApplication::applicationFilePath());
+    if (UninstallScript::write(ProgramDir::path(), QCoreApplication::applicationFilePath()))
+        MsgBox::showIn(hungarian, MsgBox::Information, UninstallScript::doneMessage(hungarian, ProgramDir::path()),
+                       MsgBox::Ok);
+    else
+        MsgBox::showIn(hungarian, MsgBox::Critical, UninstallScript::failedMessage(hungarian), MsgBox::Ok);
+    return true;
+}
 
 int runProgram(int argc, char *argv[])
 {
@@ -70,6 +115,7 @@ int runProgram(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("HTML-Kalamo"));
     QApplication::setApplicationVersion(QStringLiteral(KALAMO_VERSION));
+    installStandardDialogTranslations();
 
     // 1. Language of the early messages; the program directory.
     const bool hungarian = systemLanguageIsHungarian();
@@ -77,7 +123,7 @@ int runProgram(int argc, char *argv[])
 
     // 2. Without the skins the program cannot show its windows.
     if (!Skins::present(dir)) {
-        MsgBox::error(Skins::missingMessage(hungarian, QString::fromLatin1(kHomePage), dir));
+        reportMissingSkins(hungarian, dir);
         return 1;
     }
     Messages::load(dir);

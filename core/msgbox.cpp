@@ -41,38 +41,59 @@ bool MsgBox::hasResponder()
     return bool(responder());
 }
 
+QString MsgBox::buttonCaption(Button b, bool hungarian)
+{
+    switch (b) {
+    case Yes: return hungarian ? QStringLiteral("Igen") : QStringLiteral("Yes");
+    case No: return hungarian ? QStringLiteral("Nem") : QStringLiteral("No");
+    case Cancel: return hungarian ? QString::fromUtf8("Mégse") : QStringLiteral("Cancel");
+    case Ok:
+    case None: break;
+    }
+    return hungarian ? QStringLiteral("Rendben") : QStringLiteral("OK");
+}
+
 MsgBox::Button MsgBox::show(Kind kind, const QString &text, Buttons buttons, const QString &title)
 {
-    if (responder()) {
-        Request req{kind, title, text, buttons, QString(), false};
+    Request req{kind, title, text, buttons, QString(), false};
+    return ask(req);
+}
+
+MsgBox::Button MsgBox::showIn(bool hungarian, Kind kind, const QString &text, Buttons buttons)
+{
+    Request req{kind, QString(), text, buttons, QString(), false, hungarian};
+    return ask(req);
+}
+
+MsgBox::Button MsgBox::ask(const Request &req)
+{
+    if (responder())
         return responder()(req).button;
-    }
     QMessageBox box(parentWidget());
     static const QMessageBox::Icon icons[] = {QMessageBox::Information, QMessageBox::Warning,
                                                QMessageBox::Question, QMessageBox::Critical};
-    box.setIcon(icons[kind]);
-    box.setWindowTitle(title.isEmpty() ? QCoreApplication::applicationName() : title);
-    box.setText(text);
-    struct B { Button b; const char *caption; QMessageBox::ButtonRole role; };
-    static const B all[] = {{Yes, "Igen", QMessageBox::YesRole},
-                            {No, "Nem", QMessageBox::NoRole},
-                            {Ok, "Rendben", QMessageBox::AcceptRole},
-                            {Cancel, "Mégse", QMessageBox::RejectRole}};
+    box.setIcon(icons[req.kind]);
+    box.setWindowTitle(req.title.isEmpty() ? QCoreApplication::applicationName() : req.title);
+    box.setText(req.text);
+    struct B { Button b; QMessageBox::ButtonRole role; };
+    static const B all[] = {{Yes, QMessageBox::YesRole},
+                            {No, QMessageBox::NoRole},
+                            {Ok, QMessageBox::AcceptRole},
+                            {Cancel, QMessageBox::RejectRole}};
     QHash<QAbstractButton *, Button> map;
     for (const B &b : all) {
-        if (buttons.testFlag(b.b)) {
-            QPushButton *pb = box.addButton(QString::fromUtf8(b.caption), b.role);
+        if (req.buttons.testFlag(b.b)) {
+            QPushButton *pb = box.addButton(buttonCaption(b.b, req.hungarian), b.role);
             map.insert(pb, b.b);
             if (b.b == Cancel)
                 box.setEscapeButton(pb);
         }
     }
     if (map.isEmpty())
-        map.insert(box.addButton(QStringLiteral("Rendben"), QMessageBox::AcceptRole), Ok);
+        map.insert(box.addButton(buttonCaption(Ok, req.hungarian), QMessageBox::AcceptRole), Ok);
     box.exec();
-    Button res = map.value(box.clickedButton(), buttons.testFlag(Cancel) ? Cancel
-                                                  : buttons.testFlag(No) ? No : Ok);
-    return res;
+    return map.value(box.clickedButton(), req.buttons.testFlag(Cancel) ? Cancel
+                                              : req.buttons.testFlag(No) ? No : Ok);
 }
 
 bool MsgBox::input(const QString &title, const QString &prompt, QString &value)

@@ -23,6 +23,7 @@ public:
         Buttons buttons;
         QString inputDefault; // for input boxes
         bool isInput = false;
+        bool hungarian = true; // the buttons' language
     };
     struct Answer
     {
@@ -32,6 +33,12 @@ public:
     using Responder = std::function<Answer(const Request &)>;
 
     static Button show(Kind kind, const QString &text, Buttons buttons, const QString &title = QString());
+    // The few boxes shown before the program's own texts are read speak the
+    // language of their text: with `hungarian` false the buttons are English.
+    static Button showIn(bool hungarian, Kind kind, const QString &text, Buttons buttons);
+    // A button's caption ("Igen", "Nem", "Mégse", "Rendben"; in English "Yes",
+    // "No", "Cancel", "OK").
+    static QString buttonCaption(Button b, bool hungarian = true);
     static void info(const QString &text) { show(Information, text, Ok); }
     static void warning(const QString &text) { show(Warning, text, Ok); }
     static void error(const QString &text) { show(Critical, text, Ok); }
@@ -49,6 +56,9 @@ public:
     // Tests: answer every box without showing it; an empty responder restores real boxes.
     static void setResponder(Responder r);
     static bool hasResponder();
+
+private:
+    static Button ask(const Request &req);
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(MsgBox::Buttons)
