@@ -5,6 +5,8 @@
 #include "core/names.h"
 #include "core/settings.h"
 
+#include <QPalette>
+
 namespace kalamo {
 
 using Sci = QsciScintillaBase;
@@ -126,7 +128,6 @@ void EditorDisplay::HtmlConfig(DocEditor *ed, bool choose)
         ed->setProperty("kalamoTuned", true);
         tuneDocumentEditor(ed);
     }
-    applyMargin(ed, marginFromOptions(o));
     // The component keeps its whole undo history; the limit travels with the editor.
     ed->setProperty("undoLimit", o.OKI(OptUndoLimit));
     ed->setEdgeColor(background);
@@ -136,20 +137,27 @@ void EditorDisplay::HtmlConfig(DocEditor *ed, bool choose)
         const long pos = ed->SendScintilla(Sci::SCI_GETCURRENTPOS);
         const long anchor = ed->SendScintilla(Sci::SCI_GETANCHOR);
         set.configureEditor(ed, highlighterForKind(ed->kindCode()), m_wordWrap, colouringOn());
-        if (colouringOn()) {
-            ed->resetSelectionBackgroundColor();
-            ed->resetSelectionForegroundColor();
+        // Caret and selection stay; they are put back (without scrolling,
+        // which would lay out the caret's line before it is highlighted) only
+        // when the highlighter change moved them.
+        if (ed->SendScintilla(Sci::SCI_GETCURRENTPOS) != pos || ed->SendScintilla(Sci::SCI_GETANCHOR) != anchor) {
+            ed->SendScintilla(Sci::SCI_SETANCHOR, static_cast<unsigned long>(anchor));
+            ed->SendScintilla(Sci::SCI_SETCURRENTPOS, static_cast<unsigned long>(pos));
         }
-        if (pos == 0)
-            ed->SendScintilla(Sci::SCI_GOTOPOS, 0UL);
-        else
-            ed->SendScintilla(Sci::SCI_SETSEL, static_cast<unsigned long>(anchor), static_cast<long>(pos));
     }
     if (!ed->lexer()) {
         ed->setFont(set.editorFont());
         ed->setColor(text);
         ed->setPaper(background);
     }
+    // The system's selection colours, set outright: reset, the editor would
+    // not draw the selection at all.
+    const QPalette palette = ed->palette();
+    ed->setSelectionBackgroundColor(palette.color(QPalette::Active, QPalette::Highlight));
+    ed->setSelectionForegroundColor(palette.color(QPalette::Active, QPalette::HighlightedText));
+    // The margin last: a highlighter change resets the editor's styles, the
+    // margin's colour with them.
+    applyMargin(ed, marginFromOptions(o));
     emit tabColoursChanged();
     emit configured(ed);
 }

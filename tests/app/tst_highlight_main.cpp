@@ -13,6 +13,8 @@
 
 #include <QAccessible>
 #include <QAction>
+#include <QImage>
+#include <QPalette>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
@@ -362,6 +364,72 @@ private slots:
         o.OBB(0, false);
         m_win->display().HtmlConfigAll();
         QCOMPARE(ed->marginWidth(0), 0);
+    }
+
+    // The margin keeps the colour of option row 5 whatever the highlighter.
+    void marginKeepsItsColourWithEveryHighlighter_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("choice");
+        QTest::newRow("text file") << "notes.txt" << QString();
+        for (const QString &a : highlighterActionNames())
+            QTest::newRow(qPrintable("HTML page, " + a)) << "index.html" << a;
+    }
+    void marginKeepsItsColourWithEveryHighlighter()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, choice);
+        DocEditor *ed = open(file, kPage);
+        QVERIFY(ed);
+        if (!choice.isEmpty())
+            m_win->act(choice)->trigger();
+        auto marginColour = [ed] {
+            return colourFromValue(
+                ed->SendScintilla(Sci::SCI_STYLEGETBACK, static_cast<unsigned long>(Sci::STYLE_LINENUMBER)));
+        };
+        QCOMPARE(marginColour(), QColor(0xA8, 0x98, 0x90));
+        Settings::instance().announceChange();
+        QCOMPARE(marginColour(), QColor(0xA8, 0x98, 0x90));
+        // And it is what the margin is drawn in.
+        QTRY_VERIFY(ed->isVisible());
+        const QImage shot = ed->grab().toImage();
+        QCOMPARE(QColor(shot.pixel(2, shot.height() / 2)), QColor(0xA8, 0x98, 0x90));
+    }
+
+    // The selection is drawn in the system's selection colours, with any highlighter.
+    void selectionIsDrawnInTheSelectionColours_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("colouring");
+        QTest::newRow("HTML page") << "index.html" << true;
+        QTest::newRow("text file") << "notes.txt" << true;
+        QTest::newRow("colouring off") << "index.html" << false;
+    }
+    void selectionIsDrawnInTheSelectionColours()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, colouring);
+        Settings::instance().options().OBI(17, colouring ? 1 : 0);
+        DocEditor *ed = open(file, kPage);
+        QVERIFY(ed);
+        m_win->display().HtmlConfigAll();
+        QTRY_VERIFY(ed->isVisible());
+        const QColor highlight = ed->palette().color(QPalette::Active, QPalette::Highlight);
+        auto highlighted = [&highlight](const QImage &image) {
+            int n = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    n += QColor(image.pixel(x, y)) == highlight;
+            return n;
+        };
+        ed->SendScintilla(Sci::SCI_SETEMPTYSELECTION, 0UL);
+        const QImage plain = ed->viewport()->grab().toImage();
+        ed->SendScintilla(Sci::SCI_SETSEL, 0UL, 40L);
+        const QImage selected = ed->viewport()->grab().toImage();
+        QVERIFY(plain != selected);
+        // The selected characters' cells are filled with the selection colour.
+        QVERIFY2(highlighted(selected) > highlighted(plain) + 100,
+                 qPrintable(QStringLiteral("%1 -> %2").arg(highlighted(plain)).arg(highlighted(selected))));
     }
 
     void largeDocumentsAloneGetThePlainAccessibleInterface()
