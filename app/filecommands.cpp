@@ -2,6 +2,7 @@
 
 #include "app/doctabwidget.h"
 #include "app/mainwindow.h"
+#include "app/toolbars.h"
 #include "app/webtab.h"
 #include "core/actions.h"
 #include "core/doceditor.h"
@@ -21,6 +22,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QCursor>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
@@ -29,7 +31,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
-#include <QToolBar>
+#include <QPushButton>
 #include <QToolButton>
 #include <QUrl>
 
@@ -258,13 +260,12 @@ void FileCommands::buildReopenMenus()
         else
             file->addMenu(m_mireopen);
     }
-    if (auto *tb = m_win.findChild<QToolBar *>(QStringLiteral("tbFile")))
-        if (auto *b = qobject_cast<QToolButton *>(tb->widgetForAction(m_win.act(QStringLiteral("mi_open2"))))) {
-            b->setObjectName(QStringLiteral("tbMegnyit"));
-            b->setMenu(m_pReopen);
-        }
     m_mireopen->setEnabled(false);
     m_mireopen->menuAction()->setEnabled(false);
+    // The start panel's recent-files entry drops the same list down, a little
+    // left of and above the mouse.
+    if (auto *b = m_win.startPanel()->findChild<QPushButton *>(QStringLiteral("lbl15")))
+        connect(b, &QPushButton::clicked, this, [this] { m_pReopen->popup(QCursor::pos() - QPoint(30, 3)); });
 }
 
 void FileCommands::UjranyitFrissit()
@@ -275,7 +276,7 @@ void FileCommands::UjranyitFrissit()
     bool missing = false;
     auto addEntry = [this](QMenu *menu, const QString &caption, int image) {
         QString shown = caption;
-        QAction *a = menu->addAction(shown.replace(QLatin1Char('&'), QStringLiteral("&&")));
+        QAction *a = menu->addAction(recentFileIcon(image), shown.replace(QLatin1Char('&'), QStringLiteral("&&")));
         a->setProperty("imageIndex", image);
         const QString hint = words(WordsReopen) + QStringLiteral(": ") + caption;
         a->setStatusTip(hint);
@@ -306,10 +307,14 @@ void FileCommands::UjranyitFrissit()
     const bool any = !m_mireopen->isEmpty();
     m_mireopen->setEnabled(any);
     m_mireopen->menuAction()->setEnabled(any);
+    if (auto *b = m_win.startPanel()->findChild<QPushButton *>(QStringLiteral("lbl15"))) {
+        b->setEnabled(any);
+        b->setIcon(QIcon::fromTheme(QStringLiteral("document-open-recent")));
+    }
     // The Open button has its drop-down arrow only while there is something to show.
     if (auto *b = m_win.findChild<QToolButton *>(QStringLiteral("tbMegnyit"))) {
         b->setMenu(any ? m_pReopen : nullptr);
-        b->setPopupMode(QToolButton::MenuButtonPopup);
+        b->setPopupMode(any ? QToolButton::MenuButtonPopup : QToolButton::DelayedPopup);
     }
 }
 

@@ -95,9 +95,19 @@ void HighlightMenu::applyDynamicMenu(int index)
     for (QMenu *m : window->findChildren<QMenu *>())
         if (m->objectName() != QLatin1String("popHtml") && htmlOnly(m->actions()))
             m->menuAction()->setVisible(show);
-    for (QToolBar *tb : window->findChildren<QToolBar *>())
-        if (htmlOnly(tb->actions()))
-            tb->setVisible(show);
+    // The HTML toolbars go with them too.  Only what this hid comes back: a
+    // toolbar the user hid stays hidden.
+    for (QToolBar *tb : window->findChildren<QToolBar *>()) {
+        if (!tb->property("htmlToolbar").toBool() && !htmlOnly(tb->actions()))
+            continue;
+        if (!show && !tb->isHidden()) {
+            tb->hide();
+            tb->setProperty("dynamicHidden", true);
+        } else if (show && tb->property("dynamicHidden").toBool()) {
+            tb->show();
+            tb->setProperty("dynamicHidden", false);
+        }
+    }
 }
 
 } // namespace kalamo

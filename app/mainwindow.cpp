@@ -6,11 +6,13 @@
 #include "app/highlightmenu.h"
 #include "app/hintwindow.h"
 #include "app/splash.h"
+#include "app/toolbars.h"
 #include "app/webtab.h"
 #include "core/actions.h"
 #include "core/doceditor.h"
 #include "core/documentmanager.h"
 #include "core/editordisplay.h"
+#include "core/editorkeys.h"
 #include "core/eventlog.h"
 #include "core/format.h"
 #include "core/legacycfg.h"
@@ -54,7 +56,30 @@ namespace kalamo {
 
 namespace {
 const char *const kAppTitle = "HTML-Kalamo";
-}
+
+// Gives the left panel the stored width (Left/Width) each time it is shown:
+// the splitter decides its children's sizes, so the width goes through it.
+class LeftPanelWidth : public QObject
+{
+public:
+    LeftPanelWidth(QSplitter *split, QWidget *panel)
+        : QObject(panel)
+        , m_split(split)
+    {
+    }
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Show) {
+            const int width = qMax(Settings::instance().leftWidth, m_split->widget(0)->minimumWidth());
+            m_split->setSizes({width, qMax(1, m_split->width() - width - m_split->handleWidth())});
+        }
+        return false;
+    }
+
+private:
+    QSplitter *m_split;
+};
+} // namespace
 
 TfrmMain::TfrmMain(QWidget *parent)
     : QMainWindow(parent)
@@ -117,6 +142,7 @@ void TfrmMain::FormCreate()
             connect(m, &QMenu::aboutToShow, this, [this] { refreshDateCaptions(*m_actions); });
     followDocuments();
     localiseComponents();
+    m_toolbars = new Toolbars(*this, *m_actions);
 
     KonyvtarVizsgal(QStringLiteral("Data"));
     KonyvtarVizsgal(QStringLiteral("Patterns"));
@@ -134,6 +160,7 @@ void TfrmMain::followDocuments()
         QSignalBlocker block(Page);
         Page->insertTab(i, docs.page(i), docs.caption(i));
         if (DocEditor *ed = docs.editor(i)) {
+            releaseActionKeys(ed, *m_actions);
             ed->setContextMenuPolicy(Qt::CustomContextMenu);
             connect(ed, &QWidget::customContextMenuRequested, this,
                     [this, ed](const QPoint &p) { popHtmlPopup(ed->mapToGlobal(p)); });
@@ -211,7 +238,6 @@ void TfrmMain::applySettings()
     move(g.left, g.top);
     resize(g.width, g.height);
     m_startMaximised = g.maximised;
-    pgBal->resize(s.leftWidth, pgBal->height());
     m_files->UjranyitFrissit();
 }
 
@@ -247,15 +273,32 @@ void TfrmMain::buildCentre()
     head->setObjectName(QStringLiteral("lblStartHead"));
     head->setAlignment(Qt::AlignCenter);
     lay->addWidget(head);
-    for (const char *name : {"mi_newhtml", "mi_newphp", "mi_newjs", "mi_newtxt", "mi_open2"}) {
-        QAction *a = act(QString::fromLatin1(name));
+    // The start panel's entries: new documents, open, the recent files
+    // (lbl15, its drop-down is the file commands') and a browser tab (lbl17).
+    const struct
+    {
+        const char *action;
+        const char *name;
+    } entries[] = {{"mi_newhtml", "btnStart_mi_newhtml"}, {"mi_newphp", "btnStart_mi_newphp"},
+                   {"mi_newjs", "btnStart_mi_newjs"},     {"mi_newtxt", "btnStart_mi_newtxt"},
+                   {"mi_open2", "btnStart_mi_open2"},     {nullptr, "lbl15"},
+                   {"mi_openbrowser", "lbl17"}};
+    for (const auto &entry : entries) {
         auto *b = new QPushButton(pelomenu);
-        b->setObjectName(QStringLiteral("btnStart_") + QString::fromLatin1(name));
+        b->setObjectName(QString::fromLatin1(entry.name));
         b->setMinimumWidth(260);
-        b->setText(a->text().remove(QLatin1Char('&')));
-        b->setToolTip(a->toolTip());
-        connect(a, &QAction::changed, b, [a, b] { b->setText(a->text().remove(QLatin1Char('&'))); });
-        connect(b, &QPushButton::clicked, a, &QAction::trigger);
+        if (QAction *a = entry.action ? act(QString::fromLatin1(entry.action)) : nullptr) {
+            b->setText(a->text().remove(QLatin1Char('&')));
+            b->setToolTip(a->toolTip());
+            connect(a, &QAction::changed, b, [a, b] {
+                b->setText(a->text().remove(QLatin1Char('&')));
+                b->setIcon(a->icon());
+            });
+            connect(b, &QPushButton::clicked, a, &QAction::trigger);
+        } else {
+            b->setText(QString::fromUtf8("Újranyit"));
+            b->setToolTip(words(WordsReopen));
+        }
         lay->addWidget(b, 0, Qt::AlignHCenter);
     }
     lay->addStretch();
@@ -272,7 +315,11 @@ void TfrmMain::buildCentre()
     m_centre->setCurrentWidget(pelomenu);
     m_split->addWidget(pgBal);
     m_split->addWidget(m_centre);
-    m_split->setStretchFactor(1, 1);
+    // The left panel keeps its width when the window's size changes; it
+    // gets the stored width whenever it is shown.
+    m_split->setStretchFactor(0, 0);
+    m_split->setStretchFactor(1, 255);
+    pgBal->installEventFilter(new LeftPanelWidth(m_split, pgBal));
     setCentralWidget(m_split);
 
     Page->tabBar()->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -322,11 +369,11 @@ void TfrmMain::buildMenus()
         if (m->isEmpty())
             m->menuAction()->setVisible(false);
     act(QStringLiteral("mi_tabvisible"))->setChecked(true);
+}
 
-    QToolBar *tb = addToolBar(QString::fromUtf8("Állomány"));
-    tb->setObjectName(QStringLiteral("tbFile"));
-    for (const char *n : {"mi_newhtml", "mi_open2", "mi_save", "mi_close"})
-        tb->addAction(act(QString::fromLatin1(n)));
+QMenu *TfrmMain::createPopupMenu()
+{
+    return m_toolbars ? m_toolbars->createPopupMenu(this) : nullptr;
 }
 
 void TfrmMain::buildStatusBar()
@@ -411,15 +458,19 @@ void TfrmMain::FormShow()
     QString legacyRefused;
     const std::optional<LegacyConfig> legacy = readLegacyConfig(&legacyRefused);
     RefusedFiles::report(legacyRefused);
-    if (legacy) {
+    if (legacy)
         pgBal->setProperty("fileTabTag", legacy->fileTabTag);
-    } else {
+    // The first start is one without the old settings record and without the
+    // configuration file: any later start keeps what was stored.
+    if (!QFileInfo::exists(ProgramDir::file(QStringLiteral("Data/kalamo.cfg"))) && !s.configExisted()) {
         // First start: the defaults, and the program offered to the desktop's "Open with" lists.
         if (m_splash)
             m_splash->setGauge(0);
         s.applyFirstRun();
         statusBar()->show();
-        pgBal->show();
+        // The left panel shows at the first start once it has pages to show.
+        if (!pgBal->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly).isEmpty())
+            pgBal->show();
         if (!isMaximized())
             resize(712, 440);
         s.setOption(ByteWebPagesInside, 1);

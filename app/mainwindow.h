@@ -20,6 +20,7 @@ class EditorDisplay;
 class FileCommands;
 class HighlightMenu;
 class TfrmLogo;
+class Toolbars;
 class WebPages;
 
 // The main window: menus, toolbars, the document tabs, the status bar and
@@ -42,6 +43,9 @@ public:
     FileCommands &fileCommands() const { return *m_files; }
     HighlightMenu &highlightMenu() const { return *m_highlightMenu; }
     WebPages &webPages() const { return *m_web; }
+    Toolbars &toolbars() const { return *m_toolbars; }
+    // The pop-up menu of the menu bar and the toolbars (TBPopMenu).
+    QMenu *createPopupMenu() override;
 
     // The centre: the start panel, the tabs, the background panel.
     DocTabWidget *tabs() const { return Page; }
@@ -114,6 +118,7 @@ private:
     FileCommands *m_files = nullptr;
     HighlightMenu *m_highlightMenu = nullptr;
     WebPages *m_web = nullptr;
+    Toolbars *m_toolbars = nullptr;
 
     DocTabWidget *Page = nullptr;
     QStackedWidget *m_centre = nullptr;

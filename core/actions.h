@@ -60,6 +60,8 @@ public:
     // A command enabled by its own feature (level 4): after every
     // enableUpTo() it is enabled exactly when `enabled` says so.
     void setEnabler(const QString &name, std::function<bool()> enabled);
+    // Whether a feature registered the enabler of a level-4 command.
+    bool hasEnabler(const QString &name) const { return m_enablers.contains(name); }
 
 private:
     QObject *m_owner;

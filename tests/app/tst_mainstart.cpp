@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSplitter>
 #include <QFileInfo>
 #include <QTest>
 
@@ -73,6 +74,104 @@ private slots:
         BoxAnswerer answers;
         QVERIFY(win.close());
         QVERIFY(readFile(dir.file("Data/config.ini")).contains("Width=0\r\n"));
+    }
+
+    // A start with a configuration file is not a first start, with or
+    // without the old settings record: what was stored holds.
+    void laterStartKeepsStoredSettings_data()
+    {
+        QTest::addColumn<bool>("oldRecord");
+        QTest::newRow("configuration file only") << false;
+        QTest::newRow("old record too") << true;
+    }
+    void laterStartKeepsStoredSettings()
+    {
+        QFETCH(bool, oldRecord);
+        TempProgramDir dir;
+        QFile::remove(DesktopEntry::path());
+        if (oldRecord)
+            QVERIFY(writeFile(dir.file("Data/kalamo.cfg"), QByteArray(1408, '\0')));
+        QVERIFY(writeFile(dir.file("Data/config.ini"),
+                          "[Program]\r\nLeft=40\r\nTop=30\r\nWidth=900\r\nHeight=640\r\nOptions[2]=5\r\n"
+                          "Options[4]=6\r\nOptions[8]=1\r\nOptions[14]=1\r\nOptions[16]=7\r\nOptions[17]=0\r\n"
+                          "Options[19]=0\r\nOptions[21]=1\r\n"));
+        {
+            TfrmMain win;
+            win.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&win));
+            QCOMPARE(win.size(), QSize(900, 640));
+            const int bytes[][2] = {{2, 5}, {4, 6}, {8, 1}, {14, 1}, {16, 7}, {17, 0}, {19, 0}, {21, 1}};
+            for (const auto &b : bytes)
+                QCOMPARE(Settings::instance().option(b[0]), b[1]);
+            // No registration again: the user's choice (byte 17) holds.
+            QVERIFY(!QFile::exists(DesktopEntry::path()));
+            BoxAnswerer answers;
+            QVERIFY(win.close());
+        }
+        const QByteArray written = readFile(dir.file("Data/config.ini"));
+        QVERIFY(written.contains("Width=900\r\n"));
+        QVERIFY(written.contains("Options[2]=5\r\n"));
+        QVERIFY(written.contains("Options[17]=0\r\n"));
+    }
+
+    void maximisedWithoutOldRecordStaysMaximised()
+    {
+        TempProgramDir dir;
+        QVERIFY(writeFile(dir.file("Data/config.ini"), "[Program]\r\nLeft=40\r\nTop=30\r\nWidth=0\r\nHeight=500\r\n"));
+        TfrmMain win;
+        win.show();
+        QVERIFY(win.isMaximized());
+        BoxAnswerer answers;
+        QVERIFY(win.close());
+        QVERIFY(readFile(dir.file("Data/config.ini")).contains("Width=0\r\n"));
+    }
+
+    // The left panel's width goes through the splitter and comes back at exit.
+    void leftPanelWidthRoundTrips_data()
+    {
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<int>("dragged");
+        QTest::newRow("default width") << 0 << 0;
+        QTest::newRow("stored 250") << 250 << 0;
+        QTest::newRow("dragged to 310") << 250 << 310;
+    }
+    void leftPanelWidthRoundTrips()
+    {
+        QFETCH(int, stored);
+        QFETCH(int, dragged);
+        TempProgramDir dir;
+        QFile::remove(DesktopEntry::path());
+        {
+            // A width stored before the panel shows is the one it gets.
+            TfrmMain win;
+            if (stored)
+                Settings::instance().leftWidth = stored;
+            win.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&win));
+            QWidget *left = win.findChild<QWidget *>("pgBal");
+            QVERIFY(left);
+            left->show();
+            QVERIFY(left->isVisible());
+            const int expected = stored ? stored : 200;
+            QTRY_COMPARE(left->width(), expected);
+            // The window grows: the panel keeps its width.
+            win.resize(win.width() + 200, win.height());
+            QTRY_COMPARE(left->width(), expected);
+            if (dragged) {
+                auto *split = qobject_cast<QSplitter *>(left->parentWidget());
+                QVERIFY(split);
+                split->setSizes({dragged, split->width() - dragged - split->handleWidth()});
+                QTRY_COMPARE(left->width(), dragged);
+            }
+            BoxAnswerer answers;
+            QVERIFY(win.close());
+        }
+        const int expected = dragged ? dragged : stored ? stored : 200;
+        QVERIFY2(readFile(dir.file("Data/config.ini")).contains("\r\nWidth=" + QByteArray::number(expected) + "\r\n"),
+                 readFile(dir.file("Data/config.ini")).constData());
+        // The next start reads it back.
+        Settings::instance().load();
+        QCOMPARE(Settings::instance().leftWidth, expected);
     }
 
     void cancelKeepsProgramOpenButSettingsAreWritten()

@@ -7,14 +7,20 @@
 #include "core/messages.h"
 #include "app/hintwindow.h"
 #include "app/popupmenu.h"
+#include "core/doccodec.h"
+#include "core/settings.h"
 #include "core/skeletons.h"
 #include "tests/support/mainwindowtest.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
+
+#include <memory>
 
 using namespace kalamo;
 using namespace kalamo::test;
@@ -299,6 +305,96 @@ private slots:
         QVERIFY(!grid->isVisible());
         QVERIFY(m_win->startPanel()->isVisible());
         QFile::remove(m_dir->file("test.mod"));
+    }
+
+    void readOnlyCommandCaption()
+    {
+        QCOMPARE(m_win->act("mi_readonly")->text(), QString::fromUtf8("Írásvédett"));
+    }
+
+    // The encoding and line-end panel shows the active document after every
+    // way of closing a tab.
+    void formatPanelFollowsTheActiveDocumentAfterClosing_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Bezár") << "mi_close";
+        QTest::newRow("tab menu") << "pop_close";
+        QTest::newRow("another tab") << "other";
+        QTest::newRow("all but the active") << "mi_closeall2";
+    }
+    void formatPanelFollowsTheActiveDocumentAfterClosing()
+    {
+        QFETCH(QString, how);
+        const QString a = m_dir->file("Projects/a.html"), b = m_dir->file("Projects/b.txt"),
+                      c = m_dir->file("Projects/c.css");
+        QVERIFY(writeFile(a, "<p>\xc3\xa1rv\xc3\xadz</p>\r\n"));
+        QVERIFY(writeFile(b, "\xe1rv\xedz\nm\xe1sik\n"));
+        QVERIFY(writeFile(c, "p { }\r\n"));
+        for (const QString &f : {a, b, c})
+            QVERIFY(m_win->documents().UjBetolt(f) >= 0);
+        auto expected = [this] {
+            DocEditor *ed = m_win->documents().active();
+            return ed ? docEncodingName(ed->format()) + QStringLiteral(" | ") + docEolName(ed->format()) : QString();
+        };
+        m_win->documents().activate(1); // b: its own encoding and line ends
+        const QString shownForB = m_win->formatPanel()->text();
+        QCOMPARE(shownForB, expected());
+        m_win->documents().activate(0);
+        QVERIFY(m_win->formatPanel()->text() != shownForB);
+        m_win->documents().activate(1);
+        while (m_win->documents().count() > 0) {
+            const int before = m_win->documents().count();
+            BoxAnswerer no;
+            no.setDefault(MsgBox::No);
+            if (how == QLatin1String("pop_close")) {
+                std::unique_ptr<QMenu> menu(m_win->createPopHtml());
+                menu->findChild<QAction *>("pop_close")->trigger();
+            } else if (how == QLatin1String("other") && before > 1) {
+                m_win->documents().close(before - 1 == m_win->documents().activeIndex() ? 0 : before - 1);
+            } else if (how == QLatin1String("mi_closeall2") && before > 1) {
+                m_win->act("mi_closeall2")->trigger();
+            } else {
+                m_win->act("mi_close")->trigger();
+            }
+            QVERIFY(m_win->documents().count() < before);
+            QCOMPARE(m_win->formatPanel()->text(), expected());
+        }
+        QCOMPARE(m_win->formatPanel()->text(), QString());
+    }
+
+    void startPanelOffersRecentFilesAndABrowserTab()
+    {
+        QWidget *start = m_win->startPanel();
+        auto *recent = start->findChild<QPushButton *>("lbl15");
+        auto *browser = start->findChild<QPushButton *>("lbl17");
+        QVERIFY(recent && browser);
+        QVERIFY(recent->isVisible() && browser->isVisible());
+        QCOMPARE(browser->text(), QString::fromUtf8("Új böngészőablak"));
+        QVERIFY(!browser->icon().isNull());
+        // The browser entry runs the browser-tab command.
+        QObject::disconnect(m_win->act("mi_openbrowser"), &QAction::triggered, nullptr, nullptr);
+        QSignalSpy again(m_win->act("mi_openbrowser"), &QAction::triggered);
+        browser->click();
+        QCOMPARE(again.count(), 1);
+        // The recent-files entry drops the recent files down; without any it is off.
+        Settings::instance().recentFiles.clear();
+        m_win->fileCommands().UjranyitFrissit();
+        QVERIFY(!recent->isEnabled());
+        const QString page = m_dir->file("Projects/a.html");
+        QVERIFY(writeFile(page, "<p>x</p>"));
+        Settings::instance().recentFiles = {page};
+        m_win->fileCommands().UjranyitFrissit();
+        QVERIFY(recent->isEnabled());
+        QVERIFY(!recent->icon().isNull());
+        QMenu *drop = m_win->fileCommands().reopenDropDown();
+        QVERIFY(!drop->isVisible());
+        recent->click();
+        QTRY_VERIFY(drop->isVisible());
+        QCOMPARE(drop->actions().first()->text(), page);
+        drop->actions().first()->trigger();
+        drop->close();
+        QCOMPARE(m_win->documents().active()->identity(), page);
+        QVERIFY(!m_win->startPanel()->isVisible());
     }
 
     void previewBrowserIsNotCreatedWithTheTab()

@@ -1,0 +1,128 @@
+// Keys on a focused document editor: every command's shortcut runs the
+// command, not the editor's own binding of the same key; the insert list's keys.
+#include "core/editorkeys.h"
+#include "editing/completionpopup.h"
+#include "tests/support/markedtext.h"
+#include "tests/support/mainwindowtest.h"
+#include "tests/support/testsupport.h"
+
+#include <Qsci/qscicommand.h>
+#include <Qsci/qscicommandset.h>
+
+#include <QAction>
+#include <QHash>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace kalamo;
+using namespace kalamo::test;
+
+class TstShortcuts : public MainWindowTest
+{
+    Q_OBJECT
+
+    DocEditor *focusedDoc(const QString &marked)
+    {
+        docs().UjBetolt(QString(), QLatin1Char('h'));
+        DocEditor *ed = active();
+        loadMarked(ed, marked);
+        m_win->activateWindow();
+        ed->setFocus();
+        return ed;
+    }
+
+private slots:
+    void init() { startWindow(); }
+    void cleanup() { stopWindow(); }
+
+    void everyShortcutIsOneCommandsOnly()
+    {
+        QHash<QKeySequence, QString> seen;
+        for (QAction *a : m_win->actions().all())
+            for (const QKeySequence &k : a->shortcuts()) {
+                QVERIFY2(!seen.contains(k), qPrintable(a->objectName() + " / " + seen.value(k)));
+                seen.insert(k, a->objectName());
+            }
+        QVERIFY(seen.size() > 20);
+    }
+
+    void shortcutRunsItsCommandOnAFocusedEditor_data()
+    {
+        QTest::addColumn<QString>("action");
+        // The table is read from a window of its own: the rows are the commands with a key.
+        TempProgramDir dir;
+        TfrmMain win;
+        for (QAction *a : win.actions().all())
+            if (!a->shortcut().isEmpty())
+                QTest::newRow(qPrintable(a->shortcut().toString() + " " + a->objectName())) << a->objectName();
+    }
+    void shortcutRunsItsCommandOnAFocusedEditor()
+    {
+        QFETCH(QString, action);
+        QAction *a = m_win->act(action);
+        QVERIFY(a);
+        DocEditor *ed = focusedDoc(QStringLiteral("<p>eleje {közepe} vége</p>\nmásodik sor\nharmadik"));
+        QVERIFY(QTest::qWaitForWindowActive(m_win.get()));
+        QTRY_VERIFY(ed->hasFocus());
+        const QByteArray before = ed->bytes();
+        // Only the key's way is under test: the command's work is not done.
+        QObject::disconnect(a, &QAction::triggered, nullptr, nullptr);
+        QSignalSpy spy(a, &QAction::triggered);
+        a->setVisible(true);
+        a->setEnabled(true);
+        QTest::keySequence(ed, a->shortcut());
+        QCOMPARE(spy.count(), 1);
+        // The editor did not act on the key itself.
+        QCOMPARE(ed->bytes(), before);
+        for (QsciCommand *cmd : ed->standardCommands()->commands()) {
+            QVERIFY2(cmd->key() != a->shortcut()[0].toCombined(), qPrintable(cmd->description()));
+            QVERIFY2(cmd->alternateKey() != a->shortcut()[0].toCombined(), qPrintable(cmd->description()));
+        }
+    }
+
+    void deleteToLineEndGivesWayToCentredParagraph()
+    {
+        // The editor's own binding of the key deletes to the end of the line.
+        DocEditor plain;
+        QVERIFY(plain.standardCommands()->boundTo(Qt::CTRL | Qt::SHIFT | Qt::Key_Delete));
+        DocEditor *ed = focusedDoc(QStringLiteral("elő{szöveg}"));
+        QVERIFY(QTest::qWaitForWindowActive(m_win.get()));
+        QTRY_VERIFY(ed->hasFocus());
+        QTest::keyClick(ed, Qt::Key_Delete, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(markedText(ed).remove('|'), QString::fromUtf8("elő<P Align=\"Center\">szöveg</P>"));
+    }
+
+    void editorKeysOfNoCommandStay()
+    {
+        DocEditor *ed = focusedDoc(QStringLiteral("egy|\nketto"));
+        QVERIFY(ed->standardCommands()->boundTo(Qt::CTRL | Qt::Key_End));
+        QVERIFY(ed->standardCommands()->boundTo(Qt::SHIFT | Qt::Key_Right));
+        QVERIFY(!ed->standardCommands()->boundTo(Qt::CTRL | Qt::SHIFT | Qt::Key_Delete));
+        QVERIFY(!ed->standardCommands()->boundTo(Qt::CTRL | Qt::Key_Z));
+    }
+
+    void insertListOpensWithCtrlQAndCtrlK_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Ctrl+Q") << int(Qt::Key_Q);
+        QTest::newRow("Ctrl+K") << int(Qt::Key_K);
+    }
+    void insertListOpensWithCtrlQAndCtrlK()
+    {
+        QFETCH(int, key);
+        m_win->editing().setPopupAfterLt(false);
+        DocEditor *ed = focusedDoc(QStringLiteral("<"));
+        CompletionPopup *popup = m_win->editing().popupOf(ed);
+        QVERIFY(popup);
+        QTest::keyClicks(ed, "tit");
+        QVERIFY(!popup->isOpen());
+        QTest::keyClick(ed, Qt::Key(key), Qt::ControlModifier);
+        QVERIFY(popup->isOpen());
+        QCOMPARE(popup->shown().value(0), QStringLiteral("<Title></title>"));
+        QTest::keyClick(ed, Qt::Key_Return);
+        QCOMPARE(markedText(ed), QStringLiteral("<Title>|</title>"));
+    }
+};
+
+QTEST_MAIN(TstShortcuts)
+#include "tst_shortcuts.moc"
