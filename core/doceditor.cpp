@@ -4,6 +4,8 @@
 #include <QStackedLayout>
 #include <QWebEngineView>
 
+#include <cstring>
+
 namespace kalamo {
 
 DocEditor::DocEditor(QWidget *parent)
@@ -18,6 +20,14 @@ DocEditor::DocEditor(QWidget *parent)
     connect(this, &QsciScintilla::cursorPositionChanged, this, &DocEditor::statusChanged);
     connect(this, &QsciScintilla::modificationChanged, this, &DocEditor::statusChanged);
     connect(this, &QsciScintilla::selectionChanged, this, &DocEditor::statusChanged);
+    // Any change before the remembered column position makes it unknown (the
+    // "before" notifications come with every change, also when the others are off).
+    connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
+            [this](int position, int type, const char *, int, int, int, int, int, int, int) {
+                if ((type & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT | SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE))
+                    && position < m_column.pos)
+                    m_column.pos = -1;
+            });
 }
 
 void DocEditor::setIdentity(const QString &id)
@@ -61,11 +71,31 @@ void DocEditor::setDocModified(bool m)
 
 int DocEditor::caretColumn() const
 {
-    int line = 0, index = 0;
-    getCursorPosition(&line, &index);
     auto *self = const_cast<DocEditor *>(this);
     const long pos = self->SendScintilla(SCI_GETCURRENTPOS);
-    return int(self->SendScintilla(SCI_GETCOLUMN, pos)) + 1;
+    long column = -1;
+    const long known = m_column.pos;
+    if (known >= 0 && known != pos
+        && self->SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(known))
+               == self->SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(pos))) {
+        // On the same line without a tab between, the column moves by the characters between.
+        const long from = qMin(known, pos);
+        const long to = qMax(known, pos);
+        const auto *text = reinterpret_cast<const char *>(self->SendScintilla(
+            SCI_GETRANGEPOINTER, static_cast<unsigned long>(from), static_cast<long>(to - from)));
+        if (text && !memchr(text, '\t', size_t(to - from))) {
+            const long chars = self->SendScintilla(SCI_COUNTCHARACTERS, static_cast<unsigned long>(from),
+                                                   static_cast<long>(to));
+            column = m_column.column + (pos > known ? chars : -chars);
+        }
+    } else if (known == pos) {
+        column = m_column.column;
+    }
+    if (column < 0)
+        column = self->SendScintilla(SCI_GETCOLUMN, static_cast<unsigned long>(pos));
+    m_column.pos = pos;
+    m_column.column = column;
+    return int(column) + 1;
 }
 
 int DocEditor::caretLine() const

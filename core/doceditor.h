@@ -33,7 +33,10 @@ public:
     // Whole content as the editor holds it (UTF-8 bytes, exact).
     QByteArray bytes() const;
     void setBytes(const QByteArray &bytes);
-    // Caret as column (1-based) and line (1-based), for the status bar.
+    // Caret as column (1-based) and line (1-based), for the status bar.  The
+    // column (tabs expanded, characters counted) is found from the one last
+    // reported when the text between them is unchanged, so that it costs the
+    // same at the end of a line of megabytes as at its start.
     int caretColumn() const;
     int caretLine() const;
     bool overwriteMode() const;
@@ -56,6 +59,11 @@ private:
     int m_kind = KindNone;
     bool m_forceModified = false;
     DocFormat m_format;
+    // The last column found: at `pos`, 0-based; forgotten when the text before `pos` changes.
+    mutable struct {
+        long pos = -1;
+        long column = 0;
+    } m_column;
 };
 
 // One document tab: the editor and, created when first needed, its preview browser.

@@ -24,6 +24,14 @@ void setEditorEol(QsciScintilla *ed, DocEol eol)
     ed->SendScintilla(Sci::SCI_SETEOLMODE, static_cast<unsigned long>(mode));
 }
 
+void caretToStart(QsciScintilla *ed)
+{
+    // The view goes to the start as the caret does; nothing is measured.
+    ed->SendScintilla(Sci::SCI_SETEMPTYSELECTION, 0UL);
+    ed->SendScintilla(Sci::SCI_SETFIRSTVISIBLELINE, 0UL);
+    ed->SendScintilla(Sci::SCI_SETXOFFSET, 0UL);
+}
+
 void putIntoEditor(QsciScintilla *ed, const QByteArray &utf8, DocEol eol)
 {
     if (!ed->isUtf8())
@@ -40,7 +48,7 @@ void putIntoEditor(QsciScintilla *ed, const QByteArray &utf8, DocEol eol)
     ed->SendScintilla(Sci::SCI_SETUNDOCOLLECTION, 1UL);
     ed->SendScintilla(Sci::SCI_EMPTYUNDOBUFFER);
     ed->SendScintilla(Sci::SCI_SETSAVEPOINT);
-    ed->SendScintilla(Sci::SCI_GOTOPOS, 0UL);
+    caretToStart(ed);
     setEditorEol(ed, eol);
     if (readOnly)
         ed->setReadOnly(true);

@@ -19,6 +19,12 @@ void putIntoEditor(QsciScintilla *ed, const QByteArray &utf8, DocEol eol);
 // read-only.
 void putIntoEditor(QsciScintilla *ed, const DocBytes &doc);
 
+// Puts the caret and the view at the start of the text.  Unlike moving the
+// caret there with scrolling, this lays out no line: the first line of a
+// freshly loaded text is laid out once, when it is first drawn with its
+// highlighting (which matters when that line is megabytes long).
+void caretToStart(QsciScintilla *ed);
+
 // The editor's whole content as the editor holds it (UTF-8 bytes, exact).
 QByteArray editorContent(const QsciScintilla *ed);
 

@@ -312,7 +312,9 @@ int DocumentManager::UjBetolt(const OpenRequest &r)
     page->setEditor(ed);
     page->setHighlighterIndex(highlighter);
     ed->setDocModified(!ed->fileBacked());
-    ed->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, static_cast<unsigned long>(caret));
+    // The text came in with the caret at the start; a caret elsewhere is scrolled to.
+    if (caret > 0)
+        ed->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, static_cast<unsigned long>(caret));
     ed->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
     // A given text is not what the file holds (if there is a file at all).
     if (!r.text.isEmpty())

@@ -170,12 +170,34 @@ QList<HighlightAttr> settingsFromScheme(const ColourScheme &scheme)
 
 // ---------------------------------------------------------------- tuning
 
+long longestLineBytes(QsciScintilla *ed)
+{
+    const long lines = ed->SendScintilla(Sci::SCI_GETLINECOUNT);
+    long longest = 0;
+    for (long line = 0; line < lines; ++line) {
+        const long start = ed->SendScintilla(Sci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+        const long end = ed->SendScintilla(Sci::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line));
+        longest = qMax(longest, end - start);
+    }
+    return longest;
+}
+
 void tuneDocumentEditor(QsciScintilla *ed)
 {
     if (!ed)
         return;
     reserveRoomForTyping(ed);
-    if (ed->SendScintilla(Sci::SCI_GETLENGTH) < LargeDocumentBytes || isTunedAsLarge(ed))
+    const long length = ed->SendScintilla(Sci::SCI_GETLENGTH);
+    const long longest = length < LongLineBytes ? 0 : longestLineBytes(ed);
+    if (longest >= LongLineBytes) {
+        // About one remembered piece per eight bytes of the line (the pieces
+        // are words, tags and values), at most two million (some 40 MB).
+        unsigned long entries = 1024;
+        while (entries < (1ul << 21) && entries < static_cast<unsigned long>(longest / 8))
+            entries <<= 1;
+        ed->SendScintilla(Sci::SCI_SETPOSITIONCACHE, entries);
+    }
+    if ((length < LargeDocumentBytes && longest < LongLineBytes) || isTunedAsLarge(ed))
         return;
     installPlainAccessibilityForMarkedEditors();
     usePlainAccessibility(ed);

@@ -56,10 +56,17 @@ QList<HighlightAttr> settingsFromScheme(const ColourScheme &scheme);
 // independent of the document size (see app/highlight/editortuning.h); smaller
 // ones keep the component's full text interface for screen readers.
 constexpr long LargeDocumentBytes = 2L * 1024 * 1024;
+// A document with a line this long gets them too, and the editor keeps the
+// measured widths of more text pieces: the editor measures a line as a whole
+// whenever it changes, and for a line of megabytes only remembered widths
+// keep that quick.
+constexpr long LongLineBytes = 256L * 1024;
 // Reserves room for typing in every editor; a large document additionally
 // gets limited modification events (textChanged() is still emitted, after the
 // change, from the event loop) and the plain accessible interface.
 void tuneDocumentEditor(QsciScintilla *editor);
+// The length in bytes of the longest line (line end excluded).
+long longestLineBytes(QsciScintilla *editor);
 bool isTunedAsLarge(const QsciScintilla *editor);
 
 } // namespace kalamo

@@ -2,6 +2,9 @@
 
 #include <Qsci/qsciscintilla.h>
 
+#include <algorithm>
+#include <climits>
+
 namespace kalamo {
 
 using namespace highlight;
@@ -79,6 +82,11 @@ bool KalamoLexer::defaultEolFill(int) const { return false; }
 
 void KalamoLexer::applyLook(const ColourScheme &scheme, const QColor &editorBackground, const QFont &editorFont)
 {
+    // Every style setter makes the editor measure its text anew (for a line of
+    // megabytes that takes seconds), so the same look is not set again.
+    if (m_lookApplied && scheme == m_scheme && editorBackground == m_background && editorFont == m_font)
+        return;
+    m_lookApplied = true;
     m_scheme = scheme;
     m_background = editorBackground;
     m_font = editorFont;
@@ -97,19 +105,30 @@ void KalamoLexer::applyLook(const ColourScheme &scheme, const QColor &editorBack
 }
 
 namespace {
+// Resume points are kept this far apart: restyling after a change in a long
+// line starts at most this far before the change.
+constexpr int kResumeSpacing = 4096;
+
 class LineStates : public LineStateSink
 {
 public:
-    LineStates(QsciScintilla *editor, int firstLine) : m_editor(editor), m_line(firstLine) {}
+    LineStates(QsciScintilla *editor, int firstLine, int from, std::vector<std::pair<int, int>> &resume)
+        : m_editor(editor), m_line(firstLine), m_from(from), m_resume(resume)
+    {
+    }
     void lineStart(int, int state) override
     {
         m_editor->SendScintilla(QsciScintillaBase::SCI_SETLINESTATE, static_cast<unsigned long>(++m_line),
                                 static_cast<long>(state));
     }
+    int resumeSpacing() const override { return kResumeSpacing; }
+    void resumePoint(int offset, int state) override { m_resume.emplace_back(m_from + offset, state); }
 
 private:
     QsciScintilla *m_editor;
     int m_line;
+    int m_from;
+    std::vector<std::pair<int, int>> &m_resume;
 };
 } // namespace
 
@@ -123,7 +142,9 @@ void KalamoLexer::styleText(int start, int end)
     end = qMin(end, length);
     if (start < 0)
         start = 0;
-    // Whole lines only: start at a line start, stop at the next line start.
+    // Start at a line start, or at the last resume point in that line before
+    // the first position that is not styled (text after it may have changed);
+    // stop at the next line start.
     const int firstLine = int(ed->SendScintilla(B::SCI_LINEFROMPOSITION, static_cast<unsigned long>(start)));
     start = int(ed->SendScintilla(B::SCI_POSITIONFROMLINE, static_cast<unsigned long>(firstLine)));
     if (end <= start)
@@ -133,10 +154,19 @@ void KalamoLexer::styleText(int start, int end)
     const int stop = lastLine + 1 < lineCount
         ? int(ed->SendScintilla(B::SCI_POSITIONFROMLINE, static_cast<unsigned long>(lastLine + 1)))
         : length;
-    const int span = stop - start;
-    const int state = firstLine > 0
+    int state = firstLine > 0
         ? int(ed->SendScintilla(B::SCI_GETLINESTATE, static_cast<unsigned long>(firstLine)))
         : 0;
+    const int styled = int(ed->SendScintilla(B::SCI_GETENDSTYLED));
+    auto valid = std::lower_bound(m_resume.begin(), m_resume.end(), std::pair<int, int>(styled, INT_MIN));
+    m_resume.erase(valid, m_resume.end());
+    if (!m_resume.empty() && m_resume.back().first > start) {
+        start = m_resume.back().first;
+        state = m_resume.back().second;
+    }
+    while (!m_resume.empty() && m_resume.back().first > start)
+        m_resume.pop_back();
+    const int span = stop - start;
     // Only the gap of the range is closed, not the whole document's.
     const char *text = reinterpret_cast<const char *>(
         ed->SendScintilla(B::SCI_GETRANGEPOINTER, static_cast<unsigned long>(start), static_cast<long>(span)));
@@ -144,7 +174,7 @@ void KalamoLexer::styleText(int start, int end)
         return;
     if (m_styles.size() < size_t(span))
         m_styles.resize(size_t(span));
-    LineStates sink(ed, firstLine);
+    LineStates sink(ed, firstLine, start, m_resume);
     lexText(m_mode, text, span, state, m_styles.data(), &sink);
     ed->SendScintilla(B::SCI_STARTSTYLING, static_cast<unsigned long>(start), 0L);
     ed->SendScintilla(B::SCI_SETSTYLINGEX, static_cast<uintptr_t>(span),

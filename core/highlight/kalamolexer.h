@@ -46,7 +46,11 @@ private:
     ColourScheme m_scheme = ColourScheme::defaults();
     QColor m_background = Qt::black;
     QFont m_font;
+    bool m_lookApplied = false;
     std::vector<unsigned char> m_styles;
+    // Resume points inside lines (position, state), ascending; those at or
+    // after the first unstyled position are dropped before they are used.
+    std::vector<std::pair<int, int>> m_resume;
     qint64 m_bytesStyled = 0;
     int m_lastStart = -1;
     int m_lastEnd = -1;

@@ -105,6 +105,28 @@ inline int pack(int lang, int html, int sub) { return (lang & 3) | ((html & 7) <
 inline int htmlOf(int state) { return (state >> 2) & 7; }
 inline int subOf(int state) { return (state >> 8) & 0xFF; }
 
+// Reports resume points to the sink, spaced apart; `lang` and `html` are the
+// parts of the state around the language being scanned.
+struct Resume
+{
+    LineStateSink *sink = nullptr;
+    int spacing = 0;
+    int next = 0;
+    int lang = 0;
+    int html = 0;
+    void state(int offset, int state)
+    {
+        if (offset >= next) {
+            sink->resumePoint(offset, state);
+            next = offset + spacing;
+        }
+    }
+    void sub(int offset, int sub) { state(offset, pack(lang, html, sub)); }
+};
+
+// Before these a code token has ended and a new one starts, whatever came before.
+inline bool endsStatement(uchar c) { return c == ';' || c == '{' || c == '}'; }
+
 // ---------------------------------------------------------------- HTML
 enum { H_TEXT = 0, H_TAG = 1, H_VALUE = 2, H_DQ = 3, H_SQ = 4, H_COMMENT = 5 };
 
@@ -114,7 +136,7 @@ inline bool endsAttributeName(uchar c)
     return isBlank(c) || c == '=' || c == '>' || c == '/' || c == '"' || c == '\'' || c == '<';
 }
 
-void lexHtml(const char *p, int i, int to, int &h, uchar *st)
+void lexHtml(const char *p, int i, int to, int &h, uchar *st, Resume *r)
 {
     while (i < to) {
         const uchar c = uchar(p[i]);
@@ -183,6 +205,8 @@ void lexHtml(const char *p, int i, int to, int &h, uchar *st)
             break;
         default: // H_TEXT
             if (c == '<') {
+                if (r)
+                    r->state(i, pack(r->lang, H_TEXT, 0));
                 if (i + 3 < to && p[i + 1] == '!' && p[i + 2] == '-' && p[i + 3] == '-') {
                     fill(st, i, i + 4, StComment);
                     i += 4;
@@ -235,7 +259,7 @@ void lexHtml(const char *p, int i, int to, int &h, uchar *st)
 // ---------------------------------------------------------------- JavaScript
 enum { J_DEFAULT = 0, J_BLOCK = 1, J_DQ = 2, J_SQ = 3, J_TEMPLATE = 4 };
 
-void lexJavaScript(const char *p, int i, int to, int &s, uchar *st)
+void lexJavaScript(const char *p, int i, int to, int &s, uchar *st, Resume *r)
 {
     while (i < to) {
         if (s == J_BLOCK) {
@@ -293,6 +317,8 @@ void lexJavaScript(const char *p, int i, int to, int &s, uchar *st)
             fill(st, i, j, style);
             i = j;
         } else {
+            if (r && endsStatement(c))
+                r->sub(i, s);
             st[i++] = StReserved; // symbol
         }
     }
@@ -308,7 +334,7 @@ inline bool cssSpecial(uchar c)
     return isBlank(c) || c == '{' || c == '}' || c == ';' || c == ':' || c == '"' || c == '\'' || c == '/';
 }
 
-void lexCss(const char *p, int i, int to, int &s, uchar *st)
+void lexCss(const char *p, int i, int to, int &s, uchar *st, Resume *r)
 {
     while (i < to) {
         const int open = s & 3;
@@ -345,6 +371,8 @@ void lexCss(const char *p, int i, int to, int &s, uchar *st)
             st[i++] = StValue;
             s = (s & ~3) | (c == '"' ? C_DQ : C_SQ);
         } else if (c == '{' || c == '}' || c == ';') {
+            if (r)
+                r->sub(i, s);
             if (c == '{' && depth < 7)
                 ++depth;
             else if (c == '}' && depth > 0)
@@ -390,7 +418,7 @@ enum { P_DEFAULT = 0, P_BLOCK = 1, P_DQ = 2, P_SQ = 3, P_BACKTICK = 4 };
 
 inline bool isAsciiPunct(uchar c) { return c > 32 && c < 127 && !isAlnum(c); }
 
-void lexPhp(const char *p, int i, int to, int &s, uchar *st)
+void lexPhp(const char *p, int i, int to, int &s, uchar *st, Resume *r)
 {
     while (i < to) {
         if (s == P_BLOCK) {
@@ -447,6 +475,8 @@ void lexPhp(const char *p, int i, int to, int &s, uchar *st)
             fill(st, i, j, phpReserved().contains(p + i, size_t(j - i)) ? StReserved : StIdentifier);
             i = j;
         } else if (isAsciiPunct(c)) {
+            if (r && endsStatement(c))
+                r->sub(i, s);
             st[i++] = StReserved; // symbol
         } else {
             st[i++] = StInvalid;
@@ -459,7 +489,7 @@ enum { V_DEFAULT = 0, V_BLOCK = 1, V_DOC = 2, V_DQ = 3, V_SQ = 4 };
 
 inline bool isJavaSymbol(uchar c) { return c && std::strchr("{}()[];,.=+-*/%<>!~?:&|^@", c) != nullptr; }
 
-void lexJava(const char *p, int i, int to, int &s, uchar *st)
+void lexJava(const char *p, int i, int to, int &s, uchar *st, Resume *r)
 {
     while (i < to) {
         if (s == V_BLOCK || s == V_DOC) {
@@ -510,6 +540,8 @@ void lexJava(const char *p, int i, int to, int &s, uchar *st)
             fill(st, i, j, javaReserved().contains(p + i, size_t(j - i)) ? StReserved : StIdentifier);
             i = j;
         } else if (isJavaSymbol(c)) {
+            if (r && endsStatement(c))
+                r->sub(i, s);
             st[i++] = StReserved;
         } else {
             st[i++] = StInvalid;
@@ -525,7 +557,7 @@ enum {
 
 inline bool isXmlNameChar(uchar c) { return isAlnum(c) || c == '_' || c == ':' || c == '.' || c == '-' || c >= 0x80; }
 
-void lexXml(const char *p, int i, int to, int &s, uchar *st)
+void lexXml(const char *p, int i, int to, int &s, uchar *st, Resume *r)
 {
     while (i < to) {
         const uchar c = uchar(p[i]);
@@ -616,6 +648,8 @@ void lexXml(const char *p, int i, int to, int &s, uchar *st)
             break;
         default: // X_TEXT
             if (c == '<') {
+                if (r)
+                    r->sub(i, X_TEXT);
                 if (startsCi(p, i, to, "<!--", 4)) {
                     fill(st, i, i + 4, StComment);
                     i += 4;
@@ -740,28 +774,30 @@ int findEndMarker(int lang, const char *p, int i, int to, int &length)
     return -1;
 }
 
-void lexEmbedded(int lang, const char *p, int i, int to, int &s, uchar *st)
+void lexEmbedded(int lang, const char *p, int i, int to, int &s, uchar *st, Resume *r)
 {
     switch (lang) {
-    case LangCss: lexCss(p, i, to, s, st); break;
-    case LangJavaScript: lexJavaScript(p, i, to, s, st); break;
-    default: lexPhp(p, i, to, s, st); break;
+    case LangCss: lexCss(p, i, to, s, st, r); break;
+    case LangJavaScript: lexJavaScript(p, i, to, s, st, r); break;
+    default: lexPhp(p, i, to, s, st, r); break;
     }
 }
 
-int lexLine(LexMode mode, const char *p, int i, int to, int state, uchar *st)
+int lexLine(LexMode mode, const char *p, int i, int to, int state, uchar *st, Resume *r)
 {
     int h = htmlOf(state);
     int s = subOf(state);
+    if (r)
+        r->lang = r->html = 0;
     switch (mode) {
     case LexMode::HtmlPlain:
-        lexHtml(p, i, to, h, st);
+        lexHtml(p, i, to, h, st, r);
         return pack(0, h, 0);
-    case LexMode::JavaScript: lexJavaScript(p, i, to, s, st); break;
-    case LexMode::Css: lexCss(p, i, to, s, st); break;
-    case LexMode::Php: lexPhp(p, i, to, s, st); break;
-    case LexMode::Java: lexJava(p, i, to, s, st); break;
-    case LexMode::Xml: lexXml(p, i, to, s, st); break;
+    case LexMode::JavaScript: lexJavaScript(p, i, to, s, st, r); break;
+    case LexMode::Css: lexCss(p, i, to, s, st, r); break;
+    case LexMode::Php: lexPhp(p, i, to, s, st, r); break;
+    case LexMode::Java: lexJava(p, i, to, s, st, r); break;
+    case LexMode::Xml: lexXml(p, i, to, s, st, r); break;
     case LexMode::HtmlMulti: {
         int lang = embeddedLanguageOf(state);
         while (i < to) {
@@ -769,18 +805,24 @@ int lexLine(LexMode mode, const char *p, int i, int to, int state, uchar *st)
             if (lang == LangNone) {
                 int markerLang = LangNone;
                 const int m = findStartMarker(p, i, to, length, markerLang);
+                if (r)
+                    r->lang = r->html = 0;
                 if (m < 0) {
-                    lexHtml(p, i, to, h, st);
+                    lexHtml(p, i, to, h, st, r);
                     break;
                 }
-                lexHtml(p, i, m, h, st);
+                lexHtml(p, i, m, h, st, r);
                 fill(st, m, m + length, StMarker);
                 i = m + length;
                 lang = markerLang;
                 s = 0;
             } else {
                 const int e = findEndMarker(lang, p, i, to, length);
-                lexEmbedded(lang, p, i, e < 0 ? to : e, s, st);
+                if (r) {
+                    r->lang = lang;
+                    r->html = h;
+                }
+                lexEmbedded(lang, p, i, e < 0 ? to : e, s, st, r);
                 if (e < 0)
                     break;
                 fill(st, e, e + length, StMarker);
@@ -851,12 +893,20 @@ int endOfLine(LexMode mode, const char *p, int lineFrom, int contentEnd, int sta
 int lexText(LexMode mode, const char *text, int length, int state, unsigned char *styles,
             LineStateSink *sink)
 {
+    Resume resume;
+    Resume *r = nullptr;
+    if (sink && sink->resumeSpacing() > 0) {
+        resume.sink = sink;
+        resume.spacing = sink->resumeSpacing();
+        resume.next = resume.spacing;
+        r = &resume;
+    }
     int i = 0;
     while (i < length) {
         int contentEnd = i;
         while (contentEnd < length && text[contentEnd] != '\n' && text[contentEnd] != '\r')
             ++contentEnd;
-        state = lexLine(mode, text, i, contentEnd, state, styles);
+        state = lexLine(mode, text, i, contentEnd, state, styles, r);
         if (contentEnd == length)
             break;
         int lineEnd = contentEnd + 1;

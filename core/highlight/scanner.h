@@ -49,10 +49,18 @@ public:
     // Called at every line start after the first, with the offset of that line
     // start in the text and the state there.
     virtual void lineStart(int offset, int state) = 0;
+    // Places inside a line where styling can resume from `state` as it can at
+    // a line start (before a "<" in HTML or XML text, before ";", "{", "}" of
+    // the code languages): a line of megabytes need not be restyled from its
+    // start.  Reported at most once per resumeSpacing() bytes; 0, the default,
+    // reports none.
+    virtual int resumeSpacing() const { return 0; }
+    virtual void resumePoint(int offset, int state) { (void)offset, (void)state; }
 };
 
-// Styles text[0, length), which starts at a line start in `state`, writing one
-// style per byte into `styles`. Returns the state after the last byte.
+// Styles text[0, length), which starts at a line start or at a resume point in
+// `state`, writing one style per byte into `styles`. Returns the state after
+// the last byte.
 int lexText(LexMode mode, const char *text, int length, int state, unsigned char *styles,
             LineStateSink *sink = nullptr);
 

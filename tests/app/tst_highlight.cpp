@@ -113,6 +113,8 @@ private slots:
     void resumingFromLineStatesMatchesOnePass_data();
     void resumingFromLineStatesMatchesOnePass();
     void randomTextIsFullyStyledAndResumable();
+    void resumingInsideLinesMatchesOnePass_data();
+    void resumingInsideLinesMatchesOnePass();
 };
 
 void TstHighlight::htmlDocument_data()
@@ -583,6 +585,60 @@ void TstHighlight::randomTextIsFullyStyledAndResumable()
             QVERIFY2(resumed == whole, doc.constData());
         }
     }
+}
+
+// Every place inside a line where styling may resume, resumed from, gives the
+// same styles for the rest of the text as one pass; the text is also made one
+// line, as a minified page is, and random pieces cover the odd cases.
+void TstHighlight::resumingInsideLinesMatchesOnePass_data()
+{
+    resumingFromLineStatesMatchesOnePass_data();
+    QByteArray oneLine = longPage(40);
+    oneLine.replace("\r\n", " ");
+    oneLine.replace('\n', ' ');
+    QTest::newRow("html multi, one line") << int(LexMode::HtmlMulti) << oneLine;
+    QTest::newRow("html plain, one line") << int(LexMode::HtmlPlain) << oneLine;
+    QTest::newRow("javascript, one line")
+        << int(LexMode::JavaScript) << QByteArray("function f(a){if(a<1){return 'x;y';}var b={c:1};/*;*/return b;}");
+    QTest::newRow("css, one line") << int(LexMode::Css) << QByteArray("a{color:red;b:\"x;}\"}@media x{p{q:r}}");
+    QTest::newRow("php, one line") << int(LexMode::Php) << QByteArray("$a=1;if($a){echo \"{;}\";}# c;\n$b;");
+    QTest::newRow("java, one line") << int(LexMode::Java) << QByteArray("class A{int b;/** c; */void d(){e(\"};\");}}");
+    QTest::newRow("xml, one line") << int(LexMode::Xml) << QByteArray("<a x=\"1\"><!-- <b> --><![CDATA[<c>]]><d/>t&amp;</a>");
+    const char *pieces[] = {"<", ">", "<script", "</script>", "<style>", "</style>", "<?php", "?>", " ?>", "\"", "'",
+                            "`", "/*", "*/", "//", "<!--", "-->", "&nbsp;", ";", "{", "}", " ", "a", "=", ":", "\\",
+                            "#", "$x", "<![CDATA[", "]]>", "<!DOCTYPE", "[", "]", "á", "var", "p", "\n"};
+    const int count = int(sizeof(pieces) / sizeof(pieces[0]));
+    QRandomGenerator rng(20240613);
+    for (int round = 0; round < 60; ++round) {
+        QByteArray doc;
+        for (int k = 0, n = int(rng.bounded(80)); k < n; ++k)
+            doc += pieces[rng.bounded(count)];
+        const int mode = int(rng.bounded(int(LexMode::Xml) + 1));
+        QTest::newRow(qPrintable(QStringLiteral("random %1").arg(round))) << mode << doc;
+    }
+}
+
+void TstHighlight::resumingInsideLinesMatchesOnePass()
+{
+    QFETCH(int, mode);
+    QFETCH(QByteArray, doc);
+    struct Record : LineStateSink
+    {
+        QList<QPair<int, int>> points;
+        void lineStart(int, int) override {}
+        int resumeSpacing() const override { return 1; }
+        void resumePoint(int offset, int state) override { points.append({offset, state}); }
+    } record;
+    QByteArray whole(doc.size(), char(StyleCount));
+    lexText(LexMode(mode), doc.constData(), int(doc.size()), 0, reinterpret_cast<unsigned char *>(whole.data()), &record);
+    for (const auto &[from, state] : std::as_const(record.points)) {
+        QByteArray rest(doc.size() - from, char(StyleCount));
+        lexText(LexMode(mode), doc.constData() + from, int(doc.size()) - from, state,
+                reinterpret_cast<unsigned char *>(rest.data()));
+        QVERIFY2(rest == whole.mid(from), qPrintable(QStringLiteral("resumed at %1 of: ").arg(from) + QString::fromUtf8(doc.left(200))));
+    }
+    if (QByteArray(QTest::currentDataTag()).endsWith("one line"))
+        QVERIFY(record.points.size() > 3);
 }
 
 QTEST_MAIN(TstHighlight)
