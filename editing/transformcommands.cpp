@@ -36,6 +36,17 @@ QString selectionOf(QsciScintilla *ed)
 
 // Scintilla's selection modes for the three commands (normal, whole lines, column block).
 constexpr int kSelectionModes[] = {Sci::SC_SEL_STREAM, Sci::SC_SEL_LINES, Sci::SC_SEL_RECTANGLE};
+
+// Sets the selection mode.  The editor's message also makes every later caret
+// movement extend the selection (as its keyboard command for the mode does);
+// the mode chosen from the menu applies to mouse and Shift selections only, so
+// that is switched off again.
+void setSelectionMode(QsciScintilla *ed, int mode)
+{
+    ed->SendScintilla(Sci::SCI_SETSELECTIONMODE, static_cast<unsigned long>(mode));
+    if (ed->SendScintilla(Sci::SCI_GETMOVEEXTENDSSELECTION))
+        ed->SendScintilla(Sci::SCI_CANCEL);
+}
 } // namespace
 
 const QList<ActionDef> &transformActionDefs()
@@ -96,14 +107,14 @@ void EditingHub::connectTransformCommands()
             m_selectionMode = kSelectionModes[tag];
             for (int i = 0; i < m_docs.count(); ++i)
                 if (DocEditor *ed = m_docs.editor(i))
-                    ed->SendScintilla(Sci::SCI_SETSELECTIONMODE, static_cast<unsigned long>(m_selectionMode));
+                    setSelectionMode(ed, m_selectionMode);
         });
     }
     m_actions.act("mi_selnormal")->setChecked(true);
     // A document opened later starts in the chosen mode.
     connect(&m_docs, &DocumentManager::pageAdded, this, [this](int i) {
         if (DocEditor *ed = m_docs.editor(i))
-            ed->SendScintilla(Sci::SCI_SETSELECTIONMODE, static_cast<unsigned long>(m_selectionMode));
+            setSelectionMode(ed, m_selectionMode);
     });
 
     auto underDevelopment = [] { MsgBox::info(QString::fromUtf8("Fejlesztés alatt.")); };
