@@ -13,6 +13,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <algorithm>
 #include <utility>
 
 // The program's own icons are compiled in (app/icons.qrc).
@@ -284,6 +285,7 @@ Toolbars::Toolbars(QMainWindow &window, ActionTable &actions)
     if (QMenu *view = m_win.menuBar()->findChild<QMenu *>(QStringLiteral("mnuView"))) {
         m_viewMenu = makeToolbarMenu(new QMenu(QString::fromUtf8("Eszköztárak"), view), false);
         m_viewMenu->setObjectName(QStringLiteral("mnuToolbars"));
+        m_viewMenu->setIcon(iconFor(QStringLiteral("configure-toolbars")));
         view->insertMenu(view->actions().value(0), m_viewMenu);
     }
     ToolDefault();
@@ -386,6 +388,10 @@ void Toolbars::showCaptionsAsHints()
     // On a toolbar the caption is the button's hint; the long hint goes to
     // the status bar as in the menus.
     for (QAction *a : m_actions.all()) {
+        const bool onToolbar = std::any_of(m_bars.cbegin(), m_bars.cend(),
+                                           [a](const QToolBar *tb) { return tb->actions().contains(a); });
+        if (!onToolbar)
+            continue;
         a->setToolTip(captionHint(a));
         connect(a, &QAction::changed, this, [a] { a->setToolTip(captionHint(a)); });
     }
