@@ -322,7 +322,7 @@ int DocumentManager::UjBetolt(const OpenRequest &r)
     setUp(page, ed);
     emit progress(QString());
 
-    const int index = insertPage(page, QFileInfo(ed->identity()).fileName().toLower());
+    const int index = insertPage(page, captionFor(ed, QFileInfo(ed->identity()).fileName().toLower()));
     // A file opened while the program is active is watched from now on.
     if (!path.isEmpty())
         m_watch->retake(path);

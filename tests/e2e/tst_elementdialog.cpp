@@ -51,9 +51,7 @@ private slots:
         key("ctrl+End");
 
         // Insert menu (Alt+B), its anchor submenu (H), the first entry: "Elhelyezés".
-        key("alt+b");
-        key("h");
-        key("Return");
+        QVERIFY(menuKeys(program->processId(), {"alt+b", "h", "Return"}));
         const QStringList anchorPanel = waitForWindows("^Horgony elhelyezése$");
         QCOMPARE(anchorPanel.size(), 1);
         type("fent");

@@ -34,16 +34,14 @@ private slots:
         const QByteArray original = QString::fromUtf8("<p>árvíztűrő tükörfúrógép</p>\n").toUtf8();
         QVERIFY(writeFile(page, original));
         FileReadWatch read(page);
-        m_prog.start({page});
+        QProcess *program = m_prog.start({page});
         const QStringList main = waitForWindows(QStringLiteral("^HTML-Kalamo [0-9]"));
         QVERIFY(!main.isEmpty());
         QVERIFY(read.waitForRead());
         activate(main[0]);
         key(QStringLiteral("ctrl+a"));
         // Szerkesztés > Szövegkezelés > NAGYbetűssé alakítás, by their access keys.
-        key(QStringLiteral("alt+s"));
-        key(QStringLiteral("g"));
-        key(QStringLiteral("n"));
+        QVERIFY(menuKeys(program->processId(), {QStringLiteral("alt+s"), QStringLiteral("g"), QStringLiteral("n")}));
         key(QStringLiteral("ctrl+s"));
         const QByteArray upper = QString::fromUtf8("<P>ÁRVÍZTŰRŐ TÜKÖRFÚRÓGÉP</P>\n").toUtf8();
         QVERIFY2(waitUntil([&] { return readFile(page) == upper; }, 10000), readFile(page).constData());

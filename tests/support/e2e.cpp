@@ -111,6 +111,24 @@ void key(const QString &keys)
     xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), keys});
 }
 
+int visibleWindowCount(qint64 pid)
+{
+    const QString out = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                                 QString::number(pid)});
+    return out.isEmpty() ? 0 : int(out.split(QLatin1Char('\n')).size());
+}
+
+bool menuKeys(qint64 pid, const QStringList &keys, int timeoutMs)
+{
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        const int before = visibleWindowCount(pid);
+        key(keys[i]);
+        if (i + 1 < keys.size() && !waitUntil([&] { return visibleWindowCount(pid) > before; }, timeoutMs, 50))
+            return false;
+    }
+    return true;
+}
+
 void type(const QString &text, int delayMs)
 {
     xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QString::number(delayMs), text},

@@ -38,6 +38,13 @@ bool requestClose(const QString &window);
 void activate(const QString &window);
 // Presses a key combination ("ctrl+s", "Return") in the focused window.
 void key(const QString &keys);
+// Opens a menu level by level: each key but the last must open one more
+// window of the program (a menu popup) before the next is pressed, so a busy
+// program never gets a key meant for a menu that is not there yet.  The last
+// key is pressed without waiting.  False when a level did not open.
+bool menuKeys(qint64 pid, const QStringList &keys, int timeoutMs = 20000);
+// The program's visible windows, popups included.
+int visibleWindowCount(qint64 pid);
 // Types the text key by key into the focused window.
 void type(const QString &text, int delayMs = 50);
 
