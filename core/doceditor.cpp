@@ -100,9 +100,11 @@ int DocEditor::caretColumn() const
 
 int DocEditor::caretLine() const
 {
-    int line = 0, index = 0;
-    getCursorPosition(&line, &index);
-    return line + 1;
+    // Not getCursorPosition(): it counts the characters of the line up to the
+    // caret one call at a time, which on a line of megabytes takes seconds.
+    auto *self = const_cast<DocEditor *>(this);
+    const long pos = self->SendScintilla(SCI_GETCURRENTPOS);
+    return int(self->SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(pos))) + 1;
 }
 
 bool DocEditor::overwriteMode() const
