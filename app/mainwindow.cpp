@@ -22,6 +22,7 @@
 #include "core/refusedfiles.h"
 #include "core/settings.h"
 #include "dialogs/dialogcommands.h"
+#include "dialogs/documentcommands.h"
 #include "dialogs/propertiesdialog.h"
 #include "editing/characters.h"
 #include "editing/editinghub.h"
@@ -119,6 +120,7 @@ void TfrmMain::FormCreate()
     m_actions->add(highlightActionDefs());
     m_actions->add(editingActionDefs());
     m_actions->add(dialogActionDefs());
+    m_actions->add(documentPanelActionDefs());
     m_actions->add(transformActionDefs());
 
     m_display = new EditorDisplay(this);
@@ -135,7 +137,6 @@ void TfrmMain::FormCreate()
     m_files = new FileCommands(*this);
     m_highlightMenu = new HighlightMenu(*m_actions, *m_display, *m_docs, this);
     m_web = new WebPages(*m_docs, *m_actions, this);
-    connectPropertiesCommand(*m_actions, *m_docs);
     connectDialogCommands(*m_actions, *m_docs, *m_editing, this);
     for (const char *name : {"mnuDate", "mnuInsert"})
         if (QMenu *m = findChild<QMenu *>(QString::fromLatin1(name)))

@@ -265,7 +265,7 @@ int DocumentManager::UjBetolt(const OpenRequest &r)
     QByteArray raw;
     if (path.isEmpty() || !QFileInfo::exists(path)) {
         QString refused;
-        raw = newDocumentText(r.kind, &refused);
+        raw = path.isEmpty() && r.text.isEmpty() && r.raw ? *r.raw : newDocumentText(r.kind, &refused);
         if (!refused.isEmpty())
             RefusedFiles::report(refused);
     }
@@ -296,7 +296,7 @@ int DocumentManager::UjBetolt(const OpenRequest &r)
         doc = decodeDocument(raw);
     }
     qsizetype caret = r.caret;
-    if (path.isEmpty() && r.text.isEmpty() && (r.kind == QLatin1Char('h') || r.kind == QLatin1Char('w'))) {
+    if (path.isEmpty() && r.text.isEmpty() && !r.raw && (r.kind == QLatin1Char('h') || r.kind == QLatin1Char('w'))) {
         const qsizetype at = placeHtmlCaret(doc.editorBytes);
         if (at >= 0)
             caret = at;

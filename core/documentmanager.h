@@ -9,6 +9,8 @@
 #include <QPointer>
 #include <QString>
 
+#include <optional>
+
 namespace kalamo {
 
 class EditorDisplay;
@@ -25,6 +27,10 @@ struct OpenRequest
     QChar kind = QLatin1Char(' ');
     // Replaces the content when not empty.
     QString text;
+    // A new document's content as file bytes (a template's), decoded as a
+    // file's are, so that saving gives the same bytes back; used when given
+    // (even empty) and `path` and `text` are empty.
+    std::optional<QByteArray> raw;
     // The caret's position.
     int caret = 0;
     // 0..6 forces that highlighter; -1 decides by the file's type.

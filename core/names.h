@@ -73,6 +73,7 @@ enum WordsLine : int {
     WordsInsert = 36,         // "Beszúr"
     WordsUntitled = 37,       // "Névtelen"
     WordsBytes = 60,          // "Bájt"
+    WordsDownload = 68,       // "Letöltés"
     WordsSurface = 91,        // "Felület"
 };
 
@@ -118,6 +119,8 @@ enum EgyLine : int {
     EgyBlinkCaption = 48,
     EgyBodyModify = 50,       // "Dokumentumtörzs beállításainak módosítása"
     EgyNewWebSite = 100,      // "Új webhely készítése"
+    EgyDocProperties = 69,    // "A dokumentum tulajdonságai"
+    EgyCommentCaption = 114,  // "Megjegyzés beszúrása"
     EgyManageReopen = 215,
 };
 
@@ -134,6 +137,10 @@ enum MesLine : int {
     MesNotFoundAt = 26,       // "Az állomány(ok) nem található(ak) a következő helyen:"
     MesNeedWebSite = 12,      // "A művelet előtt létre kell hoznod egy webhelyet."
     MesUnderDevelopment = 33, // "Fejlesztés alatt."
+    MesInvalidName = 10,      // "A megadott név érvénytelen!"
+    MesWebSiteExists = 11,    // "Ilyen nevű webhely már létezik, ...%sSzeretnéd megtekinteni ..."
+    MesDeleteSelected = 74,   // "Valóban törölni szeretnéd a kijelölt elemet?"
+    MesChooseOne = 95,        // "Legalább egy elemet válassz ki a listából."
     MesNoHelp = 55,           // "Elnézését kérjük, de az aktuális ablakról nem érhető el leírás.%s..."
     MesAlreadyOpen = 30,
     MesSaveChanges = 38,

@@ -3,6 +3,7 @@
 #include "core/messages.h"
 #include "core/msgbox.h"
 #include "core/names.h"
+#include "dialogs/documentcommands.h"
 #include "dialogs/elements/elementcommands.h"
 #include "dialogs/host/dialoghost.h"
 #include "editing/editinghub.h"
@@ -71,6 +72,7 @@ DialogArea *connectDialogCommands(ActionTable &actions, DocumentManager &docs, E
     QAction *specchars = actions.act("mi_specchars");
     on("mi_specchars", [el, specchars] { el->accentConversion(specchars ? specchars->statusTip() : QString()); });
     on("mi_print", [] { MsgBox::info(mes(MesUnderDevelopment)); });
+    connectDocumentPanelCommands(actions, area->host());
     return area;
 }
 

@@ -1,13 +1,9 @@
 #include "dialogs/propertiesdialog.h"
 
-#include "core/doceditor.h"
-#include "core/actions.h"
-#include "core/documentmanager.h"
 #include "core/msgbox.h"
 
-#include <QAction>
+
 #include <QDialogButtonBox>
-#include <QKeySequence>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QLabel>
@@ -64,7 +60,7 @@ FileProperties readFileProperties(const QString &path)
 }
 
 std::function<void(const FileProperties &)> PropertiesDialog::show = [](const FileProperties &p) {
-    PropertiesDialog d(p);
+    PropertiesDialog d(p, MsgBox::parent());
     d.exec();
 };
 
@@ -95,44 +91,6 @@ PropertiesDialog::PropertiesDialog(const FileProperties &p, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(buttons);
-}
-
-void documentProperties(DocumentManager &docs)
-{
-    DocEditor *ed = docs.active();
-    if (!ed)
-        return;
-    const QString file = ed->identity();
-    if (!ed->fileBacked() || !QFileInfo(file).isFile()) {
-        const QString q = QString::fromUtf8("Csak mentett állománynak tudom lekérni az adatait!%1"
-                                            "Szeretnéd most menteni az állományt?")
-                              .arg(QStringLiteral("\n"));
-        if (MsgBox::question(q, MsgBox::Buttons(MsgBox::Yes) | MsgBox::No) == MsgBox::Yes)
-            docs.saveActive();
-        return;
-    }
-    if (ed->docModified()) {
-        const QString q = QString::fromUtf8("A dokumentumon változások történtek, és az így lekért dokumentum "
-                                            "tulajdonságok%1nem a valós értékeket mutathatják, ezért ajánlott "
-                                            "menteni az állományt.%2Mented most az állomány legutóbbi módosításait?")
-                              .arg(QStringLiteral("\n"), QStringLiteral("\n\n"));
-        const MsgBox::Button b = MsgBox::question(q, MsgBox::Buttons(MsgBox::Yes) | MsgBox::No | MsgBox::Cancel);
-        if (b == MsgBox::Yes) {
-            docs.saveActive();
-            return;
-        }
-        if (b != MsgBox::No)
-            return;
-    }
-    if (PropertiesDialog::show)
-        PropertiesDialog::show(readFileProperties(file));
-}
-
-void connectPropertiesCommand(ActionTable &actions, DocumentManager &docs)
-{
-    QAction *props = actions.act("mi_properties");
-    props->setShortcuts({QKeySequence(QStringLiteral("Alt+Return")), QKeySequence(QStringLiteral("Alt+Enter"))});
-    QObject::connect(props, &QAction::triggered, &docs, [&docs] { documentProperties(docs); });
 }
 
 } // namespace kalamo

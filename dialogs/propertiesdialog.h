@@ -7,9 +7,6 @@
 
 namespace kalamo {
 
-class ActionTable;
-class DocumentManager;
-
 // What the properties dialog shows about a file.
 struct FileProperties
 {
@@ -30,8 +27,8 @@ FileProperties readFileProperties(const QString &path);
 // "1 234 567 Bájt" (Hungarian grouping).
 QString sizeWithUnit(qint64 size);
 
-// The program's own properties dialog of a file: path, size, dates,
-// permissions and owner.
+// The program's own properties sheet of a file: path, size, dates,
+// permissions and owner ("Bővebb" of the document properties panel).
 class PropertiesDialog : public QDialog
 {
     Q_OBJECT
@@ -41,11 +38,5 @@ public:
     // Shows the dialog modally; tests replace it.
     static std::function<void(const FileProperties &)> show;
 };
-
-// mi_properties: asks to save an unsaved or modified document first, then
-// shows the properties of the active document's file.
-void documentProperties(DocumentManager &docs);
-// Connects the properties command (Alt+Enter).
-void connectPropertiesCommand(ActionTable &actions, DocumentManager &docs);
 
 } // namespace kalamo

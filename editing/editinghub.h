@@ -66,6 +66,8 @@ public:
     void TAGmodosit(const QString &name);
     // Replaces post-editing (tests of its callers).
     std::function<void()> postEditHook;
+    // mi_comment without a selection: the comment panel (set by the dialogs).
+    std::function<void()> commentPanel;
 
     // Attaches the per-editor behaviours to an editor (once).
     void attach(QsciScintilla *ed, bool cellEditor = false);

@@ -93,8 +93,13 @@ void EditingHub::connectTransformCommands()
             return;
         if (PreviewPaste *p = m_core.preview(); p && p->editorHidden())
             p->switchOff();
+        const QString selected = KijeloltKod();
+        if (selected.isEmpty() && commentPanel) {
+            commentPanel();
+            return;
+        }
         int back = 0;
-        const QString text = commentMarkup(KijeloltKod(), page->highlighterIndex(), &back);
+        const QString text = commentMarkup(selected, page->highlighterIndex(), &back);
         KodBeszur(text, back);
     });
 

@@ -62,6 +62,9 @@ HostPanel *ElementCommandSet::start(const QString &panel, const QString &caption
     InsertionCore &core = m_host.core();
     if (PreviewPaste *p = core.preview(); p && p->editorHidden())
         p->switchOff();
+    // A panel shown beside the main window gives way.
+    if (m_host.isModeless())
+        m_host.closeHost();
     if (m_host.isShowing())
         return nullptr;
     return m_host.open(panel, caption);

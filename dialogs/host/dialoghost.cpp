@@ -58,6 +58,7 @@ TfBeker::TfBeker(DocumentManager &docs, EditingHub &editing, ActionTable &action
     m_search = new QTimer(this);
     m_search->setInterval(0);
     connect(m_search, &QTimer::timeout, this, &TfBeker::searchStep);
+    connect(this, &QDialog::finished, this, [this] { modelessClosed(); });
     // Remembered panel settings are found by control name below the host.
     Settings::instance().options().setWindow(OptionTable::Host, this);
 }
@@ -145,6 +146,41 @@ void TfBeker::showModal()
     MsgBox::setParent(boxParent);
     m_inModal = false;
     FormClose();
+    emit hidden(name);
+}
+
+void TfBeker::showModeless()
+{
+    if (!m_visible || m_inModal)
+        return;
+    // On top of the main window while the user works there.
+    setWindowModality(Qt::NonModal);
+    setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    FormShow();
+    m_inModal = true;
+    m_modeless = true;
+    m_pending.reset();
+    m_boxParent = MsgBox::parent();
+    MsgBox::setParent(this);
+    qApp->installEventFilter(this);
+    show();
+    raise();
+    activateWindow();
+    emit shown(m_visible->panelName());
+}
+
+void TfBeker::modelessClosed()
+{
+    if (!m_modeless)
+        return;
+    m_modeless = false;
+    qApp->removeEventFilter(this);
+    MsgBox::setParent(m_boxParent);
+    m_boxParent = nullptr;
+    m_inModal = false;
+    const QString name = m_visible ? m_visible->panelName() : QString();
+    FormClose();
+    setWindowModality(Qt::ApplicationModal);
     emit hidden(name);
 }
 

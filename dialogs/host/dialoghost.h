@@ -57,6 +57,12 @@ public:
     // Shows the host modally with the visible panel: FormShow, the user's
     // work, FormClose.  Returns after the host closed.
     void showModal();
+    // Shows the host with the visible panel without blocking the main
+    // window, on top of it; returns at once.  Closing it (closeWith,
+    // closeHost, Esc, the window's close button) runs FormClose as the
+    // modal showing does.
+    void showModeless();
+    bool isModeless() const { return m_modeless; }
     // The wizards' opening: the panel's web-site list is filled from the
     // sub-folders of <program>/Projects by a search that runs between
     // events; with none the "no web site yet" message and the new web site
@@ -120,6 +126,8 @@ private:
     void centreOverMain();
     void keepInWorkArea();
     void deletePreviewFiles();
+    // The end of a modeless showing.
+    void modelessClosed();
     void searchStep();
     void searchFinished();
 
@@ -132,6 +140,8 @@ private:
     HostPanel *m_visible = nullptr; // panels live as long as the host
     LocalHelpWindow *m_help = nullptr;
     bool m_inModal = false;
+    bool m_modeless = false;
+    QWidget *m_boxParent = nullptr;
     bool m_placing = false;
     struct Insert
     {

@@ -19,7 +19,15 @@ namespace kalamo {
     PANEL("pHorgony", makeAnchorPanel)     \
     PANEL("pHorUgras", makeJumpPanel)      \
     PANEL("pKarakter", makeCharacterPanel) \
-    PANEL("pBody", makeBodyPanel)
+    PANEL("pBody", makeBodyPanel)            \
+    PANEL("pUjWebhely", makeNewSitePanel)    \
+    PANEL("pPatterns", makeTemplatesPanel)   \
+    PANEL("pMegjegyzes", makeCommentPanel)   \
+    PANEL("pszovegkezeles", makeLineEndsPanel) \
+    PANEL("pEkezetatiras", makeAccentPanel)  \
+    PANEL("pTulaj", makePropertiesPanel)     \
+    PANEL("pLinkcontrol", makeLinkCheckPanel) \
+    PANEL("pDownload", makeLinkDownloadPanel)
 
 #define KALAMO_DECLARE_PANEL(name, maker) HostPanel *maker(TfBeker &host);
 KALAMO_HOST_PANELS(KALAMO_DECLARE_PANEL)

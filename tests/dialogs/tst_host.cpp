@@ -496,7 +496,7 @@ private slots:
     void panelsNotBuiltYetSaySo()
     {
         BoxAnswerer boxes;
-        QVERIFY(!m_host->open(QStringLiteral("pEkezetatiras"), QStringLiteral("x")));
+        QVERIFY(!m_host->open(QStringLiteral("pwebProperties"), QStringLiteral("x")));
         QCOMPARE(boxes.requests.size(), 1);
         QCOMPARE(boxes.requests[0].text, QStringLiteral("Fejlesztés alatt."));
     }

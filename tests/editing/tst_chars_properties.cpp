@@ -1,7 +1,10 @@
 // The document properties command: the questions for an unsaved or a
-// modified document, and the program's own properties dialog.
+// modified document, then the properties panel, whose "Bővebb" shows the
+// program's own properties sheet.
 #include "core/doceditor.h"
 #include "app/mainwindow.h"
+#include "dialogs/host/dialoghost.h"
+#include "dialogs/panels/propertiespanel.h"
 #include "dialogs/propertiesdialog.h"
 #include "tests/support/mainwindowtest.h"
 
@@ -25,9 +28,16 @@ private slots:
         startWindow();
         m_shown.clear();
         PropertiesDialog::show = [this](const FileProperties &p) { m_shown << p; };
+        // The panel's "Bővebb", then cancel.
+        TfBeker::modalRunner = [](TfBeker &h) {
+            if (auto *p = qobject_cast<PropertiesPanel *>(h.visiblePanel()))
+                p->more();
+            h.visiblePanel()->cancel();
+        };
     }
     void cleanup()
     {
+        TfBeker::modalRunner = {};
         stopWindow();
     }
 

@@ -4,6 +4,8 @@
 #include "tests/support/markedtext.h"
 
 #include "core/docscintilla.h"
+#include "dialogs/host/dialoghost.h"
+#include "dialogs/panels/commentpanel.h"
 #include "editing/transforms.h"
 
 #include <QAction>
@@ -223,7 +225,13 @@ private slots:
         docs().UjBetolt(QString(), QLatin1Char('h'));
         ed = active();
         loadMarked(ed, QStringLiteral("x|y"));
+        // Without a selection the comment panel asks for the text; left empty:
+        TfBeker::modalRunner = [](TfBeker &h) {
+            if (auto *p = qobject_cast<CommentPanel *>(h.visiblePanel()))
+                p->insert();
+        };
         m_win->act(QStringLiteral("mi_comment"))->trigger();
+        TfBeker::modalRunner = {};
         QCOMPARE(ed->bytes(), QByteArray("x<!---->y"));
         QCOMPARE(ed->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS), long(QByteArray("x<!--").size()));
     }

@@ -1,0 +1,169 @@
+#include "dialogs/documentcommands.h"
+
+#include "core/doceditor.h"
+#include "core/documentmanager.h"
+#include "core/messages.h"
+#include "core/msgbox.h"
+#include "core/names.h"
+#include "dialogs/host/dialoghost.h"
+#include "dialogs/panels/linkcheckpanel.h"
+#include "dialogs/panels/propertiespanel.h"
+#include "dialogs/panels/templatespanel.h"
+#include "editing/editinghub.h"
+#include "varnel/varnel.h"
+
+#include <QAction>
+#include <QFile>
+#include <QFileInfo>
+#include <QKeySequence>
+
+namespace kalamo {
+
+const QList<ActionDef> &documentPanelActionDefs()
+{
+    static const QList<ActionDef> defs = {
+        {"mi_newspace", "Webhely", "", "Új webhely készítése", 1, false, "-mnuFile/mnuNew"},
+        {"mi_otherpatterns", "Egyéb sablontípus", "", "Új állomány létrehozása egy elmentett egyedi sablonból", 1, false,
+         "mnuFile/mnuNew"},
+        {"mi_stringother", "Szöveg elejének és végének kezelése", "",
+         "Karakterek beszúrása, illetve törlése a kijelölt szöveg elején és végén ", 2, false, "-mnuEdit/mnuText"},
+        {"mi_linkcontrol", "Hivatkozások ellenőrzése", "", "", 2, false, "mnuTools/mnuCheck"},
+    };
+    return defs;
+}
+
+namespace {
+// Every opener closes a host that is showing (beside the main window) first.
+HostPanel *openPanel(TfBeker &host, const QString &name, const QString &caption, int section, int page)
+{
+    if (host.isShowing())
+        host.closeHost();
+    HostPanel *p = host.open(name, caption, section);
+    if (p && page > 0)
+        TfBeker::helpPage = page;
+    return p;
+}
+
+void newWebSite(TfBeker &host)
+{
+    if (!openPanel(host, QStringLiteral("pUjWebhely"), egy(EgyNewWebSite), -1, 7))
+        return;
+    host.showModal();
+    host.core().focus();
+}
+
+void commentPanel(TfBeker &host)
+{
+    if (openPanel(host, QStringLiteral("pMegjegyzes"), egy(EgyCommentCaption), -1, 0))
+        host.showModal();
+}
+
+void lineEnds(TfBeker &host, const QString &caption)
+{
+    if (!host.documents().active())
+        return;
+    if (openPanel(host, QStringLiteral("pszovegkezeles"), caption, 8, 21))
+        host.showModeless();
+}
+
+void linkCheck(TfBeker &host, const QString &caption)
+{
+    if (!host.documents().active())
+        return;
+    auto *p = qobject_cast<LinkCheckPanel *>(openPanel(host, QStringLiteral("pLinkcontrol"), caption, -1, 28));
+    if (!p)
+        return;
+    host.showModal();
+    // The checker itself comes later; the settings are kept on the panel.
+    if (p->mode() > 0)
+        MsgBox::info(mes(MesUnderDevelopment));
+}
+} // namespace
+
+void documentProperties(TfBeker &host)
+{
+    DocumentManager &docs = host.documents();
+    DocEditor *ed = docs.active();
+    if (!ed)
+        return;
+    const QString file = ed->identity();
+    if (!ed->fileBacked() || !QFileInfo(file).isFile()) {
+        const QString q = QString::fromUtf8("Csak mentett állománynak tudom lekérni az adatait!%1"
+                                            "Szeretnéd most menteni az állományt?")
+                              .arg(QStringLiteral("\n"));
+        if (MsgBox::question(q, MsgBox::Buttons(MsgBox::Yes) | MsgBox::No) == MsgBox::Yes)
+            docs.saveActive();
+        return;
+    }
+    if (ed->docModified()) {
+        const QString q = QString::fromUtf8("A dokumentumon változások történtek, és az így lekért dokumentum "
+                                            "tulajdonságok%1nem a valós értékeket mutathatják, ezért ajánlott "
+                                            "menteni az állományt.%2Mented most az állomány legutóbbi módosításait?")
+                              .arg(QStringLiteral("\n"), QStringLiteral("\n\n"));
+        const MsgBox::Button b = MsgBox::question(q, MsgBox::Buttons(MsgBox::Yes) | MsgBox::No | MsgBox::Cancel);
+        if (b == MsgBox::Yes) {
+            docs.saveActive();
+            return;
+        }
+        if (b != MsgBox::No)
+            return;
+    }
+    auto *p = qobject_cast<PropertiesPanel *>(openPanel(host, QStringLiteral("pTulaj"), egy(EgyDocProperties), -1, 9));
+    if (!p)
+        return;
+    p->setFile(file);
+    host.showModal();
+    if (p->linkCheckRequested()) {
+        if (QAction *check = host.actions().act("mi_linkcontrol"))
+            check->trigger();
+    }
+}
+
+void newFromTemplate(TfBeker &host, const QString &caption)
+{
+    auto *p = qobject_cast<TemplatesPanel *>(openPanel(host, QStringLiteral("pPatterns"), caption, 1, 11));
+    if (!p)
+        return;
+    host.showModal();
+    const QString path = p->openRequest();
+    if (path.isEmpty())
+        return;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        MsgBox::warning(mes(MesNotFoundAt) + QStringLiteral("\r\n") + path);
+        return;
+    }
+    OpenRequest r;
+    r.raw = f.readAll();
+    r.kind = QLatin1Char(*D_Tipus2(QFileInfo(path).fileName().toUtf8().constData()));
+    // A template starts with the HTML highlighter, whatever its kind.
+    r.highlighter = 0;
+    host.documents().UjBetolt(r);
+}
+
+void connectDocumentPanelCommands(ActionTable &actions, TfBeker &host)
+{
+    TfBeker *h = &host;
+    const auto on = [&actions, h](const char *name, auto slot) {
+        if (QAction *a = actions.act(name))
+            QObject::connect(a, &QAction::triggered, h, slot);
+    };
+    const auto caption = [&actions](const char *name) {
+        QAction *a = actions.act(name);
+        return a ? a->text().remove(QLatin1Char('&')) : QString();
+    };
+    on("mi_newspace", [h] { newWebSite(*h); });
+    const QString patterns = caption("mi_otherpatterns");
+    on("mi_otherpatterns", [h, patterns] { newFromTemplate(*h, patterns); });
+    const QString lineEndsCaption = caption("mi_stringother");
+    on("mi_stringother", [h, lineEndsCaption] { lineEnds(*h, lineEndsCaption); });
+    const QString linkCaption = caption("mi_linkcontrol");
+    on("mi_linkcontrol", [h, linkCaption] { linkCheck(*h, linkCaption); });
+    if (QAction *props = actions.act("mi_properties")) {
+        props->setShortcuts({QKeySequence(QStringLiteral("Alt+Return")), QKeySequence(QStringLiteral("Alt+Enter"))});
+        on("mi_properties", [h] { documentProperties(*h); });
+    }
+    host.editing().commentPanel = [h] { commentPanel(*h); };
+}
+
+} // namespace kalamo
