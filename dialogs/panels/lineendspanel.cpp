@@ -58,9 +58,9 @@ LineEndsPanel::LineEndsPanel(TfBeker &host)
     m_withText->setObjectName(QStringLiteral("rb_linetext"));
     m_withText->setToolTip(QString::fromUtf8("Az a szöveg, amivel bővíteni szeretnéd a kijelölt adatot"));
     m_withText->setChecked(true);
-    m_withNumber = new QRadioButton(QString::fromUtf8("Sorszámozás (s&zám)"), m_extend);
+    m_withNumber = new QRadioButton(QString::fromUtf8("Sorszámozás (szá&m)"), m_extend);
     m_withNumber->setObjectName(QStringLiteral("rb_linenumber"));
-    m_withLetter = new QRadioButton(QString::fromUtf8("Sorszámozás (&betű)"), m_extend);
+    m_withLetter = new QRadioButton(QString::fromUtf8("Sorszámozás (be&tű)"), m_extend);
     m_withLetter->setObjectName(QStringLiteral("rb_lineletter"));
     m_offset = new QLineEdit(QStringLiteral("0"), m_extend);
     m_offset->setObjectName(QStringLiteral("edt_lineoffset"));
@@ -102,10 +102,10 @@ LineEndsPanel::LineEndsPanel(TfBeker &host)
     sg->addWidget(m_startText, 1, 0, 1, 2);
     sg->addWidget(m_endText, 1, 0, 1, 2);
 
-    m_jumpBack = new QCheckBox(QString::fromUtf8("A végrehajtás után &visszaugrás ide"), this);
+    m_jumpBack = new QCheckBox(QString::fromUtf8("&A végrehajtás után visszaugrás ide"), this);
     m_jumpBack->setObjectName(QStringLiteral("chk_linejumpback"));
     m_jumpBack->setChecked(true);
-    auto *runButton = namedButton(QStringLiteral("btn_linerun"), this, QString::fromUtf8("&Végrehajtás"));
+    auto *runButton = namedButton(QStringLiteral("btn_linerun"), this, QString::fromUtf8("Vég&rehajtás"));
     auto *cancel = namedButton(QStringLiteral("btncancel_lineends"), this);
 
     auto *layout = new QVBoxLayout(this);

@@ -109,7 +109,7 @@ LinkCheckPanel::LinkCheckPanel(TfBeker &host)
     });
     connect(saveButton, &QPushButton::clicked, this, &LinkCheckPanel::save);
     connect(cancel, &QPushButton::clicked, this, &LinkCheckPanel::cancel);
-    setPanelSize(QSize(560, 280));
+    setPanelSize(QSize(680, 300));
 }
 
 void LinkCheckPanel::prepare()

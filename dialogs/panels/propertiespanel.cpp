@@ -88,7 +88,8 @@ void PropertiesPanel::setFile(const QString &path)
     m_linkCheck = false;
     m_pathField->setText(m_path);
     m_pathField->setCursorPosition(m_path.size());
-    m_readOnly->setChecked(isReadOnlyFile(m_path));
+    m_wasReadOnly = isReadOnlyFile(m_path);
+    m_readOnly->setChecked(m_wasReadOnly);
     m_hidden->setChecked(fi.fileName().startsWith(QLatin1Char('.')));
     m_archive->setChecked(false);
     m_size->setText(sizeWithUnit(fi.size()));
@@ -101,7 +102,8 @@ void PropertiesPanel::prepare()
 
 void PropertiesPanel::save()
 {
-    if (m_readOnly->isChecked() != isReadOnlyFile(m_path) && !setReadOnlyFile(m_path, m_readOnly->isChecked()))
+    // Only a change is written; a file that is gone cannot take it.
+    if (m_readOnly->isChecked() != m_wasReadOnly && !setReadOnlyFile(m_path, m_readOnly->isChecked()))
         MsgBox::warning(mes(MesFailed));
     host().closeHost();
 }

@@ -39,6 +39,7 @@ public:
 private:
     QString m_path;
     bool m_linkCheck = false;
+    bool m_wasReadOnly = false;
     QLineEdit *m_pathField;
     QCheckBox *m_readOnly;
     QCheckBox *m_hidden;

@@ -413,6 +413,11 @@ private slots:
         QVERIFY(boxes.requests[0].text.contains(QString::fromUtf8("A sorszámozás kezdőértékének eltolása")));
         QCOMPARE(text(), QStringLiteral("a\r\nb"));
         QVERIFY(m_host->isVisible());
+        // Esc closes it like any panel.
+        QTest::keyClick(p->textBox(), Qt::Key_Escape);
+        QVERIFY(!m_host->isVisible());
+        QVERIFY(!m_host->isModeless());
+        QVERIFY(!m_host->isShowing());
     }
 
     void anotherCommandClosesTheLineEndsPanel()
@@ -504,6 +509,27 @@ private slots:
         m_win->act(QStringLiteral("mi_properties"))->trigger();
         QCOMPARE(fileBits(path), octal(0754));
         PropertiesDialog::show = {};
+    }
+
+    void propertiesSaveFailureWarns()
+    {
+        const QString path = ProgramDir::path() + QStringLiteral("Projects/lap.html");
+        QVERIFY(writeFile(path, "x"));
+        docs().UjBetolt(path);
+        BoxAnswerer boxes;
+        boxes.setDefault(MsgBox::No);
+        m_user = [&](TfBeker &h) {
+            auto *p = qobject_cast<PropertiesPanel *>(h.visiblePanel());
+            // Gone behind the panel's back: nothing can be changed.
+            QVERIFY(QFile::remove(path));
+            p->readOnly()->setChecked(true);
+            p->save();
+        };
+        m_win->act(QStringLiteral("mi_properties"))->trigger();
+        const bool warned = std::any_of(boxes.requests.cbegin(), boxes.requests.cend(), [](const MsgBox::Request &r) {
+            return r.kind == MsgBox::Warning && r.text == QString::fromUtf8("A művelet nem sikerült!");
+        });
+        QVERIFY(warned);
     }
 
     void propertiesDownloadSizeAsksForTheLinkCheck()
