@@ -27,6 +27,7 @@
 #include "editing/editinghub.h"
 #include "platform/desktopentry.h"
 #include "platform/programdir.h"
+#include "tools/table/tablepanel.h"
 
 #include <QAction>
 #include <QApplication>
@@ -120,6 +121,7 @@ void TfrmMain::FormCreate()
     m_actions->add(editingActionDefs());
     m_actions->add(dialogActionDefs());
     m_actions->add(transformActionDefs());
+    m_actions->add(tableActionDefs());
 
     m_display = new EditorDisplay(this);
     m_docs = new DocumentManager(*m_display, this);
@@ -137,6 +139,12 @@ void TfrmMain::FormCreate()
     m_web = new WebPages(*m_docs, *m_actions, this);
     connectPropertiesCommand(*m_actions, *m_docs);
     connectDialogCommands(*m_actions, *m_docs, *m_editing, this);
+    // The table builder sits below the documents.
+    m_table = new TablePanel(*m_editing, *m_actions, m_bottomSplit);
+    m_bottomSplit->addWidget(m_table);
+    m_bottomSplit->setStretchFactor(0, 1);
+    m_bottomSplit->setStretchFactor(1, 0);
+    m_table->connectActions();
     for (const char *name : {"mnuDate", "mnuInsert"})
         if (QMenu *m = findChild<QMenu *>(QString::fromLatin1(name)))
             connect(m, &QMenu::aboutToShow, this, [this] { refreshDateCaptions(*m_actions); });
@@ -320,7 +328,12 @@ void TfrmMain::buildCentre()
     m_split->setStretchFactor(0, 0);
     m_split->setStretchFactor(1, 255);
     pgBal->installEventFilter(new LeftPanelWidth(m_split, pgBal));
-    setCentralWidget(m_split);
+    // The bottom panel (pAlso) holds the table builder.
+    m_bottomSplit = new QSplitter(Qt::Vertical, this);
+    m_bottomSplit->setObjectName(QStringLiteral("pAlso"));
+    m_bottomSplit->setChildrenCollapsible(false);
+    m_bottomSplit->addWidget(m_split);
+    setCentralWidget(m_bottomSplit);
 
     Page->tabBar()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(Page->tabBar(), &QWidget::customContextMenuRequested, this,

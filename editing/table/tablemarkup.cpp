@@ -87,6 +87,10 @@ CellSettings cellSettingsOf(const QString &format, const CellSettings &base)
     CellSettings s = base;
     s.background = CellSettings::NoBackground;
     s.choice = 0;
+    // A box the format does not name is off: the next write must not add
+    // an alignment the cell does not have.
+    s.horizontal = false;
+    s.vertical = false;
     const QString h = attributeValue(QStringLiteral(" align"), format).toLower();
     const QString v = attributeValue(QStringLiteral("valign"), format).toLower();
     static const QStringList hs = {QStringLiteral("left"), QStringLiteral("center"), QStringLiteral("right")};

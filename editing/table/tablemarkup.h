@@ -64,7 +64,8 @@ struct CellSettings
 QString cellFormat(const CellSettings &s, const QString &docDir);
 // The selected-cell settings that show `format`: the alignment boxes and
 // choice, the background option and fields, the sizes with their units.
-// Fields the format does not name are emptied; the units stay as in `base`.
+// Boxes and fields the format does not name are off or emptied; the units
+// stay as in `base`.
 CellSettings cellSettingsOf(const QString &format, const CellSettings &base);
 
 // The table's markup, or why there is none.
