@@ -52,11 +52,11 @@ private slots:
         // The Táblázat menu (Alt+T), its first entry: the panel command.
         QVERIFY(menuKeys(program->processId(), {"alt+t", "Return"}));
         // The cell editor has the focus: the first cell, the next one to the
-        // right, then the insert button's key.
+        // right, then the insert button's key (Ctrl+Shift+Enter).
         type("egy");
         key("alt+Right");
         type("ketto");
-        key("alt+r");
+        key("ctrl+shift+Return");
         activate(main[0]);
         key("ctrl+s");
         const QByteArray expected = "<p>old</p>\n\n<Table Width=\"100%\" Height=\"100%\" CellPadding=\"0\" "

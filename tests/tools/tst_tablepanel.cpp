@@ -265,7 +265,8 @@ private slots:
         child<QLineEdit>("edt_tablecolcount")->setText(QStringLiteral("2"));
         panel().model().setText(0, 0, QStringLiteral("a"));
         panel().model().setText(1, 0, QStringLiteral("b\r\nc"));
-        child<QPushButton>("button_insert1")->click();
+        // Ctrl+Shift+Enter in the cell editor is the insert button.
+        QTest::keyClick(panel().cellEditor(), Qt::Key_Return, Qt::ControlModifier | Qt::ShiftModifier);
         QVERIFY(!panel().isVisible());
         const QString eol = ed->eolMode() == QsciScintilla::EolWindows ? QStringLiteral("\r\n") : QStringLiteral("\n");
         const QString expected = QStringList{QStringLiteral("<p>"),

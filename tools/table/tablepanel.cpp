@@ -5,6 +5,8 @@
 #include "editing/editinghub.h"
 #include "editing/table/tablemodel.h"
 
+#include <Qsci/qscicommand.h>
+#include <Qsci/qscicommandset.h>
 #include <Qsci/qsciscintilla.h>
 
 #include <QAction>
@@ -127,15 +129,23 @@ void TablePanel::buildUi()
     sCella->setMarginWidth(1, 0);
     sCella->setUtf8(true);
     sCella->setContextMenuPolicy(Qt::CustomContextMenu);
+    sCella->SendScintilla(QsciScintillaBase::SCI_SETHSCROLLBAR, 0L);
     cl->addWidget(sCella, 1);
 
     auto *side = new QWidget(pCella);
     auto *sl = new QGridLayout(side);
     sl->setContentsMargins(0, 0, 0, 0);
     sl->setSpacing(1);
-    button_insert1 = new QPushButton(QStringLiteral("Beszú&r"), side);
+    button_insert1 = new QPushButton(QStringLiteral("Beszúr"), side);
     button_insert1->setObjectName(QStringLiteral("button_insert1"));
-    button_insert1->setToolTip(QStringLiteral("A szerkesztett táblázat beszúrása a dokumentumba"));
+    button_insert1->setToolTip(QStringLiteral("A szerkesztett táblázat beszúrása a dokumentumba (Ctrl+Shift+Enter)"));
+    // The keyboard's way to the insert button, from anywhere in the panel.
+    auto *insert = new QAction(QStringLiteral("Beszúr"), this);
+    insert->setObjectName(QStringLiteral("aTablaBeszur"));
+    insert->setShortcuts({QKeySequence(QStringLiteral("Ctrl+Shift+Return")), QKeySequence(QStringLiteral("Ctrl+Shift+Enter"))});
+    insert->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(insert);
+    connect(insert, &QAction::triggered, this, &TablePanel::insertTable);
     button_tableviews = new QPushButton(QStringLiteral("Mini"), side);
     button_tableviews->setObjectName(QStringLiteral("button_tableviews"));
     button_tableviews->setToolTip(QStringLiteral("A táblázat szerkesztoterületének nézetei között vált"));
@@ -171,6 +181,15 @@ void TablePanel::buildUi()
     }
     cl->addWidget(side, 0);
     outer->addWidget(pCella);
+    // The panel's keys win over the cell editor's own bindings.
+    for (QAction *a : actions())
+        for (const QKeySequence &seq : a->shortcuts())
+            for (QsciCommand *cmd : sCella->standardCommands()->commands()) {
+                if (cmd->key() == seq[0].toCombined())
+                    cmd->setKey(0);
+                if (cmd->alternateKey() == seq[0].toCombined())
+                    cmd->setAlternateKey(0);
+            }
 
     // The settings pages beside the grid.
     m_split = new QSplitter(Qt::Horizontal, this);
@@ -198,7 +217,7 @@ void TablePanel::buildUi()
     m_split->addWidget(table_preview);
     m_split->setStretchFactor(0, 0);
     m_split->setStretchFactor(1, 1);
-    m_split->setSizes({185, 600});
+    m_split->setSizes({300, 600});
     outer->addWidget(m_split, 1);
     pCella->setFixedHeight(51);
     setMinimumHeight(120);
