@@ -145,6 +145,15 @@ void TfrmMain::FormCreate()
     m_bottomSplit->setStretchFactor(0, 1);
     m_bottomSplit->setStretchFactor(1, 0);
     m_table->connectActions();
+    // The bottom panel gets its stored height whenever it is shown.
+    connect(m_table, &TablePanel::shownChanged, this, [this](bool shown) {
+        if (!shown) {
+            Settings::instance().tableVSize = m_table->height();
+            return;
+        }
+        const int h = qMax(Settings::instance().tableVSize, m_table->minimumHeight());
+        m_bottomSplit->setSizes({qMax(1, m_bottomSplit->height() - h - m_bottomSplit->handleWidth()), h});
+    });
     for (const char *name : {"mnuDate", "mnuInsert"})
         if (QMenu *m = findChild<QMenu *>(QString::fromLatin1(name)))
             connect(m, &QMenu::aboutToShow, this, [this] { refreshDateCaptions(*m_actions); });
@@ -247,6 +256,7 @@ void TfrmMain::applySettings()
     resize(g.width, g.height);
     m_startMaximised = g.maximised;
     m_files->UjranyitFrissit();
+    m_table->setLayout(s.tableView, s.tableHSize, s.tablePage);
 }
 
 void TfrmMain::storeSettings()
@@ -262,6 +272,12 @@ void TfrmMain::storeSettings()
     }
     if (pgBal->isVisible())
         s.leftWidth = pgBal->width();
+    s.tableView = m_table->miniView() ? 1 : 0;
+    s.tablePage = m_table->rememberedPage();
+    if (m_table->isVisible()) {
+        s.tableHSize = m_table->pagesWidth();
+        s.tableVSize = m_table->height();
+    }
 }
 
 void TfrmMain::buildCentre()

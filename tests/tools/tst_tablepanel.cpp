@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QRadioButton>
 #include <QTableView>
 #include <QtTest>
@@ -409,6 +410,31 @@ private slots:
         QCOMPARE(panel().model().text(1, 0), QStringLiteral("Árvíztűrő\r\ntükörfúrógép"));
         QCOMPARE(panel().model().text(1, 1), QStringLiteral("a <b> & c"));
         QCOMPARE(panel().settings().rows, QStringLiteral("2"));
+    }
+
+    void layoutIsRemembered()
+    {
+        newDoc();
+        openPanel();
+        child<QPushButton>("button_tableviews")->click();
+        QVERIFY(panel().miniView());
+        panel().pages()->setCurrentIndex(TablePanel::PageAlign);
+        restartWindow();
+        QVERIFY(panel().miniView());
+        QCOMPARE(panel().pages()->currentIndex(), int(TablePanel::PageAlign));
+        QCOMPARE(child<QPushButton>("button_tableviews")->text(), QStringLiteral("Cella"));
+    }
+
+    void lineBreakCommandGoesIntoTheCell()
+    {
+        DocEditor *ed = newDoc();
+        const QString skeleton = ed->text();
+        openPanel();
+        QVERIFY(waitUntil([&] { return QApplication::focusWidget() == panel().cellEditor(); }, 5000));
+        // The document's own line-break command (Ctrl+Enter) writes into the cell.
+        QTest::keyClick(panel().cellEditor(), Qt::Key_Return, Qt::ControlModifier);
+        QVERIFY(panel().model().text(0, 0).startsWith(QStringLiteral("<BR>")));
+        QCOMPARE(ed->text(), skeleton);
     }
 
     void viewsSwitch()

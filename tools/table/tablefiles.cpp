@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QTabWidget>
 #include <QScopedValueRollback>
 #include <QTemporaryDir>
 
@@ -54,6 +55,7 @@ void TablePanel::afterTableLoaded()
     selectRange(0, 0, 0, 0);
     if (!isVisible())
         TablaBe(false);
+    pages()->setCurrentIndex(m_rememberedPage);
     loadCurrentCell(true);
     m_modified = false;
 }

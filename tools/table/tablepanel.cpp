@@ -217,6 +217,8 @@ void TablePanel::buildUi()
     m_split->addWidget(table_preview);
     m_split->setStretchFactor(0, 0);
     m_split->setStretchFactor(1, 1);
+    // The page tabs stay readable however the splitter is dragged.
+    m_pages->setMinimumWidth(280);
     m_split->setSizes({300, 600});
     outer->addWidget(m_split, 1);
     pCella->setFixedHeight(51);

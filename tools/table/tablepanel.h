@@ -70,6 +70,11 @@ public:
     // the mini view.
     void TablaBe(bool toggle);
     bool miniView() const { return m_mini; }
+    // The stored layout: the view flag (1 mini), the settings pages' width
+    // and the remembered page; and what to store at exit.
+    void setLayout(int view, int pagesWidth, int page);
+    int pagesWidth() const;
+    int rememberedPage() const;
     // The panel command: shows or hides the panel.
     void mi_tablebarExecute();
     void showPanel(bool show);
@@ -198,6 +203,7 @@ private:
     bool m_mini = false;
     bool m_loading = false;  // the cell editor is being filled from a cell
     bool m_everShown = false;
+    int m_rememberedPage = 0;
     QString m_fileName;
     QString m_clipMode;      // "", "S", "F" or "M"
     QString m_clipText;

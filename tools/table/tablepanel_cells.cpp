@@ -749,11 +749,37 @@ void TablePanel::mi_newtableExecute()
         sCella->clear();
     }
     setCurrentCell(0, 0);
+    m_pages->setCurrentIndex(m_rememberedPage);
     if (isVisible())
         sCella->setFocus(Qt::OtherFocusReason);
     else
         TablaBe(false);
     m_modified = false;
+}
+
+} // namespace kalamo
+
+namespace kalamo {
+
+void TablePanel::setLayout(int view, int pagesWidth, int page)
+{
+    m_mini = view == 1;
+    if (m_mini)
+        button_tableviews->setText(QStringLiteral("Cella"));
+    m_split->setVisible(!m_mini);
+    m_split->setSizes({qMax(pagesWidth, m_pages->minimumWidth()), qMax(1, m_split->width() - pagesWidth)});
+    m_rememberedPage = qBound(0, page, m_pages->count() - 1);
+    m_pages->setCurrentIndex(m_rememberedPage);
+}
+
+int TablePanel::pagesWidth() const
+{
+    return m_pages->width();
+}
+
+int TablePanel::rememberedPage() const
+{
+    return m_pages->currentIndex();
 }
 
 } // namespace kalamo
