@@ -142,7 +142,8 @@ void TablePanel::buildUi()
     // The keyboard's way to the insert button, from anywhere in the panel.
     auto *insert = new QAction(QStringLiteral("Beszúr"), this);
     insert->setObjectName(QStringLiteral("aTablaBeszur"));
-    insert->setShortcuts({QKeySequence(QStringLiteral("Ctrl+Shift+Return")), QKeySequence(QStringLiteral("Ctrl+Shift+Enter"))});
+    // One sequence only: a second one matching the same key press would make it ambiguous.
+    insert->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+Return")));
     insert->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     addAction(insert);
     connect(insert, &QAction::triggered, this, &TablePanel::insertTable);
