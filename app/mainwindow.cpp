@@ -145,6 +145,11 @@ void TfrmMain::FormCreate()
     m_bottomSplit->setStretchFactor(0, 1);
     m_bottomSplit->setStretchFactor(1, 0);
     m_table->connectActions();
+    connect(m_table, &TablePanel::busy, this, [this](const QString &text) {
+        m_status[3]->setText(text.isEmpty() && m_docs->active() ? m_docs->active()->identity() : text);
+        if (!text.isEmpty())
+            m_status[3]->repaint();
+    });
     // The bottom panel gets its stored height whenever it is shown.
     connect(m_table, &TablePanel::shownChanged, this, [this](bool shown) {
         if (!shown) {

@@ -410,6 +410,20 @@ private slots:
         QCOMPARE(panel().model().text(1, 0), QStringLiteral("Árvíztűrő\r\ntükörfúrógép"));
         QCOMPARE(panel().model().text(1, 1), QStringLiteral("a <b> & c"));
         QCOMPARE(panel().settings().rows, QStringLiteral("2"));
+
+        // The second table: its merged cells are named as unreadable and stay empty.
+        boxes.push(MsgBox::Ok, QStringLiteral("2"));
+        setFileChooser([&](const FileChooserRequest &) { return std::optional<FileChoice>(FileChoice{{path}, 2}); });
+        m_win->act("mi_tableopen")->trigger();
+        setFileChooser({});
+        QCOMPARE(boxes.requests.size(), 3);
+        QCOMPARE(boxes.requests[2].text,
+                 QStringLiteral("A táblázat 4 cellája nem olvasható (egyesített cellák), ezek üresen maradtak."));
+        QCOMPARE(panel().model().rows(), 3);
+        QCOMPARE(panel().model().cols(), 3);
+        QCOMPARE(panel().model().text(0, 0), QString());
+        QCOMPARE(panel().model().text(0, 2), QStringLiteral("x"));
+        QCOMPARE(panel().model().text(2, 2), QStringLiteral("f"));
     }
 
     void layoutIsRemembered()

@@ -81,7 +81,9 @@ void TablePanel::mi_tableopenExecute()
     const bool word = choice->filterIndex == 2 || suffix == QStringLiteral("doc") || suffix == QStringLiteral("docx");
     if (word) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
+        emit busy(QStringLiteral("Kis türelmet..."));
         const bool ok = importWordTable(path);
+        emit busy(QString());
         QApplication::restoreOverrideCursor();
         if (!ok)
             return;
@@ -184,6 +186,9 @@ bool TablePanel::importWordTable(const QString &path)
             m_model->setText(r, c, cell.value_or(QString()));
             m_model->setFormat(r, c, QString());
         }
+    if (const int unreadable = t.unreadableCount())
+        MsgBox::info(QStringLiteral("A táblázat %1 cellája nem olvasható (egyesített cellák), ezek üresen maradtak.")
+                         .arg(unreadable));
     return true;
 }
 

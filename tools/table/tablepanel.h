@@ -139,6 +139,8 @@ public:
 
 signals:
     void shownChanged(bool shown);
+    // Long work (an import) began with `text` to show, or ended (empty).
+    void busy(const QString &text);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
