@@ -53,6 +53,7 @@ void TablePanel::afterTableLoaded()
     applyCounts();
     setCurrentCell(0, 0);
     selectRange(0, 0, 0, 0);
+    takeEditorLook();
     if (!isVisible())
         TablaBe(false);
     pages()->setCurrentIndex(m_rememberedPage);

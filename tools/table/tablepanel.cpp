@@ -21,6 +21,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableView>
@@ -197,10 +198,18 @@ void TablePanel::buildUi()
     m_split->setObjectName(QStringLiteral("splitTablazat"));
     m_pages = new QTabWidget(m_split);
     m_pages->setObjectName(QStringLiteral("pcTablazat"));
-    m_pages->addTab(buildCellsPage(), QStringLiteral("Cellák"));
-    m_pages->addTab(buildSizePage(), QStringLiteral("Méret"));
-    m_pages->addTab(buildAlignPage(), QStringLiteral("Igazítás"));
-    m_pages->addTab(buildOtherPage(), QStringLiteral("Egyéb"));
+    // A low panel scrolls its pages instead of squeezing their fields.
+    auto scrolled = [this](QWidget *page) {
+        auto *area = new QScrollArea(m_pages);
+        area->setWidget(page);
+        area->setWidgetResizable(true);
+        area->setFrameShape(QFrame::NoFrame);
+        return area;
+    };
+    m_pages->addTab(scrolled(buildCellsPage()), QStringLiteral("Cellák"));
+    m_pages->addTab(scrolled(buildSizePage()), QStringLiteral("Méret"));
+    m_pages->addTab(scrolled(buildAlignPage()), QStringLiteral("Igazítás"));
+    m_pages->addTab(scrolled(buildOtherPage()), QStringLiteral("Egyéb"));
     table_preview = new QTableView(m_split);
     table_preview->setObjectName(QStringLiteral("table_preview"));
     table_preview->setModel(m_model);

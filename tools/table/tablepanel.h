@@ -168,6 +168,9 @@ private:
     QString docDir() const;
     QString browseFolder() const;
     void afterTableLoaded();
+    // The cell editor takes the active document editor's font and colours,
+    // the grid its font name.
+    void takeEditorLook();
 
     EditingHub &m_editing;
     ActionTable &m_actions;

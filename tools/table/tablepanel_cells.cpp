@@ -12,6 +12,7 @@
 #include "editing/editinghub.h"
 #include "editing/table/tablemodel.h"
 
+#include <Qsci/qscilexer.h>
 #include <Qsci/qsciscintilla.h>
 
 #include <QAction>
@@ -750,6 +751,7 @@ void TablePanel::mi_newtableExecute()
     }
     setCurrentCell(0, 0);
     m_pages->setCurrentIndex(m_rememberedPage);
+    takeEditorLook();
     if (isVisible())
         sCella->setFocus(Qt::OtherFocusReason);
     else
@@ -760,6 +762,31 @@ void TablePanel::mi_newtableExecute()
 } // namespace kalamo
 
 namespace kalamo {
+
+void TablePanel::takeEditorLook()
+{
+    QsciScintilla *ed = m_editing.documents().active();
+    if (!ed)
+        return;
+    QFont font = ed->font();
+    QColor paper = ed->paper(), ink = ed->color();
+    if (QsciLexer *lexer = ed->lexer()) {
+        font = lexer->defaultFont();
+        paper = lexer->defaultPaper();
+        ink = lexer->defaultColor();
+    }
+    sCella->setFont(font);
+    sCella->setPaper(paper);
+    sCella->setColor(ink);
+    sCella->SendScintilla(QsciScintillaBase::SCI_STYLESETFONT, QsciScintillaBase::STYLE_DEFAULT,
+                          font.family().toUtf8().constData());
+    sCella->setCaretForegroundColor(ink);
+    sCella->setSelectionBackgroundColor(ed->palette().color(QPalette::Highlight));
+    sCella->setSelectionForegroundColor(ed->palette().color(QPalette::HighlightedText));
+    QFont gridFont = table_preview->font();
+    gridFont.setFamily(font.family());
+    table_preview->setFont(gridFont);
+}
 
 void TablePanel::setLayout(int view, int pagesWidth, int page)
 {
