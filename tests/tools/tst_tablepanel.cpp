@@ -451,6 +451,29 @@ private slots:
         QCOMPARE(ed->text(), skeleton);
     }
 
+    void oldDocumentWithoutConverter()
+    {
+        newDoc();
+        openPanel();
+        const QString path = m_dir->file(QStringLiteral("Projects/regi.doc"));
+        QVERIFY(writeFile(path, "\xd0\xcf\x11\xe0"));
+        panel().model().setText(0, 0, QStringLiteral("marad"));
+        panel().setModified(false);
+        // No converter on the search path.
+        const QByteArray oldPath = qgetenv("PATH");
+        qputenv("PATH", m_dir->file(QStringLiteral("nincs")).toLocal8Bit());
+        BoxAnswerer boxes;
+        const bool imported = panel().importWordTable(path);
+        qputenv("PATH", oldPath);
+        QVERIFY(!imported);
+        QCOMPARE(boxes.requests.size(), 1);
+        QCOMPARE(boxes.requests[0].text,
+                 QStringLiteral("Ehhez a művelethez szükség van arra, hogy a számítógépeden telepítve legyen a Microsoft "
+                                "Word program, mivel az importáláshoz a program használja azt.\r\nAz importálás nem "
+                                "lehetséges, mert nincs elérhető telepített Word alkalmazás."));
+        QCOMPARE(panel().model().text(0, 0), QStringLiteral("marad"));
+    }
+
     void viewsSwitch()
     {
         newDoc();

@@ -21,7 +21,9 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QPainter>
 #include <QScrollArea>
+#include <QStyledItemDelegate>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableView>
@@ -48,6 +50,23 @@ public:
 private:
     QsciScintilla *m_ed;
     QWidget *m_panel;
+};
+
+// Selected cells other than the current one get a black outline.
+class CellOutline : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::paint(p, option, index);
+        if ((option.state & QStyle::State_Selected) && !(option.state & QStyle::State_HasFocus)) {
+            p->save();
+            p->setPen(QPen(Qt::black, 1));
+            p->drawRect(option.rect.adjusted(0, 0, -1, -1));
+            p->restore();
+        }
+    }
 };
 
 QLineEdit *field(QWidget *parent, const char *name, const QString &hint, const QString &text = QString())
@@ -213,6 +232,7 @@ void TablePanel::buildUi()
     table_preview = new QTableView(m_split);
     table_preview->setObjectName(QStringLiteral("table_preview"));
     table_preview->setModel(m_model);
+    table_preview->setItemDelegate(new CellOutline(table_preview));
     table_preview->horizontalHeader()->hide();
     table_preview->verticalHeader()->hide();
     table_preview->setSelectionMode(QAbstractItemView::ContiguousSelection);
