@@ -13,10 +13,10 @@ using namespace kalamo;
 namespace {
 
 // Settings changed by "key=value" pairs separated by ";".
-TableSettings settingsFrom(const QString &spec)
+TableSettings settingsFrom(const QString &changes)
 {
     TableSettings s = TableSettings::newTable();
-    for (const QString &pair : spec.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+    for (const QString &pair : changes.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
         const QString key = pair.section(QLatin1Char('='), 0, 0);
         const QString v = pair.section(QLatin1Char('='), 1);
         if (key == QLatin1String("rows")) s.rows = v;
