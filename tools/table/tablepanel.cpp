@@ -200,6 +200,8 @@ void TablePanel::buildUi()
         b->setFixedSize(22, 22);
         sl->addWidget(b, m.row, m.col);
     }
+    // In the mini view the buttons stay together at the top.
+    sl->setRowStretch(2, 1);
     cl->addWidget(side, 0);
     outer->addWidget(pCella);
     // The panel's keys win over the cell editor's own bindings.
