@@ -39,7 +39,8 @@ const QList<MenuDef> &menuDefs()
 {
     static const QList<MenuDef> defs = {
         {"mnuFile", "&Állomány"},   {"mnuEdit", "&Szerkesztés"}, {"mnuView", "&Nézet"},
-        {"mnuInsert", "&Beszúrás"}, {"mnuFormat", "&Formázás"},   {"mnuTools", "&Műveletek"},
+        {"mnuInsert", "&Beszúrás"}, {"mnuFormat", "&Formázás"},   {"mnuTable", "&Táblázat"},
+        {"mnuTools", "&Műveletek"},
         {"mnuHelp", "&Súgó"},
         {"mnuFile/mnuNew", "Új"},
         {"mnuFormat/mnuHeading", "Címsorok"},
@@ -54,6 +55,8 @@ const QList<MenuDef> &menuDefs()
         {"mnuInsert/mnuDate", "Dátum és idő"},
         {"mnuInsert/mnuAnchor", "&Horgony"},
         {"mnuView/pHigh", "HTML      "},
+        {"mnuTable/mnuTableAdd", "Hozzáadás"},
+        {"mnuTable/mnuTableSelect", "Kijelölés"},
     };
     return defs;
 }

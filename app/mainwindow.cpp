@@ -28,6 +28,7 @@
 #include "editing/editinghub.h"
 #include "platform/desktopentry.h"
 #include "platform/programdir.h"
+#include "tools/table/tablepanel.h"
 
 #include <QAction>
 #include <QApplication>
@@ -122,6 +123,7 @@ void TfrmMain::FormCreate()
     m_actions->add(dialogActionDefs());
     m_actions->add(documentPanelActionDefs());
     m_actions->add(transformActionDefs());
+    m_actions->add(tableActionDefs());
 
     m_display = new EditorDisplay(this);
     m_docs = new DocumentManager(*m_display, this);
@@ -138,6 +140,26 @@ void TfrmMain::FormCreate()
     m_highlightMenu = new HighlightMenu(*m_actions, *m_display, *m_docs, this);
     m_web = new WebPages(*m_docs, *m_actions, this);
     connectDialogCommands(*m_actions, *m_docs, *m_editing, this);
+    // The table builder sits below the documents.
+    m_table = new TablePanel(*m_editing, *m_actions, m_bottomSplit);
+    m_bottomSplit->addWidget(m_table);
+    m_bottomSplit->setStretchFactor(0, 1);
+    m_bottomSplit->setStretchFactor(1, 0);
+    m_table->connectActions();
+    connect(m_table, &TablePanel::busy, this, [this](const QString &text) {
+        m_status[3]->setText(text.isEmpty() && m_docs->active() ? m_docs->active()->identity() : text);
+        if (!text.isEmpty())
+            m_status[3]->repaint();
+    });
+    // The bottom panel gets its stored height whenever it is shown.
+    connect(m_table, &TablePanel::shownChanged, this, [this](bool shown) {
+        if (!shown) {
+            Settings::instance().tableVSize = m_table->height();
+            return;
+        }
+        const int h = qMax(Settings::instance().tableVSize, m_table->minimumHeight());
+        m_bottomSplit->setSizes({qMax(1, m_bottomSplit->height() - h - m_bottomSplit->handleWidth()), h});
+    });
     for (const char *name : {"mnuDate", "mnuInsert"})
         if (QMenu *m = findChild<QMenu *>(QString::fromLatin1(name)))
             connect(m, &QMenu::aboutToShow, this, [this] { refreshDateCaptions(*m_actions); });
@@ -240,6 +262,7 @@ void TfrmMain::applySettings()
     resize(g.width, g.height);
     m_startMaximised = g.maximised;
     m_files->UjranyitFrissit();
+    m_table->setLayout(s.tableView, s.tableHSize, s.tablePage);
 }
 
 void TfrmMain::storeSettings()
@@ -255,6 +278,12 @@ void TfrmMain::storeSettings()
     }
     if (pgBal->isVisible())
         s.leftWidth = pgBal->width();
+    s.tableView = m_table->miniView() ? 1 : 0;
+    s.tablePage = m_table->rememberedPage();
+    if (m_table->isVisible()) {
+        s.tableHSize = m_table->pagesWidth();
+        s.tableVSize = m_table->height();
+    }
 }
 
 void TfrmMain::buildCentre()
@@ -321,7 +350,12 @@ void TfrmMain::buildCentre()
     m_split->setStretchFactor(0, 0);
     m_split->setStretchFactor(1, 255);
     pgBal->installEventFilter(new LeftPanelWidth(m_split, pgBal));
-    setCentralWidget(m_split);
+    // The bottom panel (pAlso) holds the table builder.
+    m_bottomSplit = new QSplitter(Qt::Vertical, this);
+    m_bottomSplit->setObjectName(QStringLiteral("pAlso"));
+    m_bottomSplit->setChildrenCollapsible(false);
+    m_bottomSplit->addWidget(m_split);
+    setCentralWidget(m_bottomSplit);
 
     Page->tabBar()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(Page->tabBar(), &QWidget::customContextMenuRequested, this,

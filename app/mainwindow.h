@@ -19,6 +19,7 @@ class EditingHub;
 class EditorDisplay;
 class FileCommands;
 class HighlightMenu;
+class TablePanel;
 class TfrmLogo;
 class Toolbars;
 class WebPages;
@@ -44,6 +45,8 @@ public:
     HighlightMenu &highlightMenu() const { return *m_highlightMenu; }
     WebPages &webPages() const { return *m_web; }
     Toolbars &toolbars() const { return *m_toolbars; }
+    // The table builder, the bottom panel (pTablazat).
+    TablePanel &tableBuilder() const { return *m_table; }
     // The pop-up menu of the menu bar and the toolbars (TBPopMenu).
     QMenu *createPopupMenu() override;
 
@@ -119,6 +122,8 @@ private:
     HighlightMenu *m_highlightMenu = nullptr;
     WebPages *m_web = nullptr;
     Toolbars *m_toolbars = nullptr;
+    TablePanel *m_table = nullptr;
+    QSplitter *m_bottomSplit = nullptr;
 
     DocTabWidget *Page = nullptr;
     QStackedWidget *m_centre = nullptr;

@@ -159,6 +159,7 @@ const QHash<QString, QString> &iconNames()
         {QStringLiteral("mi_linkdownload"), QStringLiteral("edit-download")},
         {QStringLiteral("mi_print"), QStringLiteral("document-print")},
         {QStringLiteral("mi_newtable"), QStringLiteral(":table")},
+        {QStringLiteral("mi_tablebar"), QStringLiteral("view-split-top-bottom")},
         {QStringLiteral("mi_color"), QStringLiteral(":colour")},
         {QStringLiteral("mi_specchars"), QStringLiteral(":accent")},
         {QStringLiteral("aKarakter"), QStringLiteral("accessories-character-map")},

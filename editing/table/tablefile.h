@@ -1,0 +1,58 @@
+#pragma once
+#include "editing/table/tablemarkup.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace kalamo {
+
+class TableModel;
+
+// The table file (.tbl): 17 comment lines, the ";:" start marker, the
+// settings line and two lines per cell (its text with <BR> for the line
+// breaks, then its cell format), column by column from the left and within
+// a column row by row from the top.  Lines end with CR LF.
+namespace TableFile {
+
+// The 17 comment lines, the last one the start marker ";:".
+const QStringList &commentLines();
+// The settings line of `s`.
+QString settingsLine(const TableSettings &s);
+// The whole file as text.
+QString text(const TableSettings &s, const TableModel &cells);
+// Writes the file atomically (UTF-8); on failure the old file stays and
+// *error says why.
+bool write(const QString &path, const TableSettings &s, const TableModel &cells, QString *error = nullptr);
+
+struct ReadResult
+{
+    bool marker = false;   // the ";:" line was found
+    bool countsOk = false; // the row and column counts were usable; cells were read
+};
+// Reads a table file's text into `s` (the settings the line names) and
+// `cells` (sized by the counts, filled from the cell lines).  Setting keys
+// match in any case; values keep the case they are written in.
+ReadResult read(const QString &text, TableSettings *s, TableModel *cells);
+// The bytes of a table file as text: UTF-8, or Windows-1250 for bytes that
+// are not valid UTF-8.
+QString decode(const QByteArray &bytes);
+
+// The message for a settings line with unusable counts.
+QString badCountsMessage();
+
+} // namespace TableFile
+
+// The spreadsheet export (.xls): the opening record, one label record per
+// cell (column by column, empty cells included) and the closing record.
+namespace SpreadsheetFile {
+
+// The file's bytes.  Cell texts are written as Windows-1250; a text longer
+// than a record can hold is cut, and *clamped (when given) is set.
+QByteArray bytes(const TableModel &cells, bool *clamped = nullptr);
+// The longest cell text (in bytes) one label record holds.
+constexpr int kMaxTextBytes = 0xFFFF - 8;
+bool write(const QString &path, const TableModel &cells, QString *error = nullptr, bool *clamped = nullptr);
+
+} // namespace SpreadsheetFile
+
+} // namespace kalamo
