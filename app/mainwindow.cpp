@@ -5,6 +5,7 @@
 #include "app/filecommands.h"
 #include "app/highlightmenu.h"
 #include "app/hintwindow.h"
+#include "app/recoverydialog.h"
 #include "app/splash.h"
 #include "app/toolbars.h"
 #include "app/webtab.h"
@@ -19,6 +20,7 @@
 #include "core/messages.h"
 #include "core/msgbox.h"
 #include "core/names.h"
+#include "core/recoverywatch.h"
 #include "core/refusedfiles.h"
 #include "core/settings.h"
 #include "dialogs/dialogcommands.h"
@@ -123,6 +125,7 @@ void TfrmMain::FormCreate()
 
     m_display = new EditorDisplay(this);
     m_docs = new DocumentManager(*m_display, this);
+    m_recovery = new RecoveryWatch(*m_docs, ProgramDir::file(QString::fromLatin1(kRecoveryFolder)), this);
     buildCentre();
     buildMenus();
     buildStatusBar();
@@ -498,6 +501,24 @@ void TfrmMain::FormShow()
     // The program's own files refused while starting, in one box once the
     // window is on the screen.
     QTimer::singleShot(0, this, [] { RefusedFiles::endStartup(); });
+    QTimer::singleShot(0, this, &TfrmMain::offerRecovery);
+}
+
+void TfrmMain::offerRecovery()
+{
+    const QList<RecoveryFound> found = findLeftRecoveryFiles(m_recovery->folder());
+    if (!found.isEmpty()) {
+        const RecoveryChoice choice = RecoveryDialog::ask(found, this);
+        if (settleRecovery(*m_docs, *m_recovery, found, choice) > 0)
+            showDocumentsOrStart();
+    }
+    m_recovery->start();
+}
+
+void TfrmMain::endBySignal(int signalNumber)
+{
+    m_recovery->freeze();
+    QCoreApplication::exit(128 + signalNumber);
 }
 
 bool TfrmMain::event(QEvent *e)

@@ -19,6 +19,7 @@ class EditingHub;
 class EditorDisplay;
 class FileCommands;
 class HighlightMenu;
+class RecoveryWatch;
 class TfrmLogo;
 class Toolbars;
 class WebPages;
@@ -44,6 +45,7 @@ public:
     HighlightMenu &highlightMenu() const { return *m_highlightMenu; }
     WebPages &webPages() const { return *m_web; }
     Toolbars &toolbars() const { return *m_toolbars; }
+    RecoveryWatch &recovery() const { return *m_recovery; }
     // The pop-up menu of the menu bar and the toolbars (TBPopMenu).
     QMenu *createPopupMenu() override;
 
@@ -81,6 +83,10 @@ public:
     void handOver(const QString &path);
     void openDroppedFiles(const QStringList &paths);
     void bringToFront();
+    // A request to end arrived as a signal (SIGTERM, SIGHUP, SIGINT): the
+    // unsaved work goes into its recovery files, and the program ends without
+    // the closing questions; the next start offers to restore it.
+    void endBySignal(int signalNumber);
     // The splash that FormShow advances (none after start-up).
     void setSplash(TfrmLogo *s) { m_splash = s; }
 
@@ -110,6 +116,8 @@ private:
     void followDocuments();
     void localiseComponents();
     void showCentre(QWidget *w);
+    // The unsaved work a previous run left behind: offered once the window is up.
+    void offerRecovery();
 
     ActionTable *m_actions = nullptr;
     EditorDisplay *m_display = nullptr;
@@ -119,6 +127,7 @@ private:
     HighlightMenu *m_highlightMenu = nullptr;
     WebPages *m_web = nullptr;
     Toolbars *m_toolbars = nullptr;
+    RecoveryWatch *m_recovery = nullptr;
 
     DocTabWidget *Page = nullptr;
     QStackedWidget *m_centre = nullptr;
