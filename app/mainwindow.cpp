@@ -9,6 +9,7 @@
 #include "app/splash.h"
 #include "app/toolbars.h"
 #include "app/webtab.h"
+#include "app/workspaces.h"
 #include "core/actions.h"
 #include "core/doceditor.h"
 #include "core/documentmanager.h"
@@ -146,6 +147,7 @@ void TfrmMain::FormCreate()
     followDocuments();
     localiseComponents();
     m_toolbars = new Toolbars(*this, *m_actions);
+    m_workspaces = new Workspaces(*this, *m_docs, *m_toolbars, *m_web, this);
 
     KonyvtarVizsgal(QStringLiteral("Data"));
     KonyvtarVizsgal(QStringLiteral("Patterns"));
@@ -486,6 +488,11 @@ void TfrmMain::FormShow()
     if (m_splash)
         m_splash->setGauge(100);
     switch (s.options().OKI(OptStartMode)) {
+    case 0:
+        // The last session: its documents, toolbars and active tab.
+        if (m_workspaces->LoadSpace(QString::fromLatin1(kStartupSpace), true) && m_workspaces->pendingActive() >= 0)
+            m_docs->activate(m_workspaces->pendingActive());
+        break;
     case 1: m_docs->UjBetolt(QString(), QLatin1Char('h')); break;
     case 2: m_docs->UjBetolt(QString(), QLatin1Char('p')); break;
     case 3: m_docs->UjBetolt(QString(), QLatin1Char(' ')); break;
@@ -562,6 +569,16 @@ bool TfrmMain::FormCloseQuery()
                                                    QStringLiteral("\r\n"), QStringLiteral("\r\n")})
                       + (reason.isEmpty() ? QString() : QStringLiteral("\r\n\r\n") + reason));
     }
+    // The start-up workspace: everything, written whole in one step.
+    KonyvtarVizsgal(QStringLiteral("Spaces"));
+    WorkspaceFlags all;
+    ProfileFile startup;
+    writeWorkspace(startup, m_workspaces->snapshot(), all, m_workspaces->sections());
+    startup.setPath(m_workspaces->store().fileOf(QString::fromLatin1(kStartupSpace)));
+    if (!startup.save())
+        MsgBox::error(fmt(egy(EgyExitSaveFailed), {QStringLiteral("\r\n") + startup.path() + QStringLiteral("\r\n"),
+                                                   QStringLiteral("\r\n"), QStringLiteral("\r\n")})
+                      + (startup.writeReason().isEmpty() ? QString() : QStringLiteral("\r\n\r\n") + startup.writeReason()));
     m_files->closeAll(false);
     return m_docs->count() == 0;
 }

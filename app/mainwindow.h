@@ -20,6 +20,7 @@ class EditorDisplay;
 class FileCommands;
 class HighlightMenu;
 class RecoveryWatch;
+class Workspaces;
 class TfrmLogo;
 class Toolbars;
 class WebPages;
@@ -46,6 +47,7 @@ public:
     WebPages &webPages() const { return *m_web; }
     Toolbars &toolbars() const { return *m_toolbars; }
     RecoveryWatch &recovery() const { return *m_recovery; }
+    Workspaces &workspaces() const { return *m_workspaces; }
     // The pop-up menu of the menu bar and the toolbars (TBPopMenu).
     QMenu *createPopupMenu() override;
 
@@ -128,6 +130,7 @@ private:
     WebPages *m_web = nullptr;
     Toolbars *m_toolbars = nullptr;
     RecoveryWatch *m_recovery = nullptr;
+    Workspaces *m_workspaces = nullptr;
 
     DocTabWidget *Page = nullptr;
     QStackedWidget *m_centre = nullptr;

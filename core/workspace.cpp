@@ -132,6 +132,8 @@ void writeWorkspace(ProfileFile &file, const WorkspaceSnapshot &s, const Workspa
             } else {
                 file.writeString(section, QStringLiteral("W"), t.dock);
                 file.writeString(section, QStringLiteral("P"), num(t.position));
+                if (t.row > 0)
+                    file.writeString(section, QStringLiteral("R"), num(t.row));
             }
             file.writeString(section, QStringLiteral("V"), t.visible ? QStringLiteral("1") : QStringLiteral("0"));
         }
@@ -195,6 +197,7 @@ WorkspaceContent readWorkspace(const ProfileFile &file, const WorkspaceLoad &loa
                     if (t.dock.isEmpty())
                         t.dock = QString::fromLatin1(kDockTop);
                     t.position = int(readNumber(file, section, QStringLiteral("P"), 0));
+                    t.row = int(std::max<qint64>(0, readNumber(file, section, QStringLiteral("R"), 0)));
                 }
             }
             c.toolbars.insert(number, t);

@@ -122,6 +122,8 @@ struct ToolbarPlace
     // "TBDockFent", "TBDockBal", "TBDockJobb", "TBDockLent"; empty: floating.
     QString dock;
     int position = 0;
+    // The row on the dock (0 first); written as R when not 0.
+    int row = 0;
     QPoint floatingAt;
     bool floating = false;
     bool visible = true;

@@ -143,18 +143,22 @@ private slots:
     void toolbarsWrittenAndRead()
     {
         WorkspaceSnapshot s;
-        ToolbarPlace top{1, kDockTop, 206, {}, false, true};
-        ToolbarPlace floating{12, QString(), 0, QPoint(5000, 40), true, false};
-        ToolbarPlace none{0, kDockTop, 0, {}, false, true}; // unnumbered: not written
-        s.toolbars = {top, floating, none};
+        ToolbarPlace top{1, kDockTop, 206, 0, {}, false, true};
+        ToolbarPlace second{7, kDockTop, 0, 1, {}, false, true};
+        ToolbarPlace floating{12, QString(), 0, 0, QPoint(5000, 40), true, false};
+        ToolbarPlace none{0, kDockTop, 0, 0, {}, false, true}; // unnumbered: not written
+        s.toolbars = {top, second, floating, none};
         WorkspaceFlags flags;
         flags.activeTab = false;
         ProfileFile f;
         writeWorkspace(f, s, flags, WorkspaceSections());
         QCOMPARE(text(f), QStringLiteral("[Tool1]\r\nW=TBDockFent\r\nP=206\r\nV=1\r\n"
+                                         "[Tool7]\r\nW=TBDockFent\r\nP=0\r\nR=1\r\nV=1\r\n"
                                          "[Tool12]\r\nW=\r\nX=5000\r\nY=40\r\nV=0\r\n"));
         const WorkspaceContent c = readWorkspace(f, WorkspaceLoad(), WorkspaceSections());
-        QCOMPARE(c.toolbars.size(), 2);
+        QCOMPARE(c.toolbars.size(), 3);
+        QCOMPARE(c.toolbars[7].row, 1);
+        QCOMPARE(c.toolbars[1].row, 0);
         QCOMPARE(c.toolbars[1].dock, QStringLiteral("TBDockFent"));
         QCOMPARE(c.toolbars[1].position, 206);
         QVERIFY(c.toolbars[12].floating);
@@ -203,7 +207,7 @@ private slots:
         sections.add(section(WorkspaceSlot::ClipBoard, "ClipBoard"));
         WorkspaceSnapshot s;
         s.tabs = {doc("/w/a.html")};
-        s.toolbars = {ToolbarPlace{3, kDockTop, 0, {}, false, true}};
+        s.toolbars = {ToolbarPlace{3, kDockTop, 0, 0, {}, false, true}};
         ProfileFile f;
         writeWorkspace(f, s, WorkspaceFlags(), sections);
         QStringList order;
