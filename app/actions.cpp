@@ -31,6 +31,8 @@ const QList<ActionDef> &documentActionDefs()
         {"mi_tabvisible", "Fülek", "", "A dokumentumfülek megjelenítése, illetve elrejtése", 2, true, "mnuView"},
         {"mi_htmledit", "Szerkesztőnézet", "", "Vissza a szerkesztőbe", 1, false, "mnuView"},
         {"aNextTab", "Következő dokumentum", "Ctrl+Tab", "Váltás a következő dokumentumfülre", 2, false, "mnuView"},
+        // Tools
+        {"mi_clipboard", "Vágólapkezelő", "", "A Vágólap tartalma és a szöveges előzmények", 1, false, "mnuTools"},
     };
     return defs;
 }

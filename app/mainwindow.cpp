@@ -10,6 +10,7 @@
 #include "app/toolbars.h"
 #include "app/webtab.h"
 #include "app/workspaces.h"
+#include "tools/clipboard/clipboardwindow.h"
 #include "core/actions.h"
 #include "core/doceditor.h"
 #include "core/documentmanager.h"
@@ -148,6 +149,18 @@ void TfrmMain::FormCreate()
     localiseComponents();
     m_toolbars = new Toolbars(*this, *m_actions);
     m_workspaces = new Workspaces(*this, *m_docs, *m_toolbars, *m_web, this);
+    // The clipboard manager records from the start, shown or not.
+    m_clipboard = new ClipboardWindow(*m_docs, *m_editing, act(QStringLiteral("mi_clipboard"))->text(), this);
+    m_workspaces->sections().add(m_clipboard->workspaceSection());
+    connect(act(QStringLiteral("mi_clipboard")), &QAction::triggered, this, [this] {
+        if (!m_clipboard->isVisible()) {
+            const QRect g = m_clipboard->frameGeometry();
+            m_clipboard->move(geometry().center() - QPoint(g.width() / 2, g.height() / 2));
+        }
+        m_clipboard->show();
+        m_clipboard->raise();
+        activateWindow();
+    });
 
     KonyvtarVizsgal(QStringLiteral("Data"));
     KonyvtarVizsgal(QStringLiteral("Patterns"));

@@ -20,6 +20,7 @@ class EditorDisplay;
 class FileCommands;
 class HighlightMenu;
 class RecoveryWatch;
+class ClipboardWindow;
 class Workspaces;
 class TfrmLogo;
 class Toolbars;
@@ -48,6 +49,7 @@ public:
     Toolbars &toolbars() const { return *m_toolbars; }
     RecoveryWatch &recovery() const { return *m_recovery; }
     Workspaces &workspaces() const { return *m_workspaces; }
+    ClipboardWindow &clipboardWindow() const { return *m_clipboard; }
     // The pop-up menu of the menu bar and the toolbars (TBPopMenu).
     QMenu *createPopupMenu() override;
 
@@ -131,6 +133,7 @@ private:
     Toolbars *m_toolbars = nullptr;
     RecoveryWatch *m_recovery = nullptr;
     Workspaces *m_workspaces = nullptr;
+    ClipboardWindow *m_clipboard = nullptr;
 
     DocTabWidget *Page = nullptr;
     QStackedWidget *m_centre = nullptr;
