@@ -33,6 +33,7 @@ const QList<ActionDef> &documentActionDefs()
         {"aNextTab", "Következő dokumentum", "Ctrl+Tab", "Váltás a következő dokumentumfülre", 2, false, "mnuView"},
         // Tools
         {"mi_clipboard", "Vágólapkezelő", "", "A Vágólap tartalma és a szöveges előzmények", 1, false, "mnuTools"},
+        {"TBItem79", "Szinlopás", "", "Színérték lopása a monitor egy megadott pontjáról", 2, false, "mnuTools"},
     };
     return defs;
 }

@@ -11,6 +11,7 @@
 #include "app/webtab.h"
 #include "app/workspaces.h"
 #include "tools/clipboard/clipboardwindow.h"
+#include "tools/colourpicker/colourpicker.h"
 #include "core/actions.h"
 #include "core/doceditor.h"
 #include "core/documentmanager.h"
@@ -152,6 +153,37 @@ void TfrmMain::FormCreate()
     // The clipboard manager records from the start, shown or not.
     m_clipboard = new ClipboardWindow(*m_docs, *m_editing, act(QStringLiteral("mi_clipboard"))->text(), this);
     m_workspaces->sections().add(m_clipboard->workspaceSection());
+    // The screen colour picker and the custom colours it shares with the colour dialog.
+    m_colours = std::make_unique<CustomColours>();
+    m_picker = new ColourPicker(*m_editing, *m_colours, this);
+    connect(act(QStringLiteral("TBItem79")), &QAction::triggered, this, [this] {
+        m_picker->pickIntoDocument();
+        activateWindow();
+    });
+    m_workspaces->sections().add(WorkspaceSection{
+        WorkspaceSlot::Colors,
+        [this](ProfileFile &f, const WorkspaceFlags &flags) {
+            if (!flags.windowState || !flags.colours)
+                return;
+            const QStringList entries = m_colours->entries();
+            for (int i = 0; i < entries.size(); ++i)
+                f.writeString(QStringLiteral("Colors"), QString::number(i), entries[i]);
+            f.writeString(QStringLiteral("Colors"), QStringLiteral("Poz"), QString::number(m_colours->counter()));
+            f.writeString(QStringLiteral("Colors"), QStringLiteral("Add"),
+                          m_picker->addToCustom() ? QStringLiteral("1") : QStringLiteral("0"));
+        },
+        [this](const ProfileFile &f, const WorkspaceLoad &load) {
+            if (!load.flags.windowState || !load.flags.colours)
+                return;
+            QStringList entries;
+            for (int i = 0; i < CustomColours::kSlots; ++i)
+                entries << f.readString(QStringLiteral("Colors"), QString::number(i));
+            m_colours->setEntries(entries);
+            m_colours->setCounter(f.readInt(QStringLiteral("Colors"), QStringLiteral("Poz"), 0));
+            m_picker->setAddToCustom(f.readString(QStringLiteral("Colors"), QStringLiteral("Add"), QStringLiteral("0"))
+                                     == QLatin1String("1"));
+            applyToColourDialog(*m_colours);
+        }});
     connect(act(QStringLiteral("mi_clipboard")), &QAction::triggered, this, [this] {
         if (!m_clipboard->isVisible()) {
             const QRect g = m_clipboard->frameGeometry();

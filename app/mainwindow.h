@@ -2,6 +2,7 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <memory>
 #include <optional>
 
 class QAction;
@@ -21,6 +22,8 @@ class FileCommands;
 class HighlightMenu;
 class RecoveryWatch;
 class ClipboardWindow;
+class ColourPicker;
+class CustomColours;
 class Workspaces;
 class TfrmLogo;
 class Toolbars;
@@ -50,6 +53,8 @@ public:
     RecoveryWatch &recovery() const { return *m_recovery; }
     Workspaces &workspaces() const { return *m_workspaces; }
     ClipboardWindow &clipboardWindow() const { return *m_clipboard; }
+    ColourPicker &colourPicker() const { return *m_picker; }
+    CustomColours &customColours() const { return *m_colours; }
     // The pop-up menu of the menu bar and the toolbars (TBPopMenu).
     QMenu *createPopupMenu() override;
 
@@ -134,6 +139,8 @@ private:
     RecoveryWatch *m_recovery = nullptr;
     Workspaces *m_workspaces = nullptr;
     ClipboardWindow *m_clipboard = nullptr;
+    ColourPicker *m_picker = nullptr;
+    std::unique_ptr<CustomColours> m_colours;
 
     DocTabWidget *Page = nullptr;
     QStackedWidget *m_centre = nullptr;
