@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QTest>
+#include <QTimer>
 
 using namespace kalamo;
 using namespace kalamo::test;
@@ -55,16 +56,28 @@ private slots:
         sample.show();
         QVERIFY(QTest::qWaitForWindowExposed(&sample));
         ColourPicker &picker = m_win->colourPicker();
-        picker.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&picker));
-        // OK before any colour was taken: nothing, the window stays.
-        picker.panel()->clearCaption();
-        picker.ok();
-        QVERIFY(picker.isVisible());
-        QTRY_VERIFY_WITH_TIMEOUT((drag(picker.panel(), QPoint(660, 560)), picker.panel()->caption() == "1280EF"), 10000);
-        QCOMPARE(picker.panel()->colour(), QColor(0x12, 0x80, 0xEF));
-        picker.ok();
-        QVERIFY(!picker.isVisible());
+        bool okWithoutColourKeptIt = false;
+        QString caption;
+        // The picker is modal: the user's part runs inside its loop.
+        QTimer::singleShot(0, &picker, [&] {
+            if (!QTest::qWaitForWindowExposed(&picker))
+                return picker.reject();
+            // OK before any colour was taken: nothing, the window stays.
+            picker.ok();
+            okWithoutColourKeptIt = picker.isVisible();
+            for (int i = 0; i < 50 && picker.panel()->caption() != "1280EF"; ++i) {
+                drag(picker.panel(), QPoint(660, 560));
+                QTest::qWait(100);
+            }
+            caption = picker.panel()->caption();
+            picker.ok();
+            if (picker.isVisible())
+                picker.reject();
+        });
+        picker.pickIntoDocument();
+        QVERIFY(okWithoutColourKeptIt);
+        QCOMPARE(caption, QStringLiteral("1280EF"));
+        QCOMPARE(active()->bytes(), QByteArray("1280EF"));
         QCOMPARE(m_win->customColours().entries()[0], QStringLiteral("ColorA=EF8012"));
         QCOMPARE(QColorDialog::customColor(0), QColor(0x12, 0x80, 0xEF));
     }
