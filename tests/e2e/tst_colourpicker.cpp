@@ -62,6 +62,8 @@ private slots:
         QTimer::singleShot(0, &picker, [&] {
             if (!QTest::qWaitForWindowExposed(&picker))
                 return picker.reject();
+            // Away from the sample, wherever the pointer was.
+            picker.move(900, 40);
             // OK before any colour was taken: nothing, the window stays.
             picker.ok();
             okWithoutColourKeptIt = picker.isVisible();
