@@ -45,6 +45,7 @@ const QList<MenuDef> &menuDefs()
         {"mnuInsert", "&Beszúrás"}, {"mnuFormat", "&Formázás"},   {"mnuTools", "&Műveletek"},
         {"mnuHelp", "&Súgó"},
         {"mnuFile/mnuNew", "Új"},
+        {"mnuFile/mnuSpace", "Munkakörnyezet"},
         {"mnuFormat/mnuHeading", "Címsorok"},
         {"mnuFormat/mnuFontBigger", "Nagyobb betűméret"},
         {"mnuFormat/mnuFontSmaller", "Kisebb betűméret"},

@@ -150,6 +150,7 @@ void TfrmMain::FormCreate()
     localiseComponents();
     m_toolbars = new Toolbars(*this, *m_actions);
     m_workspaces = new Workspaces(*this, *m_docs, *m_toolbars, *m_web, this);
+    m_workspaces->connectActions(*m_actions);
     // The clipboard manager records from the start, shown or not.
     m_clipboard = new ClipboardWindow(*m_docs, *m_editing, act(QStringLiteral("mi_clipboard"))->text(), this);
     m_workspaces->sections().add(m_clipboard->workspaceSection());

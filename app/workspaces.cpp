@@ -2,6 +2,7 @@
 
 #include "app/toolbars.h"
 #include "app/webtab.h"
+#include "core/actions.h"
 #include "core/doceditor.h"
 #include "core/documentmanager.h"
 #include "core/eventlog.h"
@@ -13,11 +14,17 @@
 #include "editing/charpos.h"
 #include "platform/programdir.h"
 
+#include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QAction>
+#include <QCursor>
 #include <QMainWindow>
+#include <QMenu>
 #include <QScreen>
 #include <QToolBar>
+#include <QUrl>
 #include <QWebEngineView>
 
 #include <algorithm>
@@ -256,6 +263,72 @@ bool Workspaces::LoadSpace(const QString &nameIn, bool atStartup, bool keep)
     m_current = startup ? egy(EgyStartupSpace) : QFileInfo(file).completeBaseName();
     emit listChanged();
     return true;
+}
+
+QMenu *Workspaces::createPopupMenu(QWidget *parent)
+{
+    auto *menu = new QMenu(parent);
+    menu->setObjectName(QStringLiteral("pMunkaBe"));
+    QAction *refresh = menu->addAction(QStringLiteral("Munkakörnyezet-állományok keresése"));
+    refresh->setObjectName(QStringLiteral("mi_spacerefresh"));
+    QAction *keep = menu->addAction(QStringLiteral("A keresett szövegek és az ugrások megtartása"));
+    keep->setObjectName(QStringLiteral("mi_spacekeep"));
+    keep->setCheckable(true);
+    keep->setChecked(m_keep);
+    connect(keep, &QAction::toggled, this, [this](bool on) { m_keep = on; });
+    menu->addSeparator();
+    const QStringList names = m_store.names();
+    if (names.isEmpty()) {
+        QAction *none = menu->addAction(QStringLiteral("(nincs elmentett munkakörnyezet)"));
+        none->setEnabled(false);
+    }
+    const QString current = m_current == egy(EgyStartupSpace) ? QLatin1String(kStartupSpace) : m_current;
+    for (const QString &name : names) {
+        const bool startup = name == QLatin1String(kStartupSpace);
+        QAction *a = menu->addAction(startup ? WorkspaceStore::startupDisplayName() : name);
+        a->setCheckable(true);
+        a->setChecked(name.compare(current, Qt::CaseInsensitive) == 0);
+        connect(a, &QAction::triggered, this, [this, name] { LoadSpace(name, false, m_keep); });
+    }
+    connect(refresh, &QAction::triggered, this, [this] {
+        // Nothing there: offer the folder in the file manager.
+        if (m_store.names().isEmpty()
+            && MsgBox::show(MsgBox::Information,
+                            fmt(mes(MesNoSpaces), {QStringLiteral("\r\n") + m_store.folder() + QStringLiteral("\r\n\r\n"),
+                                                   QStringLiteral("\r\n\r\n")}),
+                            MsgBox::Yes | MsgBox::No)
+                   == MsgBox::Yes)
+            QDesktopServices::openUrl(QUrl::fromLocalFile(m_store.folder()));
+    });
+    return menu;
+}
+
+void Workspaces::connectActions(ActionTable &actions)
+{
+    auto load = [this] {
+        QMenu *menu = createPopupMenu(&m_win);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(QCursor::pos());
+    };
+    for (const char *name : {"mi_spaceopen1", "mi_spaces"})
+        if (QAction *a = actions.act(name))
+            connect(a, &QAction::triggered, this, load);
+    for (const char *name : {"mi_spacesave1", "mispacesave"})
+        if (QAction *a = actions.act(name))
+            connect(a, &QAction::triggered, this, &Workspaces::askAndSave);
+}
+
+void Workspaces::askAndSave()
+{
+    QString name = m_current == egy(EgyStartupSpace) ? WorkspaceStore::startupDisplayName() : m_current;
+    const QString old = name;
+    for (;;) {
+        if (!MsgBox::input(QStringLiteral("Munkakörnyezet elmentése"), egy(EgySpaceName), name))
+            return;
+        QDir().mkpath(m_store.folder());
+        if (SaveSpace(name.trimmed(), WorkspaceFlags(), old))
+            return;
+    }
 }
 
 } // namespace kalamo

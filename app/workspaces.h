@@ -8,10 +8,12 @@
 #include <QObject>
 
 class QMainWindow;
+class QMenu;
 class QToolBar;
 
 namespace kalamo {
 
+class ActionTable;
 class DocumentManager;
 class Toolbars;
 class WebPages;
@@ -44,6 +46,16 @@ public:
     // document is closed first; when the user keeps one open (cancels a save
     // question), nothing is loaded.  False when nothing was loaded.
     bool LoadSpace(const QString &name, bool atStartup, bool keep = false);
+    // The workspace pop-up menu (pMunkaBe): refresh, the keep flag, then one
+    // entry per workspace (the current one checked); a click loads it.
+    // The caller owns the menu.
+    QMenu *createPopupMenu(QWidget *parent);
+    bool keepFlag() const { return m_keep; }
+    // The load and save commands.
+    void connectActions(ActionTable &actions);
+    // Asks for the name (the current one offered) and saves with every option.
+    void askAndSave();
+
     // The active tab a start-up load asked for (-1: none).
     int pendingActive() const { return m_pendingActive; }
 
@@ -60,6 +72,7 @@ private:
     WorkspaceStore m_store;
     QString m_current;
     int m_pendingActive = -1;
+    bool m_keep = false;
 };
 
 } // namespace kalamo
