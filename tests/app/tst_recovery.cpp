@@ -27,7 +27,7 @@ RecoveryRecord record(const QByteArray &editorBytes, DocEncoding enc, bool bom =
     r.format.eol = eol;
     r.kind = 2;
     r.highlighter = 1;
-    r.taken = QDateTime(QDate(2026, 12, 14), QTime(4, 5, 6), QTimeZone::UTC);
+    r.taken = QDateTime(QDate(2026, 12, 14), QTime(4, 5, 6), Qt::UTC);
     r.editorBytes = editorBytes;
     return r;
 }
