@@ -223,7 +223,10 @@ int restoreRecovered(DocumentManager &docs, const RecoveryRecord &r)
     DocEditor *ed = docs.editor(index);
     if (!ed)
         return -1;
+    // One undo step takes the document back to what the file holds.
+    ed->SendScintilla(QsciScintillaBase::SCI_BEGINUNDOACTION);
     ed->setBytes(r.editorBytes);
+    ed->SendScintilla(QsciScintillaBase::SCI_ENDUNDOACTION);
     ed->setFormat(r.format);
     if (!fileThere) {
         ed->setKindCode(r.kind);

@@ -4,6 +4,7 @@
 #include "tests/support/testsupport.h"
 
 #include "core/messages.h"
+#include "core/names.h"
 #include "core/workspace.h"
 
 #include <QDir>
