@@ -81,13 +81,18 @@ private slots:
         key("ctrl+End");
         type("árvíztűrő");
         key("ctrl+n");
-        type("Új lap");
+        type("új lap");
         const QByteArray typedInFile = "\xc3\xa1rv\xc3\xadzt\xc5\xb1r\xc5\x91";
-        const QByteArray typedInNew = "\xc3\x9aj lap";
+        const QByteArray typedInNew = "\xc3\xbaj lap";
         QVERIFY2(waitUntil([&] {
             const auto rs = records();
             return holding(rs, typedInFile) && holding(rs, typedInNew);
-        }, 20000), "the recovery files did not come");
+        }, 20000), qPrintable("the recovery files did not come: " + [&] {
+            QStringList seen;
+            for (const RecoveryRecord &r : records())
+                seen << r.path + ": " + QString::fromUtf8(r.editorBytes.toPercentEncoding("<>/ "));
+            return seen.join(" | ");
+        }()));
         const auto before = records();
         const RecoveryRecord fileDoc = *holding(before, typedInFile);
         const RecoveryRecord newDoc = *holding(before, typedInNew);
