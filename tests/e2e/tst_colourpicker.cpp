@@ -56,6 +56,7 @@ private slots:
         sample.show();
         QVERIFY(QTest::qWaitForWindowExposed(&sample));
         ColourPicker &picker = m_win->colourPicker();
+        picker.setAddToCustom(true);
         bool okWithoutColourKeptIt = false;
         QString caption;
         // The picker is modal: the user's part runs inside its loop.
