@@ -14,7 +14,10 @@ namespace {
 
 bool writeRecord(const QString &file, const RecoveryRecord &r, QString *error)
 {
-    QDir().mkpath(QFileInfo(file).absolutePath());
+    // The texts are the user's: the folder is the user's alone.
+    const QString folder = QFileInfo(file).absolutePath();
+    if (!QFileInfo(folder).isDir() && QDir().mkpath(folder))
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     return writeFileAtomically(file, recoveryFileBytes(r), error);
 }
 

@@ -158,6 +158,9 @@ private slots:
         w.setInterval(20);
         w.start();
         QVERIFY(waitUntil([&] { return files().size() == 2; }, 10000));
+        // Only the user may look into the folder.
+        QCOMPARE(QFile::permissions(folder()) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
+                 QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QVERIFY(QFile::exists(w.fileOf(ea)));
         QVERIFY(QFile::exists(w.fileOf(eb)));
         QVERIFY(!QFile::exists(w.fileOf(ec)));
