@@ -31,6 +31,9 @@ const QList<ActionDef> &documentActionDefs()
         {"mi_tabvisible", "Fülek", "", "A dokumentumfülek megjelenítése, illetve elrejtése", 2, true, "mnuView"},
         {"mi_htmledit", "Szerkesztőnézet", "", "Vissza a szerkesztőbe", 1, false, "mnuView"},
         {"aNextTab", "Következő dokumentum", "Ctrl+Tab", "Váltás a következő dokumentumfülre", 2, false, "mnuView"},
+        // Tools
+        {"mi_clipboard", "Vágólapkezelő", "", "A Vágólap tartalma és a szöveges előzmények", 1, false, "mnuTools"},
+        {"TBItem79", "Szinlopás", "", "Színérték lopása a monitor egy megadott pontjáról", 2, false, "mnuTools"},
     };
     return defs;
 }
@@ -43,6 +46,7 @@ const QList<MenuDef> &menuDefs()
         {"mnuTools", "&Műveletek"},
         {"mnuHelp", "&Súgó"},
         {"mnuFile/mnuNew", "Új"},
+        {"mnuFile/mnuSpace", "Munkakörnyezet"},
         {"mnuFormat/mnuHeading", "Címsorok"},
         {"mnuFormat/mnuFontBigger", "Nagyobb betűméret"},
         {"mnuFormat/mnuFontSmaller", "Kisebb betűméret"},

@@ -5,9 +5,13 @@
 #include "app/filecommands.h"
 #include "app/highlightmenu.h"
 #include "app/hintwindow.h"
+#include "app/recoverydialog.h"
 #include "app/splash.h"
 #include "app/toolbars.h"
 #include "app/webtab.h"
+#include "app/workspaces.h"
+#include "tools/clipboard/clipboardwindow.h"
+#include "tools/colourpicker/colourpicker.h"
 #include "core/actions.h"
 #include "core/doceditor.h"
 #include "core/documentmanager.h"
@@ -19,6 +23,7 @@
 #include "core/messages.h"
 #include "core/msgbox.h"
 #include "core/names.h"
+#include "core/recoverywatch.h"
 #include "core/refusedfiles.h"
 #include "core/settings.h"
 #include "dialogs/dialogcommands.h"
@@ -127,6 +132,7 @@ void TfrmMain::FormCreate()
 
     m_display = new EditorDisplay(this);
     m_docs = new DocumentManager(*m_display, this);
+    m_recovery = new RecoveryWatch(*m_docs, ProgramDir::file(QString::fromLatin1(kRecoveryFolder)), this);
     buildCentre();
     buildMenus();
     buildStatusBar();
@@ -166,6 +172,51 @@ void TfrmMain::FormCreate()
     followDocuments();
     localiseComponents();
     m_toolbars = new Toolbars(*this, *m_actions);
+    m_workspaces = new Workspaces(*this, *m_docs, *m_toolbars, *m_web, this);
+    m_workspaces->connectActions(*m_actions);
+    // The clipboard manager records from the start, shown or not.
+    m_clipboard = new ClipboardWindow(*m_docs, *m_editing, act(QStringLiteral("mi_clipboard"))->text(), this);
+    m_workspaces->sections().add(m_clipboard->workspaceSection());
+    // The screen colour picker and the custom colours it shares with the colour dialog.
+    m_colours = std::make_unique<CustomColours>();
+    m_picker = new ColourPicker(*m_editing, *m_colours, this);
+    connect(act(QStringLiteral("TBItem79")), &QAction::triggered, this, [this] {
+        m_picker->pickIntoDocument();
+        activateWindow();
+    });
+    m_workspaces->sections().add(WorkspaceSection{
+        WorkspaceSlot::Colors,
+        [this](ProfileFile &f, const WorkspaceFlags &flags) {
+            if (!flags.windowState || !flags.colours)
+                return;
+            const QStringList entries = m_colours->entries();
+            for (int i = 0; i < entries.size(); ++i)
+                f.writeString(QStringLiteral("Colors"), QString::number(i), entries[i]);
+            f.writeString(QStringLiteral("Colors"), QStringLiteral("Poz"), QString::number(m_colours->counter()));
+            f.writeString(QStringLiteral("Colors"), QStringLiteral("Add"),
+                          m_picker->addToCustom() ? QStringLiteral("1") : QStringLiteral("0"));
+        },
+        [this](const ProfileFile &f, const WorkspaceLoad &load) {
+            if (!load.flags.windowState || !load.flags.colours)
+                return;
+            QStringList entries;
+            for (int i = 0; i < CustomColours::kSlots; ++i)
+                entries << f.readString(QStringLiteral("Colors"), QString::number(i));
+            m_colours->setEntries(entries);
+            m_colours->setCounter(f.readInt(QStringLiteral("Colors"), QStringLiteral("Poz"), 0));
+            m_picker->setAddToCustom(f.readString(QStringLiteral("Colors"), QStringLiteral("Add"), QStringLiteral("0"))
+                                     == QLatin1String("1"));
+            applyToColourDialog(*m_colours);
+        }});
+    connect(act(QStringLiteral("mi_clipboard")), &QAction::triggered, this, [this] {
+        if (!m_clipboard->isVisible()) {
+            const QRect g = m_clipboard->frameGeometry();
+            m_clipboard->move(geometry().center() - QPoint(g.width() / 2, g.height() / 2));
+        }
+        m_clipboard->show();
+        m_clipboard->raise();
+        activateWindow();
+    });
 
     KonyvtarVizsgal(QStringLiteral("Data"));
     KonyvtarVizsgal(QStringLiteral("Patterns"));
@@ -518,6 +569,11 @@ void TfrmMain::FormShow()
     if (m_splash)
         m_splash->setGauge(100);
     switch (s.options().OKI(OptStartMode)) {
+    case 0:
+        // The last session: its documents, toolbars and active tab.
+        if (m_workspaces->LoadSpace(QString::fromLatin1(kStartupSpace), true) && m_workspaces->pendingActive() >= 0)
+            m_docs->activate(m_workspaces->pendingActive());
+        break;
     case 1: m_docs->UjBetolt(QString(), QLatin1Char('h')); break;
     case 2: m_docs->UjBetolt(QString(), QLatin1Char('p')); break;
     case 3: m_docs->UjBetolt(QString(), QLatin1Char(' ')); break;
@@ -533,6 +589,24 @@ void TfrmMain::FormShow()
     // The program's own files refused while starting, in one box once the
     // window is on the screen.
     QTimer::singleShot(0, this, [] { RefusedFiles::endStartup(); });
+    QTimer::singleShot(0, this, &TfrmMain::offerRecovery);
+}
+
+void TfrmMain::offerRecovery()
+{
+    const QList<RecoveryFound> found = findLeftRecoveryFiles(m_recovery->folder());
+    if (!found.isEmpty()) {
+        const RecoveryChoice choice = RecoveryDialog::ask(found, this);
+        if (settleRecovery(*m_docs, *m_recovery, found, choice) > 0)
+            showDocumentsOrStart();
+    }
+    m_recovery->start();
+}
+
+void TfrmMain::endBySignal(int signalNumber)
+{
+    m_recovery->freeze();
+    QCoreApplication::exit(128 + signalNumber);
 }
 
 bool TfrmMain::event(QEvent *e)
@@ -576,6 +650,16 @@ bool TfrmMain::FormCloseQuery()
                                                    QStringLiteral("\r\n"), QStringLiteral("\r\n")})
                       + (reason.isEmpty() ? QString() : QStringLiteral("\r\n\r\n") + reason));
     }
+    // The start-up workspace: everything, written whole in one step.
+    KonyvtarVizsgal(QStringLiteral("Spaces"));
+    WorkspaceFlags all;
+    ProfileFile startup;
+    writeWorkspace(startup, m_workspaces->snapshot(), all, m_workspaces->sections());
+    startup.setPath(m_workspaces->store().fileOf(QString::fromLatin1(kStartupSpace)));
+    if (!startup.save())
+        MsgBox::error(fmt(egy(EgyExitSaveFailed), {QStringLiteral("\r\n") + startup.path() + QStringLiteral("\r\n"),
+                                                   QStringLiteral("\r\n"), QStringLiteral("\r\n")})
+                      + (startup.writeReason().isEmpty() ? QString() : QStringLiteral("\r\n\r\n") + startup.writeReason()));
     m_files->closeAll(false);
     return m_docs->count() == 0;
 }

@@ -2,6 +2,7 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <memory>
 #include <optional>
 
 class QAction;
@@ -20,6 +21,11 @@ class EditorDisplay;
 class FileCommands;
 class HighlightMenu;
 class TablePanel;
+class RecoveryWatch;
+class ClipboardWindow;
+class ColourPicker;
+class CustomColours;
+class Workspaces;
 class TfrmLogo;
 class Toolbars;
 class WebPages;
@@ -47,6 +53,11 @@ public:
     Toolbars &toolbars() const { return *m_toolbars; }
     // The table builder, the bottom panel (pTablazat).
     TablePanel &tableBuilder() const { return *m_table; }
+    RecoveryWatch &recovery() const { return *m_recovery; }
+    Workspaces &workspaces() const { return *m_workspaces; }
+    ClipboardWindow &clipboardWindow() const { return *m_clipboard; }
+    ColourPicker &colourPicker() const { return *m_picker; }
+    CustomColours &customColours() const { return *m_colours; }
     // The pop-up menu of the menu bar and the toolbars (TBPopMenu).
     QMenu *createPopupMenu() override;
 
@@ -84,6 +95,10 @@ public:
     void handOver(const QString &path);
     void openDroppedFiles(const QStringList &paths);
     void bringToFront();
+    // A request to end arrived as a signal (SIGTERM, SIGHUP, SIGINT): the
+    // unsaved work goes into its recovery files, and the program ends without
+    // the closing questions; the next start offers to restore it.
+    void endBySignal(int signalNumber);
     // The splash that FormShow advances (none after start-up).
     void setSplash(TfrmLogo *s) { m_splash = s; }
 
@@ -113,6 +128,8 @@ private:
     void followDocuments();
     void localiseComponents();
     void showCentre(QWidget *w);
+    // The unsaved work a previous run left behind: offered once the window is up.
+    void offerRecovery();
 
     ActionTable *m_actions = nullptr;
     EditorDisplay *m_display = nullptr;
@@ -124,6 +141,11 @@ private:
     Toolbars *m_toolbars = nullptr;
     TablePanel *m_table = nullptr;
     QSplitter *m_bottomSplit = nullptr;
+    RecoveryWatch *m_recovery = nullptr;
+    Workspaces *m_workspaces = nullptr;
+    ClipboardWindow *m_clipboard = nullptr;
+    ColourPicker *m_picker = nullptr;
+    std::unique_ptr<CustomColours> m_colours;
 
     DocTabWidget *Page = nullptr;
     QStackedWidget *m_centre = nullptr;

@@ -10,6 +10,7 @@
 #include "platform/singleinstance.h"
 #include "platform/skins.h"
 #include "platform/systemlanguage.h"
+#include "platform/termsignals.h"
 #include "platform/uninstall.h"
 #include "platform/updatescript.h"
 
@@ -190,6 +191,8 @@ int runProgram(int argc, char *argv[])
     main.setSplash(&splash);
     QObject::connect(&instance, &SingleInstance::activateRequested, &main, &TfrmMain::bringToFront);
     QObject::connect(&instance, &SingleInstance::pathHandedOver, &main, &TfrmMain::handOver);
+    TerminationSignals endRequests;
+    QObject::connect(&endRequests, &TerminationSignals::received, &main, &TfrmMain::endBySignal);
 
     // 9. Show the main window (its FormShow runs now).
     main.show();

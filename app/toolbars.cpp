@@ -108,6 +108,13 @@ const QHash<QString, QString> &iconNames()
         {QStringLiteral("mi_openbrowser"), QStringLiteral("internet-web-browser")},
         {QStringLiteral("mi_exportrtf"), QStringLiteral("document-export")},
         {QStringLiteral("mi_exporthtml"), QStringLiteral("document-export")},
+        // Workspaces and tools
+        {QStringLiteral("mi_spaces"), QStringLiteral("document-open-recent")},
+        {QStringLiteral("mi_spaceopen1"), QStringLiteral("document-open-recent")},
+        {QStringLiteral("mispacesave"), QStringLiteral("document-save-all")},
+        {QStringLiteral("mi_spacesave1"), QStringLiteral("document-save-all")},
+        {QStringLiteral("mi_clipboard"), QStringLiteral("edit-paste")},
+        {QStringLiteral("TBItem79"), QStringLiteral("color-picker")},
         // Editing
         {QStringLiteral("mi_undo"), QStringLiteral("edit-undo")},
         {QStringLiteral("mi_redo"), QStringLiteral("edit-redo")},

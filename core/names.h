@@ -99,6 +99,9 @@ enum EgyLine : int {
     EgyStyleCheck = 193,      // "Stílus ellenőrzés"
     EgyHtmlCheck = 196,       // "HTML ellenőrzés"
     EgyOnlineHelp = 214,
+    EgyStartupSpace = 212,    // "Indítási munkakörnyezet"
+    EgySpaceName = 18,        // "A munkakörnyzet neve (állománynév)"
+    EgySpaceSaveAs = 19,      // "Munkakörnyezet mentése más néven"
     // Captions of the element dialogs.
     EgyFontCaption = 56,      // "Formázott szöveg készítése"
     EgyFontModify = 57,
@@ -127,6 +130,9 @@ enum EgyLine : int {
 enum MesLine : int {
     MesKeepExisting = 1,      // "A megadott néven már létezik állomány!..."
     MesFailed = 2,            // "A művelet nem sikerült!"
+    MesNoSpaces = 14,         // "Nem találtam rögzített munkakörnyezet-állományt..."
+    MesInvalidName = 15,      // "A megadott név érvénytelen, vagy foglalt!%sVálassz másikat!"
+    MesNoStartupSpace = 16,   // "Nem található a legutolsó Munkakörnyezetet tartalmazó állomány..."
     MesDeletedOutside = 8,
     MesChangedOutside = 9,
     MesArgumentNotFound = 20,
