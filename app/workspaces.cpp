@@ -195,7 +195,7 @@ bool Workspaces::SaveSpace(const QString &nameIn, const WorkspaceFlags &flags, c
                                 MsgBox::Yes | MsgBox::No)
             == MsgBox::No;
     }, &error);
-    const QString invalid = fmt(mes(MesInvalidName), {QStringLiteral("\r\n")});
+    const QString invalid = fmt(mes(MesNameTaken), {QStringLiteral("\r\n")});
     switch (result) {
     case WorkspaceStore::SaveResult::ReservedName: MsgBox::warning(invalid); return false;
     case WorkspaceStore::SaveResult::InvalidName: MsgBox::info(invalid); return false;

@@ -131,7 +131,7 @@ enum MesLine : int {
     MesKeepExisting = 1,      // "A megadott néven már létezik állomány!..."
     MesFailed = 2,            // "A művelet nem sikerült!"
     MesNoSpaces = 14,         // "Nem találtam rögzített munkakörnyezet-állományt..."
-    MesInvalidName = 15,      // "A megadott név érvénytelen, vagy foglalt!%sVálassz másikat!"
+    MesNameTaken = 15,        // "A megadott név érvénytelen, vagy foglalt!%sVálassz másikat!"
     MesNoStartupSpace = 16,   // "Nem található a legutolsó Munkakörnyezetet tartalmazó állomány..."
     MesDeletedOutside = 8,
     MesChangedOutside = 9,
