@@ -39,12 +39,7 @@ class TstConfig : public QObject
 private slots:
     void initTestCase()
     {
-        if (const QString why = unavailable(); !why.isEmpty())
-            QSKIP(qPrintable(why));
-        QString error;
-        QVERIFY2(m_prog.make(&error), qPrintable(error));
-        m_keyRepeatOff = std::make_unique<KeyRepeatOff>();
-        QVERIFY2(m_keyRepeatOff->isOff(), "key auto-repeat could not be switched off");
+        KALAMO_E2E_KEYBOARD_SETUP(m_prog, m_keyRepeatOff);
         // Not a first start: the old settings record is there.
         QVERIFY(writeFile(m_prog.file("Data/kalamo.cfg"), QByteArray(1408, '\0')));
     }

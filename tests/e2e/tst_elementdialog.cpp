@@ -23,12 +23,7 @@ class TstElementDialog : public QObject
 private slots:
     void initTestCase()
     {
-        if (const QString why = unavailable(); !why.isEmpty())
-            QSKIP(qPrintable(why));
-        QString error;
-        QVERIFY2(m_prog.make(&error), qPrintable(error));
-        m_keyRepeatOff = std::make_unique<KeyRepeatOff>();
-        QVERIFY2(m_keyRepeatOff->isOff(), "key auto-repeat could not be switched off");
+        KALAMO_E2E_KEYBOARD_SETUP(m_prog, m_keyRepeatOff);
     }
 
     void cleanup()

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <memory>
 #include <optional>
 
 namespace kalamo::test::e2e {
@@ -38,6 +39,20 @@ bool requestClose(const QString &window);
 void activate(const QString &window);
 // Presses a key combination ("ctrl+s", "Return") in the focused window.
 void key(const QString &keys);
+// The start of every keyboard-driven real-window test case: skips without a
+// display or its tools, makes the program copy and switches key auto-repeat
+// off for the life of `repeatOff`.  A macro, so the skip and the checks end
+// the calling test function.
+#define KALAMO_E2E_KEYBOARD_SETUP(prog, repeatOff)                                                 \
+    do {                                                                                           \
+        if (const QString why_ = ::kalamo::test::e2e::unavailable(); !why_.isEmpty())              \
+            QSKIP(qPrintable(why_));                                                               \
+        QString error_;                                                                            \
+        QVERIFY2((prog).make(&error_), qPrintable(error_));                                        \
+        (repeatOff) = std::make_unique<::kalamo::test::e2e::KeyRepeatOff>();                       \
+        QVERIFY2((repeatOff)->isOff(), "key auto-repeat could not be switched off");               \
+    } while (false)
+
 // Opens a menu level by level: each key but the last must open one more
 // window of the program (a menu popup) before the next is pressed, so a busy
 // program never gets a key meant for a menu that is not there yet.  The last
