@@ -213,6 +213,8 @@ void Workspaces::applyToolbarPlaces(const QMap<int, ToolbarPlace> &places)
 bool Workspaces::SaveSpace(const QString &nameIn, const WorkspaceFlags &flags, const QString &oldNameIn)
 {
     QString name = nameIn, oldName = oldNameIn;
+    // The folder is made at exit too; a first run may save before that.
+    QDir().mkpath(m_store.folder());
     ProfileFile content;
     writeWorkspace(content, snapshot(), flags, m_sections);
     QString error;
@@ -377,7 +379,6 @@ void Workspaces::askAndSave()
     for (;;) {
         if (!MsgBox::input(QStringLiteral("Munkakörnyezet elmentése"), egy(EgySpaceName), name))
             return;
-        QDir().mkpath(m_store.folder());
         if (SaveSpace(name.trimmed(), WorkspaceFlags(), old))
             return;
     }
