@@ -113,6 +113,8 @@ const QHash<QString, QString> &iconNames()
         {QStringLiteral("mi_spaceopen1"), QStringLiteral("document-open-recent")},
         {QStringLiteral("mispacesave"), QStringLiteral("document-save-all")},
         {QStringLiteral("mi_spacesave1"), QStringLiteral("document-save-all")},
+        {QStringLiteral("mi_openworkspace"), QStringLiteral("folder-open")},
+        {QStringLiteral("mi_projects"), QStringLiteral("folder")},
         {QStringLiteral("mi_clipboard"), QStringLiteral("edit-paste")},
         {QStringLiteral("TBItem79"), QStringLiteral("color-picker")},
         // Editing

@@ -357,6 +357,17 @@ void Workspaces::connectActions(ActionTable &actions)
     for (const char *name : {"mi_spacesave1", "mispacesave"})
         if (QAction *a = actions.act(name))
             connect(a, &QAction::triggered, this, &Workspaces::askAndSave);
+    // The current workspace's name in the hints of the workspace toolbar.
+    connect(this, &Workspaces::listChanged, this, [this, &actions] {
+        const QString name = m_current;
+        for (const char *n : {"mi_spaces", "mispacesave"})
+            if (QAction *a = actions.act(n)) {
+                const QString caption = a->text().remove(QLatin1Char('&'));
+                a->setToolTip(name.isEmpty() ? caption : caption + QStringLiteral(" (") + name + QLatin1Char(')'));
+            }
+        if (QToolBar *bar = m_toolbars.toolbar(QStringLiteral("toolspace")))
+            bar->setToolTip(name);
+    });
     if (QAction *a = actions.act("mi_openworkspace"))
         connect(a, &QAction::triggered, this, [this] {
             DocEditor *ed = m_docs.active();
