@@ -333,13 +333,8 @@ void Workspaces::fillPopupMenu(QMenu *menu)
     }
     connect(refresh, &QAction::triggered, this, [this] {
         // Nothing there: offer the folder in the file manager.
-        if (m_store.names().isEmpty()
-            && MsgBox::show(MsgBox::Information,
-                            fmt(mes(MesNoSpaces), {QStringLiteral("\r\n") + m_store.folder() + QStringLiteral("\r\n\r\n"),
-                                                   QStringLiteral("\r\n\r\n")}),
-                            MsgBox::Yes | MsgBox::No)
-                   == MsgBox::Yes)
-            showFolder(m_store.folder());
+        if (m_store.names().isEmpty())
+            offerSpacesFolder(m_store.folder());
         emit listChanged();
     });
 }

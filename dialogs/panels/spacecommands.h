@@ -44,4 +44,8 @@ struct SpaceCommands
 // The one set of the program.
 SpaceCommands &spaceCommands();
 
+// No workspace file in `folder`: asks whether to show the folder in the
+// file manager, and shows it on Yes.
+void offerSpacesFolder(const QString &folder);
+
 } // namespace kalamo

@@ -23,6 +23,16 @@
 
 namespace kalamo {
 
+void offerSpacesFolder(const QString &folder)
+{
+    if (MsgBox::show(MsgBox::Information,
+                     fmt(mes(MesNoSpaces), {QStringLiteral("\r\n") + folder + QStringLiteral("\r\n\r\n"),
+                                            QStringLiteral("\r\n\r\n")}),
+                     MsgBox::Buttons(MsgBox::Yes) | MsgBox::No)
+        == MsgBox::Yes)
+        showFolder(folder);
+}
+
 HostPanel *makeSpaceLoadPanel(TfBeker &host)
 {
     return new SpaceLoadPanel(host);
@@ -123,13 +133,8 @@ void SpaceLoadPanel::refresh(bool ask)
     if (spaceCommands().listChanged)
         spaceCommands().listChanged();
     if (names.isEmpty()) {
-        if (ask
-            && MsgBox::show(MsgBox::Information,
-                            fmt(mes(MesNoSpaces), {QStringLiteral("\r\n") + s.folder() + QStringLiteral("\r\n\r\n"),
-                                                   QStringLiteral("\r\n\r\n")}),
-                            MsgBox::Buttons(MsgBox::Yes) | MsgBox::No)
-                   == MsgBox::Yes)
-            showFolder(s.folder());
+        if (ask)
+            offerSpacesFolder(s.folder());
         return;
     }
     int row = 0;
