@@ -46,7 +46,7 @@ const QList<MenuDef> &menuDefs()
         {"mnuTools", "&Műveletek"},
         {"mnuHelp", "&Súgó"},
         {"mnuFile/mnuNew", "Új"},
-        {"mnuFile/mnuSpace", "Munkakörnyezet"},
+        {"mnuFile/mnuSpace", "Munka&környezet"},
         {"mnuFormat/mnuHeading", "Címsorok"},
         {"mnuFormat/mnuFontBigger", "Nagyobb betűméret"},
         {"mnuFormat/mnuFontSmaller", "Kisebb betűméret"},

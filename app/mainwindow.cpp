@@ -27,6 +27,8 @@
 #include "core/refusedfiles.h"
 #include "core/settings.h"
 #include "dialogs/dialogcommands.h"
+#include "dialogs/host/dialoghost.h"
+#include "dialogs/host/hostfields.h"
 #include "dialogs/documentcommands.h"
 #include "dialogs/propertiesdialog.h"
 #include "editing/characters.h"
@@ -39,6 +41,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QDesktopServices>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QFileInfo>
@@ -56,6 +59,7 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolBar>
+#include <QUrl>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -98,6 +102,7 @@ TfrmMain::TfrmMain(QWidget *parent)
 TfrmMain::~TfrmMain()
 {
     MsgBox::setParent(nullptr);
+    ColourField::screenPicker = nullptr;
     // The tabs own the pages; the document manager only forgets them.
     delete m_docs;
     m_docs = nullptr;
@@ -184,6 +189,22 @@ void TfrmMain::FormCreate()
         m_picker->pickIntoDocument();
         activateWindow();
     });
+    // F1 in the tool windows: the picker's help section, the clipboard
+    // manager's help topic (its page when the help pages are installed).
+    connect(m_picker, &ColourPicker::helpRequested, this, [this](int section) {
+        if (DialogArea *area = DialogArea::of(this))
+            area->host().showHelpSection(section, m_picker->windowTitle());
+    });
+    connect(m_clipboard, &ClipboardWindow::helpRequested, this, [this](int topic) {
+        TfBeker::helpPage = topic;
+        const QString page = ProgramDir::file(QStringLiteral("Help/%1.html").arg(topic));
+        if (QFileInfo(page).isFile())
+            QDesktopServices::openUrl(QUrl::fromLocalFile(page));
+        else if (DialogArea *area = DialogArea::of(this))
+            area->host().showHelpSection(0, m_clipboard->windowTitle());
+    });
+    // The right mouse button on a dialog's colour button: the picker in field mode.
+    ColourField::screenPicker = [this](QLineEdit *field) { return m_picker->Szinlop(field); };
     m_workspaces->sections().add(WorkspaceSection{
         WorkspaceSlot::Colors,
         [this](ProfileFile &f, const WorkspaceFlags &flags) {
@@ -208,6 +229,13 @@ void TfrmMain::FormCreate()
                                      == QLatin1String("1"));
             applyToColourDialog(*m_colours);
         }});
+    // The workspace panels of the dialog host and the toolbar's drop-down.
+    if (DialogArea *area = DialogArea::of(this))
+        m_workspaces->connectPanels(area->host(), *m_actions, [this] {
+            m_colours->setEntries(QStringList());
+            applyToColourDialog(*m_colours);
+        });
+    m_workspaces->attachToolbarMenu(*m_actions);
     connect(act(QStringLiteral("mi_clipboard")), &QAction::triggered, this, [this] {
         if (!m_clipboard->isVisible()) {
             const QRect g = m_clipboard->frameGeometry();

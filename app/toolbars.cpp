@@ -113,6 +113,8 @@ const QHash<QString, QString> &iconNames()
         {QStringLiteral("mi_spaceopen1"), QStringLiteral("document-open-recent")},
         {QStringLiteral("mispacesave"), QStringLiteral("document-save-all")},
         {QStringLiteral("mi_spacesave1"), QStringLiteral("document-save-all")},
+        {QStringLiteral("mi_openworkspace"), QStringLiteral("folder-open")},
+        {QStringLiteral("mi_projects"), QStringLiteral("folder")},
         {QStringLiteral("mi_clipboard"), QStringLiteral("edit-paste")},
         {QStringLiteral("TBItem79"), QStringLiteral("color-picker")},
         // Editing
@@ -465,6 +467,13 @@ void Toolbars::ToolDefault()
 {
     // The toolbars outside the default layout keep their dock; those on the
     // top dock follow the default rows.
+    // A toolbar a workspace put on the screen on its own is a window of the
+    // main window: it becomes a child again before it is docked.
+    for (QToolBar *tb : std::as_const(m_bars))
+        if (tb->isWindow() && m_win.toolBarArea(tb) == Qt::NoToolBarArea) {
+            tb->setWindowFlags(Qt::Widget);
+            m_win.addToolBar(Qt::TopToolBarArea, tb);
+        }
     QList<QToolBar *> others;
     QHash<QString, bool> inDefault;
     for (const QList<const char *> &row : defaultRows())

@@ -11,6 +11,10 @@
 #include "core/msgbox.h"
 #include "core/names.h"
 #include "core/settings.h"
+#include "dialogs/host/dialoghost.h"
+#include "dialogs/panels/sitefiles.h"
+#include "dialogs/panels/spaceloadpanel.h"
+#include "dialogs/panels/spacesavepanel.h"
 #include "editing/charpos.h"
 #include "platform/programdir.h"
 
@@ -24,6 +28,7 @@
 #include <QMenu>
 #include <QScreen>
 #include <QToolBar>
+#include <QToolButton>
 #include <QUrl>
 #include <QWebEngineView>
 
@@ -73,6 +78,13 @@ Workspaces::Workspaces(QMainWindow &window, DocumentManager &docs, Toolbars &too
 {
 }
 
+Workspaces::~Workspaces()
+{
+    // The panels ask no more of this window.
+    if (m_host)
+        spaceCommands() = SpaceCommands();
+}
+
 WorkspaceSnapshot Workspaces::snapshot() const
 {
     WorkspaceSnapshot s;
@@ -87,6 +99,10 @@ WorkspaceSnapshot Workspaces::snapshot() const
             t.caret = charIndexOfByte(ed, long(ed->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS)));
             if (const DocPage *p = m_docs.docPage(i))
                 t.highlighter = p->highlighterIndex();
+            // The file keeps them counted from 1, as the status bar shows them.
+            for (int n = 0; n < DocEditor::kBookmarks; ++n)
+                if (ed->hasBookmark(n))
+                    t.bookmarks.insert(n, ed->bookmark(n) + QPoint(1, 1));
         } else if (auto *web = qobject_cast<WebTab *>(m_docs.page(i))) {
             t.kind = WorkspaceTab::Browser;
             if (web->view())
@@ -178,14 +194,27 @@ void Workspaces::applyToolbarPlaces(const QMap<int, ToolbarPlace> &places)
     }
     for (QToolBar *tb : m_toolbars.numbered()) {
         const auto it = places.find(Toolbars::number(tb));
-        if (it != places.end())
-            tb->setVisible(it->visible && Toolbars::hasCommands(tb));
+        if (it == places.end())
+            continue;
+        if (it->floating) {
+            // On the screen on its own, pulled back onto the screen.
+            m_win.removeToolBar(tb);
+            tb->setParent(&m_win, Qt::Tool);
+            tb->adjustSize();
+            QScreen *screen = QGuiApplication::screenAt(it->floatingAt);
+            if (!screen)
+                screen = m_win.screen();
+            tb->move(clampToScreen(it->floatingAt, tb->frameGeometry().size(), screen->geometry()));
+        }
+        tb->setVisible(it->visible && Toolbars::hasCommands(tb));
     }
 }
 
 bool Workspaces::SaveSpace(const QString &nameIn, const WorkspaceFlags &flags, const QString &oldNameIn)
 {
     QString name = nameIn, oldName = oldNameIn;
+    // The folder is made at exit too; a first run may save before that.
+    QDir().mkpath(m_store.folder());
     ProfileFile content;
     writeWorkspace(content, snapshot(), flags, m_sections);
     QString error;
@@ -251,9 +280,14 @@ bool Workspaces::LoadSpace(const QString &nameIn, bool atStartup, bool keep)
         r.kind = QLatin1Char('o');
         r.highlighter = e.highlighter;
         const int index = m_docs.UjBetolt(r);
-        if (DocEditor *ed = m_docs.editor(index))
+        if (DocEditor *ed = m_docs.editor(index)) {
             ed->SendScintilla(QsciScintillaBase::SCI_GOTOPOS,
                               static_cast<unsigned long>(bytePosOfChar(ed, long(e.caret))));
+            // Counted from 1; a line of 0 or less sets nothing.
+            for (auto b = e.bookmarks.cbegin(); b != e.bookmarks.cend(); ++b)
+                if (b.value().y() > 0)
+                    ed->setBookmark(b.key(), b.value().y() - 1, std::max(0, b.value().x() - 1));
+        }
     }
     if (c.hasToolbars)
         applyToolbarPlaces(c.toolbars);
@@ -268,6 +302,13 @@ bool Workspaces::LoadSpace(const QString &nameIn, bool atStartup, bool keep)
 QMenu *Workspaces::createPopupMenu(QWidget *parent)
 {
     auto *menu = new QMenu(parent);
+    fillPopupMenu(menu);
+    return menu;
+}
+
+void Workspaces::fillPopupMenu(QMenu *menu)
+{
+    menu->clear();
     menu->setObjectName(QStringLiteral("pMunkaBe"));
     QAction *refresh = menu->addAction(QStringLiteral("Munkakörnyezet-állományok keresése"));
     refresh->setObjectName(QStringLiteral("mi_spacerefresh"));
@@ -292,15 +333,10 @@ QMenu *Workspaces::createPopupMenu(QWidget *parent)
     }
     connect(refresh, &QAction::triggered, this, [this] {
         // Nothing there: offer the folder in the file manager.
-        if (m_store.names().isEmpty()
-            && MsgBox::show(MsgBox::Information,
-                            fmt(mes(MesNoSpaces), {QStringLiteral("\r\n") + m_store.folder() + QStringLiteral("\r\n\r\n"),
-                                                   QStringLiteral("\r\n\r\n")}),
-                            MsgBox::Yes | MsgBox::No)
-                   == MsgBox::Yes)
-            QDesktopServices::openUrl(QUrl::fromLocalFile(m_store.folder()));
+        if (m_store.names().isEmpty())
+            offerSpacesFolder(m_store.folder());
+        emit listChanged();
     });
-    return menu;
 }
 
 void Workspaces::connectActions(ActionTable &actions)
@@ -316,6 +352,30 @@ void Workspaces::connectActions(ActionTable &actions)
     for (const char *name : {"mi_spacesave1", "mispacesave"})
         if (QAction *a = actions.act(name))
             connect(a, &QAction::triggered, this, &Workspaces::askAndSave);
+    // The current workspace's name in the hints of the workspace toolbar.
+    connect(this, &Workspaces::listChanged, this, [this, &actions] {
+        const QString name = m_current;
+        for (const char *n : {"mi_spaces", "mispacesave"})
+            if (QAction *a = actions.act(n)) {
+                const QString caption = a->text().remove(QLatin1Char('&'));
+                a->setToolTip(name.isEmpty() ? caption : caption + QStringLiteral(" (") + name + QLatin1Char(')'));
+            }
+        if (QToolBar *bar = m_toolbars.toolbar(QStringLiteral("toolspace")))
+            bar->setToolTip(name);
+    });
+    if (QAction *a = actions.act("mi_openworkspace"))
+        connect(a, &QAction::triggered, this, [this] {
+            DocEditor *ed = m_docs.active();
+            if (!ed && m_docs.count() == 0)
+                return;
+            const QString document = ed && ed->fileBacked() ? ed->identity() : QString();
+            const QString selection = ed ? ed->selectedText() : QString();
+            const QString folder = workingFolder(document, selection, projectsFolder());
+            if (!folder.isEmpty())
+                showFolder(folder);
+        });
+    if (QAction *a = actions.act("mi_projects"))
+        connect(a, &QAction::triggered, this, [] { showFolder(projectsFolder()); });
 }
 
 void Workspaces::askAndSave()
@@ -325,10 +385,108 @@ void Workspaces::askAndSave()
     for (;;) {
         if (!MsgBox::input(QStringLiteral("Munkakörnyezet elmentése"), egy(EgySpaceName), name))
             return;
-        QDir().mkpath(m_store.folder());
         if (SaveSpace(name.trimmed(), WorkspaceFlags(), old))
             return;
     }
+}
+
+void Workspaces::connectPanels(TfBeker &host, ActionTable &actions, std::function<void()> resetColours)
+{
+    m_host = &host;
+    m_resetColours = std::move(resetColours);
+    SpaceCommands &c = spaceCommands();
+    c.folder = [this] { return m_store.folder(); };
+    c.current = [this] { return m_current; };
+    c.save = [this](const QString &name, const WorkspaceFlags &flags, const QString &oldName) {
+        return SaveSpace(name, flags, oldName);
+    };
+    c.load = [this](const QString &name, bool keep) { return LoadSpace(name, false, keep); };
+    c.keep = [this] { return m_keep; };
+    c.setKeep = [this](bool on) { m_keep = on; };
+    c.listChanged = [this] { emit listChanged(); };
+    c.reset = [this](const WorkspaceResets &r) { resetToDefaults(r); };
+    c.openAddress = [this](const QString &address) { m_web.OldaltNyit(address); };
+    // From now on the commands open the panels.
+    for (const char *name : {"mi_spaceopen1", "mi_spaces", "mi_spaceopen"})
+        if (QAction *a = actions.act(name)) {
+            disconnect(a, &QAction::triggered, this, nullptr);
+            connect(a, &QAction::triggered, this, &Workspaces::openLoadPanel);
+        }
+    for (const char *name : {"mi_spacesave1", "mispacesave", "mi_spacesave"})
+        if (QAction *a = actions.act(name)) {
+            disconnect(a, &QAction::triggered, this, nullptr);
+            connect(a, &QAction::triggered, this, &Workspaces::openSavePanel);
+        }
+}
+
+void Workspaces::openSavePanel()
+{
+    if (!m_host)
+        return askAndSave();
+    if (m_host->isShowing())
+        m_host->closeHost();
+    auto *p = qobject_cast<SpaceSavePanel *>(
+        m_host->open(QStringLiteral("pMunka"), QStringLiteral("Munkakörnyezet elmentése"), 2));
+    if (!p)
+        return;
+    p->setCurrent(m_current);
+    m_host->showModal();
+    if (DocEditor *ed = m_docs.active())
+        ed->setFocus();
+}
+
+void Workspaces::openLoadPanel()
+{
+    if (!m_host)
+        return;
+    if (m_host->isShowing())
+        m_host->closeHost();
+    auto *p = qobject_cast<SpaceLoadPanel *>(
+        m_host->open(QStringLiteral("pMunkaBe"), QStringLiteral("Munkakörnyezet betöltése"), 6));
+    if (!p)
+        return;
+    m_host->showModal();
+    const QString name = p->chosen();
+    if (!name.isEmpty()) {
+        m_keep = p->keepChosen();
+        LoadSpace(name, false, m_keep);
+    }
+    if (DocEditor *ed = m_docs.active())
+        ed->setFocus();
+}
+
+void Workspaces::resetToDefaults(const WorkspaceResets &r)
+{
+    for (int i = 0; i < m_docs.count(); ++i) {
+        DocEditor *ed = m_docs.editor(i);
+        if (!ed)
+            continue;
+        if (r.carets)
+            ed->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, 0UL);
+        if (r.bookmarks)
+            ed->clearBookmarks();
+    }
+    if (r.toolbars)
+        m_toolbars.ToolDefault();
+    if (r.colours && m_resetColours)
+        m_resetColours();
+    // The find window's lists and the address history belong to those
+    // windows; they register their own sections and follow their own resets.
+}
+
+void Workspaces::attachToolbarMenu(ActionTable &actions)
+{
+    QAction *load = actions.act("mi_spaces");
+    QToolBar *bar = m_toolbars.toolbar(QStringLiteral("toolspace"));
+    if (!load || !bar)
+        return;
+    auto *button = qobject_cast<QToolButton *>(bar->widgetForAction(load));
+    if (!button)
+        return;
+    auto *menu = new QMenu(button);
+    connect(menu, &QMenu::aboutToShow, this, [this, menu] { fillPopupMenu(menu); });
+    button->setMenu(menu);
+    button->setPopupMode(QToolButton::MenuButtonPopup);
 }
 
 } // namespace kalamo

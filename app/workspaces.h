@@ -7,6 +7,8 @@
 
 #include <QObject>
 
+#include <functional>
+
 class QMainWindow;
 class QMenu;
 class QToolBar;
@@ -15,6 +17,8 @@ namespace kalamo {
 
 class ActionTable;
 class DocumentManager;
+class TfBeker;
+struct WorkspaceResets;
 class Toolbars;
 class WebPages;
 
@@ -23,6 +27,7 @@ class Workspaces : public QObject
     Q_OBJECT
 public:
     Workspaces(QMainWindow &window, DocumentManager &docs, Toolbars &toolbars, WebPages &web, QObject *parent);
+    ~Workspaces() override;
 
     // Where the tools register their sections.
     WorkspaceSections &sections() { return m_sections; }
@@ -51,10 +56,22 @@ public:
     // The caller owns the menu.
     QMenu *createPopupMenu(QWidget *parent);
     bool keepFlag() const { return m_keep; }
+    // Fills the workspace pop-up menu anew (SpaceBeolvas).
+    void fillPopupMenu(QMenu *menu);
     // The load and save commands.
     void connectActions(ActionTable &actions);
     // Asks for the name (the current one offered) and saves with every option.
     void askAndSave();
+    // The save and load panels of the dialog host; the load and save commands
+    // open them from now on.  `resetColours` gives the custom colours their
+    // empty slots back ("Alapérték").
+    void connectPanels(TfBeker &host, ActionTable &actions, std::function<void()> resetColours);
+    void openSavePanel();
+    void openLoadPanel();
+    // "Alapérték" of the save panel.
+    void resetToDefaults(const WorkspaceResets &r);
+    // The workspace toolbar's load item gets its drop-down menu.
+    void attachToolbarMenu(ActionTable &actions);
 
     // The active tab a start-up load asked for (-1: none).
     int pendingActive() const { return m_pendingActive; }
@@ -73,6 +90,8 @@ private:
     QString m_current;
     int m_pendingActive = -1;
     bool m_keep = false;
+    TfBeker *m_host = nullptr;
+    std::function<void()> m_resetColours;
 };
 
 } // namespace kalamo

@@ -1,5 +1,6 @@
 #include "core/doceditor.h"
 
+#include <QColor>
 #include <QKeyEvent>
 #include <QStackedLayout>
 #include <QWebEngineView>
@@ -7,6 +8,12 @@
 #include <cstring>
 
 namespace kalamo {
+
+namespace {
+// The markers of bookmarks 0 to 9 (the ones below are free for others).
+constexpr int kFirstBookmarkMarker = 10;
+constexpr int kBookmarkMask = 0x3FF << kFirstBookmarkMarker;
+} // namespace
 
 DocEditor::DocEditor(QWidget *parent)
     : QsciScintilla(parent)
@@ -28,6 +35,16 @@ DocEditor::DocEditor(QWidget *parent)
                     && position < m_column.pos)
                     m_column.pos = -1;
             });
+    // The bookmarks' digits in the symbol margin.
+    for (int n = 0; n < kBookmarks; ++n) {
+        SendScintilla(SCI_MARKERDEFINE, static_cast<unsigned long>(kFirstBookmarkMarker + n),
+                      static_cast<long>(SC_MARK_CHARACTER + '0' + n));
+        SendScintilla(SCI_MARKERSETFORE, static_cast<unsigned long>(kFirstBookmarkMarker + n), QColor(Qt::white));
+        SendScintilla(SCI_MARKERSETBACK, static_cast<unsigned long>(kFirstBookmarkMarker + n), QColor(0, 0, 128));
+    }
+    setMarginType(1, SymbolMargin);
+    setMarginMarkerMask(1, kBookmarkMask);
+    setMarginWidth(1, 0);
 }
 
 void DocEditor::setIdentity(const QString &id)
@@ -120,8 +137,100 @@ int DocEditor::longestLineLength() const
     return longest;
 }
 
+void DocEditor::setBookmark(int n, int line, int column)
+{
+    if (n < 0 || n >= kBookmarks || line < 0)
+        return;
+    clearBookmark(n);
+    line = qMin(line, qMax(0, lines() - 1));
+    m_markHandle[n] = int(SendScintilla(SCI_MARKERADD, static_cast<unsigned long>(line),
+                                        static_cast<long>(kFirstBookmarkMarker + n)));
+    m_markColumn[n] = qMax(0, column);
+    setMarginWidth(1, 16);
+}
+
+void DocEditor::clearBookmark(int n)
+{
+    if (n < 0 || n >= kBookmarks || m_markHandle[n] < 0)
+        return;
+    SendScintilla(SCI_MARKERDELETEHANDLE, static_cast<unsigned long>(m_markHandle[n]));
+    m_markHandle[n] = -1;
+    bool any = false;
+    for (int h : m_markHandle)
+        any = any || h >= 0;
+    if (!any)
+        setMarginWidth(1, 0);
+}
+
+void DocEditor::clearBookmarks()
+{
+    for (int n = 0; n < kBookmarks; ++n)
+        clearBookmark(n);
+}
+
+bool DocEditor::hasBookmark(int n) const
+{
+    return bookmark(n).y() >= 0;
+}
+
+QPoint DocEditor::bookmark(int n) const
+{
+    if (n < 0 || n >= kBookmarks || m_markHandle[n] < 0)
+        return QPoint(-1, -1);
+    auto *self = const_cast<DocEditor *>(this);
+    const long line = self->SendScintilla(SCI_MARKERLINEFROMHANDLE, static_cast<unsigned long>(m_markHandle[n]));
+    if (line < 0)
+        return QPoint(-1, -1);
+    return QPoint(m_markColumn[n], int(line));
+}
+
+bool DocEditor::gotoBookmark(int n)
+{
+    const QPoint at = bookmark(n);
+    if (at.y() < 0)
+        return false;
+    // The column as far as the line reaches.
+    const long start = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(at.y()));
+    const long end = SendScintilla(SCI_GETLINEENDPOSITION, static_cast<unsigned long>(at.y()));
+    long pos = SendScintilla(SCI_FINDCOLUMN, static_cast<unsigned long>(at.y()), static_cast<long>(at.x()));
+    pos = qBound(start, pos, end);
+    SendScintilla(SCI_GOTOPOS, static_cast<unsigned long>(pos));
+    return true;
+}
+
+void DocEditor::toggleBookmark(int n)
+{
+    const long pos = SendScintilla(SCI_GETCURRENTPOS);
+    const int line = int(SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(pos)));
+    if (bookmark(n).y() == line) {
+        clearBookmark(n);
+        return;
+    }
+    setBookmark(n, line, int(SendScintilla(SCI_GETCOLUMN, static_cast<unsigned long>(pos))));
+}
+
 void DocEditor::keyPressEvent(QKeyEvent *e)
 {
+    // Ctrl+digit and Ctrl+Shift+digit: the bookmarks.  With Shift the key
+    // is the layout's shifted sign, so the digit comes from the key's place
+    // (the keyboard's top row) when it is not a digit itself.
+    const Qt::KeyboardModifiers mods = e->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier
+                                                         | Qt::MetaModifier);
+    if (mods == Qt::ControlModifier || mods == (Qt::ControlModifier | Qt::ShiftModifier)) {
+        int digit = -1;
+        if (e->key() >= Qt::Key_0 && e->key() <= Qt::Key_9)
+            digit = e->key() - Qt::Key_0;
+        else if (e->nativeScanCode() >= 10 && e->nativeScanCode() <= 19)
+            digit = (int(e->nativeScanCode()) - 9) % 10;
+        if (digit >= 0) {
+            if (mods & Qt::ShiftModifier)
+                toggleBookmark(digit);
+            else
+                gotoBookmark(digit);
+            e->accept();
+            return;
+        }
+    }
     QsciScintilla::keyPressEvent(e);
     if (e->key() == Qt::Key_Insert)
         emit statusChanged();

@@ -47,6 +47,22 @@ public:
     bool docModified() const { return m_forceModified || isModified(); }
     void setDocModified(bool m);
 
+    // Bookmarks 0 to 9: a mark on a line with the column it was set at; the
+    // line follows edits above it.  Ctrl+Shift+digit sets (or, on the same
+    // line, removes) one, Ctrl+digit goes to it.
+    static constexpr int kBookmarks = 10;
+    // Sets bookmark `n` at `line` and `column` (both 0-based).
+    void setBookmark(int n, int line, int column);
+    void clearBookmark(int n);
+    void clearBookmarks();
+    bool hasBookmark(int n) const;
+    // Column (x) and line (y) of a set bookmark, 0-based; (-1, -1) when not set.
+    QPoint bookmark(int n) const;
+    // The caret to the bookmark; false when it is not set.
+    bool gotoBookmark(int n);
+    // Ctrl+Shift+digit on the caret's line.
+    void toggleBookmark(int n);
+
 signals:
     void statusChanged();
 
@@ -59,6 +75,9 @@ private:
     int m_kind = KindNone;
     bool m_forceModified = false;
     DocFormat m_format;
+    // Per bookmark: the marker's handle (-1: not set) and its column.
+    int m_markHandle[kBookmarks] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    int m_markColumn[kBookmarks] = {};
     // The last column found: at `pos`, 0-based; forgotten when the text before `pos` changes.
     mutable struct {
         long pos = -1;

@@ -232,6 +232,81 @@ QStringList mergeLoadedList(const QStringList &present, const QStringList &loade
     return out;
 }
 
+WorkspaceSection webAddressSection(std::function<QStringList()> history,
+                                   std::function<void(const QStringList &)> add)
+{
+    const QString section = QStringLiteral("WebAddress");
+    WorkspaceSection s;
+    s.slot = WorkspaceSlot::WebAddress;
+    s.write = [history, section](ProfileFile &f, const WorkspaceFlags &flags) {
+        const QStringList list = history ? history() : QStringList();
+        if (!flags.visited || list.size() < 2)
+            return;
+        for (int i = 0; i < list.size(); ++i)
+            f.writeString(section, QStringLiteral("A") + num(i), list[i]);
+    };
+    s.read = [add, section](const ProfileFile &f, const WorkspaceLoad &load) {
+        if (!load.flags.visited || !add)
+            return;
+        QStringList loaded;
+        for (int i = 0;; ++i) {
+            const QString a = f.readString(section, QStringLiteral("A") + num(i));
+            if (a.isEmpty())
+                break;
+            loaded << a;
+        }
+        if (!loaded.isEmpty())
+            add(loaded);
+    };
+    return s;
+}
+
+QStringList workspaceContents(const ProfileFile &file)
+{
+    QStringList out;
+    for (int n = 1;; ++n) {
+        const QString value = file.readString(kFile + num(n), QStringLiteral("N"));
+        if (value.isEmpty())
+            break;
+        out << (value.startsWith(QLatin1Char('|')) ? value.mid(1) : value);
+    }
+    return out;
+}
+
+ContentsLineTarget contentsLineTarget(const QString &lineIn)
+{
+    ContentsLineTarget t;
+    const QString line = lineIn.trimmed();
+    if (line.isEmpty())
+        return t;
+    if (QFileInfo(line).isAbsolute()) {
+        t.target = QDir::cleanPath(line);
+        t.kind = QFileInfo(t.target).isFile() ? ContentsLineTarget::File : ContentsLineTarget::MissingFile;
+        return t;
+    }
+    if (line.contains(QStringLiteral("://"))) {
+        t.kind = ContentsLineTarget::Address;
+        t.target = line;
+    } else if (line.contains(QLatin1Char(':')) || line.contains(QLatin1Char('\\'))) {
+        // A path of another system ("C:\\..."): no file here, and no address.
+        t.kind = ContentsLineTarget::MissingFile;
+        t.target = line;
+    } else {
+        t.kind = ContentsLineTarget::Address;
+        t.target = QStringLiteral("http://") + line;
+    }
+    return t;
+}
+
+QString workingFolder(const QString &document, const QString &selection, const QString &projects)
+{
+    QString folder = !document.isEmpty() ? document : projects + QLatin1Char('/');
+    // A selected path may be written the Windows way.
+    if (!selection.isEmpty())
+        folder = QString(selection).replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return folder.left(folder.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
 QString WorkspaceStore::fileOf(const QString &name) const
 {
     const QString file = name.contains(QLatin1Char('.')) ? name : name + QStringLiteral(".spc");
@@ -302,6 +377,32 @@ WorkspaceStore::SaveResult WorkspaceStore::save(QString name, QString oldName, P
         QFile::remove(old);
     }
     return SaveResult::Saved;
+}
+
+QString WorkspaceStore::nameOfEntry(const QString &entry)
+{
+    return entry.compare(startupDisplayName(), Qt::CaseInsensitive) == 0 ? QString::fromLatin1(kStartupSpace) : entry;
+}
+
+QString WorkspaceStore::fileOfEntry(const QString &entry) const
+{
+    const QString name = nameOfEntry(entry);
+    return name == QLatin1String(kStartupSpace) ? fileOf(name) : m_folder + QLatin1Char('/') + name + QStringLiteral(".spc");
+}
+
+bool WorkspaceStore::removeEntry(const QString &entry) const
+{
+    if (entry.isEmpty() || nameOfEntry(entry) == QLatin1String(kStartupSpace) || entry.contains(QLatin1Char('/')))
+        return false;
+    const QString file = m_folder + QLatin1Char('/') + entry + QStringLiteral(".spc");
+    if (!QFileInfo(file).isFile())
+        return false;
+    const QFile::Permissions before = QFile::permissions(file);
+    QFile::setPermissions(file, before | QFile::WriteOwner);
+    if (QFile::remove(file))
+        return true;
+    QFile::setPermissions(file, before);
+    return false;
 }
 
 } // namespace kalamo

@@ -97,7 +97,7 @@ struct WorkspaceTab
     bool fileExists = false;
     qint64 caret = 0;       // character offset (CR LF counts two)
     int highlighter = 0;
-    // Bookmark n -> (column, line); only the ones that are set.
+    // Bookmark n -> (column, line), both counted from 1; only the ones that are set.
     QMap<int, QPoint> bookmarks;
     // Browser: its location and whether it is still loading.
     QString location;
@@ -177,6 +177,36 @@ QPoint clampToScreen(QPoint pos, QSize size, const QRect &screen);
 // that are empty leave the present ones unchanged.
 QStringList mergeLoadedList(const QStringList &present, const QStringList &loaded, bool keep);
 
+// The WebAddress section for the keeper of the address history: written
+// with the visited-addresses flag and only when the history holds at least
+// two addresses (A0, A1, ...); read up to the first empty value, the loaded
+// addresses handed to `add` (which adds those not there yet).
+WorkspaceSection webAddressSection(std::function<QStringList()> history,
+                                   std::function<void(const QStringList &loaded)> add);
+
+// The tabs a workspace file holds, as its contents box lists them: the N
+// values of File1, File2, ... up to the first empty one, a leading "|" removed.
+QStringList workspaceContents(const ProfileFile &file);
+
+// What "open only the current" does with one line of the contents box: an
+// absolute path is a file (opened when it exists, reported when not); a
+// text with "://" is a web address, and so is one without ":" and "\"
+// ("http://" put before it), opened in a browser tab; anything else (a path
+// of another system) is reported as not found.
+struct ContentsLineTarget
+{
+    enum Kind { None, File, MissingFile, Address };
+    Kind kind = None;
+    QString target;
+};
+ContentsLineTarget contentsLineTarget(const QString &line);
+
+// The working folder of "Munkakönyvtár megnyitása": the folder of the
+// document's file (`document` empty for an untitled one), else `projects`;
+// a non-empty selection (`selection`, its backslashes read as "/") names the
+// place instead.  The text is cut after its last "/".
+QString workingFolder(const QString &document, const QString &selection, const QString &projects);
+
 // Where workspaces live, and the names.
 class WorkspaceStore
 {
@@ -205,6 +235,14 @@ public:
     SaveResult save(QString name, QString oldName, ProfileFile &content,
                     const std::function<bool(const QString &file)> &confirmOverwrite,
                     QString *error = nullptr) const;
+    // The file of a list entry of the load panel: the start-up display name
+    // stands for "lstspc0"; any other entry is a name.
+    QString fileOfEntry(const QString &entry) const;
+    // The name a list entry loads ("lstspc0" for the display name).
+    static QString nameOfEntry(const QString &entry);
+    // Deletes the workspace file of a list entry; the start-up entry names
+    // no file and is never deleted.  False when nothing was deleted.
+    bool removeEntry(const QString &entry) const;
 
 private:
     QString m_folder;

@@ -324,16 +324,22 @@ QString TfBeker::HelpAd(int number) const
 
 void TfBeker::showHelp()
 {
-    const int section = m_visible ? m_visible->helpSection() : 0;
+    showHelpSection(m_visible ? m_visible->helpSection() : 0, windowTitle());
+}
+
+void TfBeker::showHelpSection(int section, const QString &caption)
+{
     if (!m_help) {
         m_help = new LocalHelpWindow(this);
         connect(m_help, &LocalHelpWindow::styleChanged, this, [this] {
             if (m_help && m_help->isVisible())
-                showHelp();
+                showHelpSection(m_helpSection, m_helpCaption);
         });
     }
+    m_helpSection = section;
+    m_helpCaption = caption;
     bool found = false;
-    const QString html = kalamo::helpPage(Messages::table(Messages::MHelp), section, windowTitle(),
+    const QString html = kalamo::helpPage(Messages::table(Messages::MHelp), section, caption,
                                   editorHelpStyle(m_help->coloured()), feedbackAddress, &found);
     m_help->showPage(html, found);
     m_help->show();

@@ -91,6 +91,9 @@ public:
     QString HelpAd(int number) const;
     // F1: the help window with the visible panel's help section.
     void showHelp();
+    // The help window with section `section` of the help table under
+    // `caption` (the tool windows' F1); the apology page without one.
+    void showHelpSection(int section, const QString &caption);
     LocalHelpWindow *helpWindow() const { return m_help; }
     // The maker's address in the help apology text.
     QString feedbackAddress = QStringLiteral("htmlkalamo@example.hu");
@@ -139,6 +142,9 @@ private:
     QHash<QString, HostPanel *> m_panels;
     HostPanel *m_visible = nullptr; // panels live as long as the host
     LocalHelpWindow *m_help = nullptr;
+    // What the help window shows: built again when its style changes.
+    int m_helpSection = 0;
+    QString m_helpCaption;
     bool m_inModal = false;
     bool m_modeless = false;
     QWidget *m_boxParent = nullptr;

@@ -213,6 +213,8 @@ std::function<std::optional<QColor>(const QColor &, QWidget *)> ColourField::cho
     return c;
 };
 
+std::function<bool(QLineEdit *)> ColourField::screenPicker;
+
 ColourField::ColourField(int number, QWidget *parent)
     : QLineEdit(parent)
 {
@@ -226,6 +228,8 @@ ColourField::ColourField(int number, QWidget *parent)
     m_button->setText(QStringLiteral("…"));
     m_button->setAutoRaise(false);
     connect(m_button, &QToolButton::clicked, this, &ColourField::choose);
+    m_button->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_button, &QToolButton::customContextMenuRequested, this, &ColourField::pickFromScreen);
     connect(this, &QLineEdit::textChanged, this, &ColourField::refresh);
     QFontMetrics fm(font());
     setMinimumWidth(fm.horizontalAdvance(QStringLiteral("MMMMMMM")) + 12);
@@ -242,6 +246,13 @@ void ColourField::choose()
         return;
     setText(colourCode(*c));
     setFocus();
+}
+
+void ColourField::pickFromScreen()
+{
+    // The new text comes through textChanged: the button shows the colour.
+    if (screenPicker && screenPicker(this))
+        setFocus();
 }
 
 void ColourField::keyPressEvent(QKeyEvent *e)

@@ -51,6 +51,12 @@ public:
     static std::function<std::optional<QColor>(const QColor &initial, QWidget *parent)> chooser;
     // Opens the chooser with the field's value and writes the choice back.
     void choose();
+    // The screen colour picker for a field (right mouse button on the
+    // colour button): it reads the field, and on OK writes the six digits
+    // into it.  Set by the window that owns the picker; none: nothing happens.
+    static std::function<bool(QLineEdit *field)> screenPicker;
+    // The right mouse button on the colour button.
+    void pickFromScreen();
 
 protected:
     void keyPressEvent(QKeyEvent *e) override;

@@ -27,7 +27,9 @@ namespace kalamo {
     PANEL("pEkezetatiras", makeAccentPanel)  \
     PANEL("pTulaj", makePropertiesPanel)     \
     PANEL("pLinkcontrol", makeLinkCheckPanel) \
-    PANEL("pDownload", makeLinkDownloadPanel)
+    PANEL("pDownload", makeLinkDownloadPanel) \
+    PANEL("pMunka", makeSpaceSavePanel)      \
+    PANEL("pMunkaBe", makeSpaceLoadPanel)
 
 #define KALAMO_DECLARE_PANEL(name, maker) HostPanel *maker(TfBeker &host);
 KALAMO_HOST_PANELS(KALAMO_DECLARE_PANEL)

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -324,6 +325,113 @@ private slots:
         // No Spaces folder: nothing written.
         const WorkspaceStore missing(dir.path() + "/nincs");
         QCOMPARE(missing.save("x", "", content, nullptr), R::NoFolder);
+    }
+
+    void addressHistoryOnlyWithTwoOrMore_data()
+    {
+        QTest::addColumn<QStringList>("history");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("none") << QStringList() << "";
+        QTest::newRow("one address is not saved") << QStringList{"http://a.hu/"} << "";
+        QTest::newRow("two are") << QStringList{"http://a.hu/", "http://b.hu/"}
+                                 << "[WebAddress]\r\nA0=http://a.hu/\r\nA1=http://b.hu/\r\n";
+    }
+
+    void addressHistoryOnlyWithTwoOrMore()
+    {
+        QFETCH(QStringList, history);
+        QFETCH(QString, written);
+        QStringList loaded;
+        WorkspaceSections sections;
+        sections.add(webAddressSection([&] { return history; }, [&](const QStringList &l) { loaded = l; }));
+        ProfileFile f;
+        writeWorkspace(f, WorkspaceSnapshot(), WorkspaceFlags(), sections);
+        QCOMPARE(text(f).remove(QRegularExpression("\\[Active\\]\r\nP=0\r\n")), written);
+        readWorkspace(f, WorkspaceLoad(), sections);
+        QCOMPARE(loaded, written.isEmpty() ? QStringList() : history);
+        // Without the visited-addresses flag: neither written nor read.
+        WorkspaceFlags none;
+        none.visited = false;
+        writeWorkspace(f, WorkspaceSnapshot(), none, sections);
+        QVERIFY(!text(f).contains("WebAddress"));
+    }
+
+    void contentsListTheTabs()
+    {
+        QCOMPARE(workspaceContents(fromText("[File1]\nN=/w/a.html\nP=3\n[File2]\nN=|example.org\n[File3]\nN=\n[File4]\nN=/w/d\n")),
+                 QStringList({"/w/a.html", "example.org"}));
+        QVERIFY(workspaceContents(fromText("[Active]\nP=1\n")).isEmpty());
+    }
+
+    void openOnlyTheCurrentLine_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("target");
+        QTest::newRow("an existing file") << "@file" << int(ContentsLineTarget::File) << "@file";
+        QTest::newRow("a missing file") << "/nincs/ilyen.html" << int(ContentsLineTarget::MissingFile)
+                                        << "/nincs/ilyen.html";
+        QTest::newRow("a host") << "example.org" << int(ContentsLineTarget::Address) << "http://example.org";
+        QTest::newRow("an address") << "https://example.org/a b" << int(ContentsLineTarget::Address)
+                                    << "https://example.org/a b";
+        QTest::newRow("another system's path") << "C:\\lapok\\a.html" << int(ContentsLineTarget::MissingFile)
+                                               << "C:\\lapok\\a.html";
+        QTest::newRow("empty") << "  " << int(ContentsLineTarget::None) << "";
+    }
+
+    void openOnlyTheCurrentLine()
+    {
+        QFETCH(QString, line);
+        QFETCH(int, kind);
+        QFETCH(QString, target);
+        QTemporaryDir dir;
+        const QString file = dir.path() + "/lap.html";
+        QVERIFY(writeFile(file, "x"));
+        line.replace("@file", file);
+        target.replace("@file", file);
+        const ContentsLineTarget t = contentsLineTarget(line);
+        QCOMPARE(int(t.kind), kind);
+        QCOMPARE(t.target, target);
+    }
+
+    void workingFolderOfTheDocument_data()
+    {
+        QTest::addColumn<QString>("document");
+        QTest::addColumn<QString>("selection");
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("the file's folder") << "/w/site/a.html" << "" << "/w/site/";
+        QTest::newRow("untitled: the web sites") << "" << "" << "/prog/Projects/";
+        QTest::newRow("a selected path") << "/w/site/a.html" << "/w/other/kep.png" << "/w/other/";
+        QTest::newRow("a selected path of another system") << "" << "lapok\\kepek\\a.png" << "lapok/kepek/";
+        QTest::newRow("a selection without a folder") << "/w/site/a.html" << "kep.png" << "";
+    }
+
+    void workingFolderOfTheDocument()
+    {
+        QFETCH(QString, document);
+        QFETCH(QString, selection);
+        QFETCH(QString, folder);
+        QCOMPARE(workingFolder(document, selection, "/prog/Projects"), folder);
+    }
+
+    void loadPanelEntries()
+    {
+        QTemporaryDir dir;
+        const WorkspaceStore store(dir.path());
+        ProfileFile content = fromText("[File1]\nN=/a\n");
+        QCOMPARE(store.save("munka", "", content, nullptr), WorkspaceStore::SaveResult::Saved);
+        QCOMPARE(store.save(WorkspaceStore::startupDisplayName(), "", content, nullptr), WorkspaceStore::SaveResult::Saved);
+        const QString startup = WorkspaceStore::startupDisplayName();
+        QCOMPARE(WorkspaceStore::nameOfEntry(startup), QStringLiteral("lstspc0"));
+        QCOMPARE(store.fileOfEntry(startup), dir.path() + "/lstspc0.spc");
+        QCOMPARE(store.fileOfEntry("munka"), dir.path() + "/munka.spc");
+        // The start-up workspace's entry names no file that could be deleted.
+        QVERIFY(!store.removeEntry(startup));
+        QVERIFY(QFile::exists(dir.path() + "/lstspc0.spc"));
+        QVERIFY(!store.removeEntry("nincs"));
+        QVERIFY(!store.removeEntry("../munka"));
+        QVERIFY(store.removeEntry("munka"));
+        QCOMPARE(store.names(), QStringList({"lstspc0"}));
     }
 };
 

@@ -5,9 +5,12 @@
 #include "tests/support/mainwindowtest.h"
 
 #include "core/customcolours.h"
+#include "dialogs/host/hostfields.h"
 #include "tools/colourpicker/colourpicker.h"
 
+#include <QApplication>
 #include <QColorDialog>
+#include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QTest>
@@ -96,6 +99,39 @@ private slots:
         });
         QVERIFY(!picker.Szinlop(&field));
         QCOMPARE(field.text(), QStringLiteral("red"));
+    }
+
+    void rightButtonOnADialogsColourButtonTakesAColour_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QColor>("shown");
+        QTest::newRow("an English name reads as black") << "blue" << QColor(Qt::black);
+        QTest::newRow("an empty field reads as black") << "" << QColor(Qt::black);
+        QTest::newRow("digits") << "00FF00" << QColor(0, 255, 0);
+    }
+
+    void rightButtonOnADialogsColourButtonTakesAColour()
+    {
+        QFETCH(QString, before);
+        QFETCH(QColor, shown);
+        QWidget panel;
+        ColourField field(1, &panel);
+        field.setText(before);
+        ColourPicker &picker = m_win->colourPicker();
+        QColor atStart;
+        QTimer::singleShot(0, &picker, [&] {
+            atStart = picker.panel()->colour();
+            picker.panel()->setColour(QColor(0x12, 0x80, 0xEF));
+            picker.ok();
+            if (picker.isVisible())
+                picker.reject();
+        });
+        QContextMenuEvent press(QContextMenuEvent::Mouse, QPoint(2, 2), field.button()->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(field.button(), &press);
+        QCOMPARE(atStart, shown);
+        QCOMPARE(field.text(), QStringLiteral("1280EF"));
+        // The button shows the new colour.
+        QVERIFY(field.button()->styleSheet().contains("1280EF", Qt::CaseInsensitive));
     }
 };
 

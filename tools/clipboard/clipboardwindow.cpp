@@ -7,6 +7,7 @@
 #include "editing/editinghub.h"
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -251,6 +252,15 @@ void ClipboardWindow::clearHistory()
     m_history.clear();
     refreshRows();
     done();
+}
+
+void ClipboardWindow::keyPressEvent(QKeyEvent *e)
+{
+    if (e->key() == Qt::Key_F1 && e->modifiers() == Qt::NoModifier) {
+        emit helpRequested(kHelpTopic);
+        return;
+    }
+    QWidget::keyPressEvent(e);
 }
 
 void ClipboardWindow::showEvent(QShowEvent *e)

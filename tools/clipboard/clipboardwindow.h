@@ -52,9 +52,16 @@ public:
 
     // The workspace section of the window.
     WorkspaceSection workspaceSection();
+    // The help topic of the window (the number its F1 asks for).
+    static constexpr int kHelpTopic = 10;
+
+signals:
+    // F1 in the window.
+    void helpRequested(int topic);
 
 protected:
     void showEvent(QShowEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
 
 private:
     QString currentRow() const;

@@ -7,6 +7,7 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
@@ -151,6 +152,15 @@ bool ColourPicker::Szinlop(QLineEdit *field)
     if (field)
         field->setText(m_panel->caption());
     return true;
+}
+
+void ColourPicker::keyPressEvent(QKeyEvent *e)
+{
+    if (e->key() == Qt::Key_F1 && e->modifiers() == Qt::NoModifier) {
+        emit helpRequested(kHelpSection);
+        return;
+    }
+    QDialog::keyPressEvent(e);
 }
 
 void ColourPicker::ok()

@@ -61,6 +61,15 @@ public:
     bool Szinlop(QLineEdit *field);
     // OK: nothing while no colour was taken.
     void ok();
+    // The help section the window's F1 shows.
+    static constexpr int kHelpSection = 5;
+
+signals:
+    // F1: the window's help (section kHelpSection of the help table).
+    void helpRequested(int section);
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override;
 
 private:
     int run();
