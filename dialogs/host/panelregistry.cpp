@@ -27,7 +27,11 @@ namespace kalamo {
     PANEL("pEkezetatiras", makeAccentPanel)  \
     PANEL("pTulaj", makePropertiesPanel)     \
     PANEL("pLinkcontrol", makeLinkCheckPanel) \
-    PANEL("pDownload", makeLinkDownloadPanel)
+    PANEL("pDownload", makeLinkDownloadPanel) \
+    PANEL("pTunder", makeNewPagePanel) \
+    PANEL("pKeretTunder", makeFramePanel) \
+    PANEL("pLetoltesTunder", makeDownloadListPanel) \
+    PANEL("pujSablon", makeCodeTemplatePanel)
 
 #define KALAMO_DECLARE_PANEL(name, maker) HostPanel *maker(TfBeker &host);
 KALAMO_HOST_PANELS(KALAMO_DECLARE_PANEL)
