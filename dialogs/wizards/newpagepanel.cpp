@@ -80,7 +80,7 @@ NewPagePanel::NewPagePanel(TfBeker &host)
     m_descriptionOn = check("chk_newdescription", "&Leírása:", false);
     m_description = new QPlainTextEdit(head);
     m_description->setObjectName(QStringLiteral("edt_newdescription"));
-    m_description->setMaximumHeight(48);
+    m_description->setMaximumHeight(40);
     m_keywordsOn = check("chk_newkeyword", "&Kulcsszavak:", false);
     m_keywords = new QLineEdit(head);
     m_keywords->setObjectName(QStringLiteral("edt_newkeyword"));
@@ -88,7 +88,7 @@ NewPagePanel::NewPagePanel(TfBeker &host)
     m_other = new QPlainTextEdit(head);
     m_other->setObjectName(QStringLiteral("edt_newnotes"));
     m_other->setPlainText(defaultOtherMeta().replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-    m_other->setMaximumHeight(64);
+    m_other->setMaximumHeight(56);
     auto *hl = new QGridLayout(head);
     hl->addWidget(m_titleOn, 0, 0);
     hl->addWidget(m_title, 0, 1);
@@ -208,7 +208,7 @@ NewPagePanel::NewPagePanel(TfBeker &host)
         m_charset->setEditText(blank >= 0 ? entry.left(blank + 1) : entry);
     });
     refreshEnabled();
-    setPanelSize(QSize(660, 640));
+    setPanelSize(QSize(660, 560));
 }
 
 ColourField *NewPagePanel::colour(int number) const

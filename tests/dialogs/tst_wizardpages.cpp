@@ -361,6 +361,8 @@ void TstWizardPages::downloadFromFiles()
         QFile file(QDir(site).filePath(QString::fromLatin1(f.name)));
         QVERIFY(file.open(QIODevice::WriteOnly));
         QVERIFY(file.write(QByteArray(f.size, 'x')) == f.size);
+        // Written out first, so that closing does not touch the time again.
+        QVERIFY(file.flush());
         QVERIFY(file.setFileTime(f.time, QFileDevice::FileModificationTime));
         file.close();
     }

@@ -15,7 +15,9 @@
 #include "tests/support/markedtext.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
