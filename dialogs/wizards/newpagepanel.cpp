@@ -9,6 +9,7 @@
 #include "core/settings.h"
 #include "dialogs/host/dialoghost.h"
 #include "dialogs/host/hostfields.h"
+#include "dialogs/panels/bodygroups.h"
 #include "dialogs/panels/panelkit.h"
 #include "editing/characters.h"
 #include "varnel/varnel.h"
@@ -102,75 +103,10 @@ NewPagePanel::NewPagePanel(TfBeker &host)
     hl->addWidget(m_other, 4, 1);
     hl->setColumnStretch(1, 1);
 
-    // The body colours and background (as in the body dialog).
-    auto *colours = new QGroupBox(QStringLiteral(" A dokumentumtörzs színértékeinek alapértékei "), this);
-    colours->setObjectName(QStringLiteral("grp_body_1"));
-    m_colourChoice = new QRadioButton(QStringLiteral("&Háttérszín:"), colours);
-    m_colourChoice->setObjectName(QStringLiteral("chk_newbgcolor"));
-    m_imageChoice = new QRadioButton(QStringLiteral("Háttér&kép:"), colours);
-    m_imageChoice->setObjectName(QStringLiteral("chk_newbg"));
-    auto *bgGroup = new QButtonGroup(this);
-    bgGroup->addButton(m_colourChoice);
-    bgGroup->addButton(m_imageChoice);
-    m_colourChoice->setChecked(true);
-    for (int i = 0; i < 5; ++i) {
-        m_c[i] = new ColourField(i + 2, colours);
-        m_c[i]->clear();
-    }
-    m_image = new QLineEdit(colours);
-    m_image->setObjectName(QStringLiteral("edt_newbg"));
-    auto *imageButton = new QPushButton(QStringLiteral("..."), colours);
-    imageButton->setObjectName(QStringLiteral("btn_newbg"));
-    imageButton->setToolTip(QStringLiteral("Háttérkép kiválasztása"));
-    m_fixed = new QRadioButton(QStringLiteral("F&ix"), colours);
-    m_fixed->setObjectName(QStringLiteral("chk_newbg2"));
-    m_scroll = new QRadioButton(QStringLiteral("Gö&rgő"), colours);
-    m_scroll->setObjectName(QStringLiteral("chk_newbg1"));
-    auto *fixGroup = new QButtonGroup(this);
-    fixGroup->addButton(m_fixed);
-    fixGroup->addButton(m_scroll);
-    m_scroll->setChecked(true);
-    m_otherBody = new QLineEdit(colours);
-    m_otherBody->setObjectName(QStringLiteral("edt_newotherbody"));
-    auto *cg = new QGridLayout(colours);
-    cg->addWidget(m_colourChoice, 0, 0);
-    cg->addWidget(m_c[0], 0, 1);
-    cg->addWidget(m_c[0]->button(), 0, 2);
-    cg->addWidget(m_imageChoice, 1, 0);
-    auto *imageRow = new QHBoxLayout;
-    imageRow->addWidget(m_image, 1);
-    imageRow->addWidget(imageButton);
-    imageRow->addWidget(m_fixed);
-    imageRow->addWidget(m_scroll);
-    cg->addLayout(imageRow, 1, 1, 1, 5);
-    const char *const captions[4] = {"S&zövegszín:", "É&rintetlen link szín:", "É&ppen használt link:", "Has&znált link szín:"};
-    for (int i = 0; i < 4; ++i) {
-        const int row = 2 + i / 2, col = (i % 2) * 3;
-        cg->addWidget(fieldLabel(QStringLiteral("lbl_newcolor%1").arg(i + 3), QString::fromUtf8(captions[i]), m_c[i + 1], colours),
-                      row, col);
-        cg->addWidget(m_c[i + 1], row, col + 1);
-        cg->addWidget(m_c[i + 1]->button(), row, col + 2);
-    }
-    cg->addWidget(fieldLabel(QStringLiteral("lbl_newotherbody"), QStringLiteral("Egy&éb:"), m_otherBody, colours), 4, 0);
-    cg->addWidget(m_otherBody, 4, 1, 1, 5);
-    cg->setColumnStretch(1, 1);
-    cg->setColumnStretch(4, 1);
-
-    // The margins.
-    auto *marginGroup = new QGroupBox(QStringLiteral(" Margók ( Netscape 4, MS IE 4.x felett ) "), this);
-    marginGroup->setObjectName(QStringLiteral("grp_margin_1"));
-    const char *const marginCaptions[4] = {"&Bal:", "&Fent:", ":&Jobb", "Le&nt:"};
-    auto *mg = new QHBoxLayout(marginGroup);
-    for (int i = 0; i < 4; ++i) {
-        m_margins[i] = new QLineEdit(marginGroup);
-        m_margins[i]->setObjectName(QStringLiteral("edt_newmargin%1").arg(i + 1));
-        m_margins[i]->setMaximumWidth(70);
-        makeNumberField(m_margins[i], 0, true);
-        mg->addWidget(fieldLabel(QStringLiteral("lbl_newmargin%1").arg(i + 1), QString::fromUtf8(marginCaptions[i]), m_margins[i],
-                                 marginGroup));
-        mg->addWidget(m_margins[i]);
-    }
-    mg->addStretch();
+    // The body colours, background and margins, as in the body dialog.
+    m_body = new BodyGroups(this, 0);
+    QGroupBox *colours = m_body->colourGroup;
+    QGroupBox *marginGroup = m_body->marginGroup;
     m_save = new QCheckBox(QStringLiteral("Főbb beállítások &mentése"), this);
     m_save->setObjectName(QStringLiteral("chk_newsave"));
     m_save->setChecked(true);
@@ -195,8 +131,7 @@ NewPagePanel::NewPagePanel(TfBeker &host)
     bottom->addWidget(cancelButton);
     layout->addLayout(bottom);
 
-    connect(m_imageChoice, &QRadioButton::toggled, this, &NewPagePanel::refreshEnabled);
-    connect(imageButton, &QPushButton::clicked, this, &NewPagePanel::browseImage);
+    connect(m_body->imageButton, &QPushButton::clicked, this, &NewPagePanel::browseImage);
     connect(clear, &QPushButton::clicked, this, &NewPagePanel::clearFields);
     connect(test, &QPushButton::clicked, this, &NewPagePanel::test);
     connect(create, &QPushButton::clicked, this, &NewPagePanel::create);
@@ -207,20 +142,27 @@ NewPagePanel::NewPagePanel(TfBeker &host)
         const qsizetype blank = entry.indexOf(QLatin1Char(' '));
         m_charset->setEditText(blank >= 0 ? entry.left(blank + 1) : entry);
     });
-    refreshEnabled();
     setPanelSize(QSize(660, 560));
 }
 
 ColourField *NewPagePanel::colour(int number) const
 {
-    return number >= 2 && number <= 6 ? m_c[number - 2] : nullptr;
+    return number >= 2 && number <= 6 ? m_body->colours[number - 2] : nullptr;
 }
 
-void NewPagePanel::refreshEnabled()
+QLineEdit *NewPagePanel::margin(int i) const
 {
-    const bool image = m_imageChoice->isChecked();
-    m_fixed->setEnabled(image);
-    m_scroll->setEnabled(image);
+    return m_body->margins[i];
+}
+
+QRadioButton *NewPagePanel::imageChoice() const
+{
+    return m_body->imageChoice;
+}
+
+QLineEdit *NewPagePanel::imageField() const
+{
+    return m_body->image;
 }
 
 NewPageFields NewPagePanel::fields() const
@@ -236,20 +178,7 @@ NewPageFields NewPagePanel::fields() const
     f.keywords = m_keywords->text();
     f.otherMetaOn = m_otherOn->isChecked();
     f.otherMeta = m_other->toPlainText();
-    BodyFields &b = f.body;
-    b.backgroundImage = m_imageChoice->isChecked();
-    b.bgColour = m_c[0]->text();
-    b.bgImage = m_image->text();
-    b.fixed = m_fixed->isChecked();
-    b.text = m_c[1]->text();
-    b.link = m_c[2]->text();
-    b.alink = m_c[3]->text();
-    b.vlink = m_c[4]->text();
-    b.left = m_margins[0]->text();
-    b.top = m_margins[1]->text();
-    b.right = m_margins[2]->text();
-    b.bottom = m_margins[3]->text();
-    b.other = m_otherBody->text();
+    f.body = m_body->fields();
     return f;
 }
 
@@ -260,19 +189,19 @@ QString NewPagePanel::pageOf(bool test) const
 
 bool NewPagePanel::checkFields()
 {
-    if (m_imageChoice->isChecked()) {
-        if (m_image->text().isEmpty()) {
+    if (m_body->imageChoice->isChecked()) {
+        if (m_body->image->text().isEmpty()) {
             MsgBox::warning(QStringLiteral("A kijelölt kép forrását nem adtad meg."));
             browseImage();
             return false;
         }
-        if (!QFileInfo(QDir(siteFolder()).filePath(m_image->text())).isFile())
+        if (!QFileInfo(QDir(siteFolder()).filePath(m_body->image->text())).isFile())
             MsgBox::warning(QStringLiteral("A kijelölt/megadott képállomány nem található."));
     }
     if (!marginsValid(fields().body)) {
         MsgBox::info(fmt(QStringLiteral("Egy, vagy több megadott margóméret nem érvényes.%sKérem javítani."),
                          {QStringLiteral("\r\n")}));
-        m_margins[0]->setFocus();
+        m_body->margins[0]->setFocus();
         return false;
     }
     return true;
@@ -315,15 +244,11 @@ void NewPagePanel::clearFields()
                       + mes(MesConfirm);
     if (MsgBox::question(q) != MsgBox::Yes)
         return;
-    for (QLineEdit *e : {m_name, m_title, m_keywords, m_image, m_otherBody})
+    for (QLineEdit *e : {m_name, m_title, m_keywords})
         e->clear();
     m_description->clear();
-    for (ColourField *c : m_c)
-        c->clear();
-    for (QLineEdit *m : m_margins)
-        m->clear();
-    m_colourChoice->setChecked(true);
-    m_colourChoice->setFocus();
+    m_body->clear();
+    m_body->colourChoice->setFocus();
     m_name->setFocus();
 }
 
@@ -332,7 +257,7 @@ void NewPagePanel::browseImage()
     const QString folder = siteFolder();
     FileChooserRequest r;
     r.title = QStringLiteral("Háttérkép kiválasztása");
-    const QString current = m_image->text();
+    const QString current = m_body->image->text();
     r.startDir = current.isEmpty() ? folder : QFileInfo(QDir(folder).filePath(current)).absolutePath();
     r.filters = {fileFilter(egy(179), QStringLiteral("*.jpg *.jpeg *.gif *.png *.bmp *.ico")),
                  fileFilter(fmt(egy(EgyAllFiles), {QString()}), QStringLiteral("*"))};
@@ -340,17 +265,16 @@ void NewPagePanel::browseImage()
     if (!c || c->files.isEmpty())
         return;
     const QString rel = relativeForMarkup(c->files.first(), folder + QLatin1Char('/'));
-    m_image->setText(rel.isEmpty() ? c->files.first() : rel);
-    m_imageChoice->setChecked(true);
-    m_image->setCursorPosition(m_image->text().size());
+    m_body->image->setText(rel.isEmpty() ? c->files.first() : rel);
+    m_body->imageChoice->setChecked(true);
+    m_body->image->setCursorPosition(m_body->image->text().size());
 }
 
 void NewPagePanel::prepare()
 {
     siteList()->setFocus();
-    m_colourChoice->setChecked(true);
+    m_body->colourChoice->setChecked(true);
     m_name->clear();
-    refreshEnabled();
 }
 
 void NewPagePanel::writeSettings(ProfileFile &file) const
@@ -361,10 +285,10 @@ void NewPagePanel::writeSettings(ProfileFile &file) const
         return;
     file.writeString(kSection, QStringLiteral("Charset"), m_charset->currentText());
     for (int i = 0; i < 5; ++i)
-        file.writeString(kSection, QStringLiteral("C%1").arg(i + 1), m_c[i]->text());
-    file.writeString(kSection, QStringLiteral("BG"), m_image->text());
+        file.writeString(kSection, QStringLiteral("C%1").arg(i + 1), m_body->colours[i]->text());
+    file.writeString(kSection, QStringLiteral("BG"), m_body->image->text());
     for (int i = 0; i < 4; ++i)
-        file.writeString(kSection, QStringLiteral("M%1").arg(i + 1), m_margins[i]->text());
+        file.writeString(kSection, QStringLiteral("M%1").arg(i + 1), m_body->margins[i]->text());
 }
 
 void NewPagePanel::readSettings(const ProfileFile &file)
@@ -377,10 +301,10 @@ void NewPagePanel::readSettings(const ProfileFile &file)
         return;
     m_charset->setEditText(file.readString(kSection, QStringLiteral("Charset"), m_charset->currentText()));
     for (int i = 0; i < 5; ++i)
-        m_c[i]->setText(file.readString(kSection, QStringLiteral("C%1").arg(i + 1), QString()));
-    m_image->setText(file.readString(kSection, QStringLiteral("BG"), QString()));
+        m_body->colours[i]->setText(file.readString(kSection, QStringLiteral("C%1").arg(i + 1), QString()));
+    m_body->image->setText(file.readString(kSection, QStringLiteral("BG"), QString()));
     for (int i = 0; i < 4; ++i)
-        m_margins[i]->setText(file.readString(kSection, QStringLiteral("M%1").arg(i + 1), QString()));
+        m_body->margins[i]->setText(file.readString(kSection, QStringLiteral("M%1").arg(i + 1), QString()));
 }
 
 } // namespace kalamo

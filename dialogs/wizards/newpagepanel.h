@@ -10,6 +10,7 @@ class QRadioButton;
 
 namespace kalamo {
 
+class BodyGroups;
 class ColourField;
 class ProfileFile;
 
@@ -27,9 +28,9 @@ public:
     QLineEdit *titleField() const { return m_title; }
     QComboBox *charsetField() const { return m_charset; }
     ColourField *colour(int number) const; // 2 background .. 6 visited link
-    QLineEdit *margin(int i) const { return m_margins[i]; }
-    QRadioButton *imageChoice() const { return m_imageChoice; }
-    QLineEdit *imageField() const { return m_image; }
+    QLineEdit *margin(int i) const;
+    QRadioButton *imageChoice() const;
+    QLineEdit *imageField() const;
 
     // "Készít": checks the fields, writes the page and opens it.  The page
     // is built anew from the fields every time.
@@ -51,7 +52,6 @@ private:
     bool checkFields();
     QString pageOf(bool test) const;
     void browseImage();
-    void refreshEnabled();
 
     QLineEdit *m_name;
     QCheckBox *m_titleOn;
@@ -64,14 +64,7 @@ private:
     QLineEdit *m_keywords;
     QCheckBox *m_otherOn;
     QPlainTextEdit *m_other;
-    QRadioButton *m_colourChoice;
-    QRadioButton *m_imageChoice;
-    QRadioButton *m_fixed;
-    QRadioButton *m_scroll;
-    ColourField *m_c[5];
-    QLineEdit *m_image;
-    QLineEdit *m_otherBody;
-    QLineEdit *m_margins[4];
+    BodyGroups *m_body;
     QCheckBox *m_save;
 };
 
