@@ -34,8 +34,15 @@ CodeTemplateArea::CodeTemplateArea(TfBeker &host, QObject *parent)
     : QObject(parent)
     , m_host(host)
 {
-    // A set file saved from an editor is read again.
-    connect(&host.editing(), &EditingHub::abbreviationsReloaded, this, [this] { load(true); });
+    // The expander read its set's file again (it was saved from an editor):
+    // the grid shows what the expander now has.
+    connect(&host.editing(), &EditingHub::abbreviationsReloaded, this, [this] {
+        m_current = m_host.editing().templateSet();
+        m_sets = templateSets(folder());
+        const QString file = templateSetFile(folder(), m_current);
+        m_set = file.isEmpty() ? TemplateSet() : TemplateSet(file);
+        emit changed(QString());
+    });
 }
 
 QString CodeTemplateArea::folder() const

@@ -274,12 +274,13 @@ private slots:
 
     void codeTemplateNewModifyDelete()
     {
+        BoxAnswerer boxes;
         const QString patterns = ProgramDir::path() + QStringLiteral("Patterns");
         QVERIFY(writeFile(patterns + QStringLiteral("/web.cde"), "b\r\n=<b>|</b>\r\n"));
         run("mi_updtemp");
         QVERIFY(docs().UjBetolt(QString(), QLatin1Char('h')) >= 0);
         loadMarked(active(), QStringLiteral("{<p>}"));
-        BoxAnswerer boxes;
+        QCOMPARE(boxes.requests.size(), 0);
         // New: the selection is the code; the keyword is checked first.
         m_user = [](TfBeker &h) {
             auto *p = qobject_cast<CodeTemplatePanel *>(h.visiblePanel());
@@ -328,6 +329,7 @@ private slots:
 
     void templateInsertsWithTheSelectionAtTheMark()
     {
+        BoxAnswerer boxes;
         QVERIFY(writeFile(ProgramDir::path() + QStringLiteral("Patterns/web.cde"), "b\r\n=<b>|</b>\r\n"));
         run("mi_updtemp");
         QVERIFY(docs().UjBetolt(QString(), QLatin1Char('h')) >= 0);
