@@ -61,6 +61,7 @@ const QList<MenuDef> &menuDefs()
         {"mnuView/pHigh", "HTML      "},
         {"mnuTable/mnuTableAdd", "Hozzáadás"},
         {"mnuTable/mnuTableSelect", "Kijelölés"},
+        {"mnuFile/mnuSavePattern", "Mentés sablonként"},
     };
     return defs;
 }

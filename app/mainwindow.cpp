@@ -31,6 +31,8 @@
 #include "dialogs/host/hostfields.h"
 #include "dialogs/documentcommands.h"
 #include "dialogs/propertiesdialog.h"
+#include "dialogs/templates/codetemplatearea.h"
+#include "dialogs/wizards/wizardcommands.h"
 #include "editing/characters.h"
 #include "editing/editinghub.h"
 #include "platform/desktopentry.h"
@@ -132,6 +134,8 @@ void TfrmMain::FormCreate()
     m_actions->add(editingActionDefs());
     m_actions->add(dialogActionDefs());
     m_actions->add(documentPanelActionDefs());
+    m_actions->add(wizardActionDefs());
+    m_actions->add(codeTemplateActionDefs());
     m_actions->add(transformActionDefs());
     m_actions->add(tableActionDefs());
 
@@ -182,6 +186,10 @@ void TfrmMain::FormCreate()
     // The clipboard manager records from the start, shown or not.
     m_clipboard = new ClipboardWindow(*m_docs, *m_editing, act(QStringLiteral("mi_clipboard"))->text(), this);
     m_workspaces->sections().add(m_clipboard->workspaceSection());
+    m_workspaces->sections().add(newPageWorkspaceSection(DialogArea::of(this)->host()));
+    CodeTemplateArea *templates = nullptr;
+    connectCodeTemplates(*m_actions, DialogArea::of(this)->host(), this, &templates);
+    m_workspaces->sections().add(templates->workspaceSection());
     // The screen colour picker and the custom colours it shares with the colour dialog.
     m_colours = std::make_unique<CustomColours>();
     m_picker = new ColourPicker(*m_editing, *m_colours, this);

@@ -1,4 +1,5 @@
 #include "dialogs/dialogcommands.h"
+#include "dialogs/wizards/wizardcommands.h"
 
 #include "core/messages.h"
 #include "core/msgbox.h"
@@ -73,6 +74,7 @@ DialogArea *connectDialogCommands(ActionTable &actions, DocumentManager &docs, E
     on("mi_specchars", [el, specchars] { el->accentConversion(specchars ? specchars->statusTip() : QString()); });
     on("mi_print", [] { MsgBox::info(mes(MesUnderDevelopment)); });
     connectDocumentPanelCommands(actions, area->host());
+    connectWizardCommands(actions, area->host());
     return area;
 }
 

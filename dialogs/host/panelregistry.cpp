@@ -29,7 +29,11 @@ namespace kalamo {
     PANEL("pLinkcontrol", makeLinkCheckPanel) \
     PANEL("pDownload", makeLinkDownloadPanel) \
     PANEL("pMunka", makeSpaceSavePanel)      \
-    PANEL("pMunkaBe", makeSpaceLoadPanel)
+    PANEL("pMunkaBe", makeSpaceLoadPanel)    \
+    PANEL("pTunder", makeNewPagePanel) \
+    PANEL("pKeretTunder", makeFramePanel) \
+    PANEL("pLetoltesTunder", makeDownloadListPanel) \
+    PANEL("pujSablon", makeCodeTemplatePanel)
 
 #define KALAMO_DECLARE_PANEL(name, maker) HostPanel *maker(TfBeker &host);
 KALAMO_HOST_PANELS(KALAMO_DECLARE_PANEL)

@@ -9,6 +9,7 @@
 #include "core/settings.h"
 #include "dialogs/host/dialoghost.h"
 #include "dialogs/host/hostfields.h"
+#include "dialogs/panels/bodygroups.h"
 #include "dialogs/panels/panelkit.h"
 #include "editing/characters.h"
 #include "varnel/varnel.h"
@@ -44,76 +45,20 @@ HostPanel *makeBodyPanel(TfBeker &host)
 BodyPanel::BodyPanel(TfBeker &host)
     : HostPanel(host, QStringLiteral("pBody"))
 {
-    m_colours = new QGroupBox(QStringLiteral(" A dokumentumtörzs színértékeinek alapértékei "), this);
-    m_colours->setObjectName(QStringLiteral("grp_body_1"));
-    m_colourChoice = new QRadioButton(QStringLiteral("&Háttérszín:"), m_colours);
-    m_colourChoice->setObjectName(QStringLiteral("chk_newbgcolor"));
-    m_imageChoice = new QRadioButton(QStringLiteral("Háttér&kép:"), m_colours);
-    m_imageChoice->setObjectName(QStringLiteral("chk_newbg"));
-    auto *bgGroup = new QButtonGroup(this);
-    bgGroup->addButton(m_colourChoice);
-    bgGroup->addButton(m_imageChoice);
-    m_colourChoice->setChecked(true);
-    for (int i = 0; i < 5; ++i) {
-        m_c[i] = new ColourField(i + 2, m_colours);
-        m_c[i]->clear();
-    }
-    m_image = new QLineEdit(m_colours);
-    m_image->setObjectName(QStringLiteral("edt_newbg"));
-    auto *imageButton = new QPushButton(QStringLiteral("..."), m_colours);
-    imageButton->setObjectName(QStringLiteral("btn_newbg"));
-    imageButton->setToolTip(QStringLiteral("Háttérkép kiválasztása"));
-    m_fixed = new QRadioButton(QStringLiteral("F&ix"), m_colours);
-    m_fixed->setObjectName(QStringLiteral("chk_newbg2"));
-    m_scroll = new QRadioButton(QStringLiteral("&Görgő"), m_colours);
-    m_scroll->setObjectName(QStringLiteral("chk_newbg1"));
-    auto *fixGroup = new QButtonGroup(this);
-    fixGroup->addButton(m_fixed);
-    fixGroup->addButton(m_scroll);
-    m_scroll->setChecked(true);
-    m_other = new QLineEdit(m_colours);
-    m_other->setObjectName(QStringLiteral("edt_newotherbody"));
-
-    auto *cg = new QGridLayout(m_colours);
-    cg->addWidget(m_colourChoice, 0, 0);
-    cg->addWidget(m_c[0], 0, 1);
-    cg->addWidget(m_c[0]->button(), 0, 2);
-    cg->addWidget(m_imageChoice, 1, 0);
-    auto *imageRow = new QHBoxLayout;
-    imageRow->addWidget(m_image, 1);
-    imageRow->addWidget(imageButton);
-    imageRow->addWidget(m_fixed);
-    imageRow->addWidget(m_scroll);
-    cg->addLayout(imageRow, 1, 1, 1, 5);
-    const char *const captions[4] = {"S&zövegszín:", "É&rintetlen link szín:", "É&ppen használt link:",
-                                     "Has&znált link szín:"};
-    for (int i = 0; i < 4; ++i) {
-        const int row = 2 + i / 2, col = (i % 2) * 3;
-        cg->addWidget(fieldLabel(QStringLiteral("lbl_newcolor%1").arg(i + 3), QString::fromUtf8(captions[i]), m_c[i + 1],
-                                 m_colours),
-                      row, col);
-        cg->addWidget(m_c[i + 1], row, col + 1);
-        cg->addWidget(m_c[i + 1]->button(), row, col + 2);
-    }
-    cg->addWidget(fieldLabel(QStringLiteral("lbl_newotherbody"), QStringLiteral("&Egyéb:"), m_other, m_colours), 4, 0);
-    cg->addWidget(m_other, 4, 1, 1, 5);
-    cg->setColumnStretch(1, 1);
-    cg->setColumnStretch(4, 1);
-
-    m_marginGroup = new QGroupBox(QStringLiteral(" Margók ( Netscape 4, MS IE 4.x felett ) "), this);
-    m_marginGroup->setObjectName(QStringLiteral("grp_margin_1"));
-    const char *const marginCaptions[4] = {"&Bal:", "&Fent:", ":&Jobb", "&Lent:"};
-    auto *mg = new QHBoxLayout(m_marginGroup);
-    for (int i = 0; i < 4; ++i) {
-        m_margins[i] = new QLineEdit(m_marginGroup);
-        m_margins[i]->setObjectName(QStringLiteral("edt_newmargin%1").arg(i + 1));
-        m_margins[i]->setMaximumWidth(70);
-        makeNumberField(m_margins[i], 1, true);
-        mg->addWidget(fieldLabel(QStringLiteral("lbl_newmargin%1").arg(i + 1), QString::fromUtf8(marginCaptions[i]),
-                                 m_margins[i], m_marginGroup));
-        mg->addWidget(m_margins[i]);
-    }
-    mg->addStretch();
+    m_groups = new BodyGroups(this, 1);
+    m_colours = m_groups->colourGroup;
+    m_marginGroup = m_groups->marginGroup;
+    m_colourChoice = m_groups->colourChoice;
+    m_imageChoice = m_groups->imageChoice;
+    m_fixed = m_groups->fixed;
+    m_scroll = m_groups->scroll;
+    for (int i = 0; i < 5; ++i)
+        m_c[i] = m_groups->colours[i];
+    m_image = m_groups->image;
+    m_other = m_groups->other;
+    for (int i = 0; i < 4; ++i)
+        m_margins[i] = m_groups->margins[i];
+    QPushButton *imageButton = m_groups->imageButton;
 
     auto *test = namedButton(QStringLiteral("btn_newtest"), this, words(48)); // "Tesztnézet"
     test->setText(QStringLiteral("&Tesztnézet"));
@@ -131,7 +76,6 @@ BodyPanel::BodyPanel(TfBeker &host)
     for (size_t i = 0; i + 1 < std::size(order); ++i)
         setTabOrder(order[i], order[i + 1]);
 
-    connect(m_imageChoice, &QRadioButton::toggled, this, &BodyPanel::refreshEnabled);
     connect(imageButton, &QPushButton::clicked, this, &BodyPanel::browseImage);
     connect(test, &QPushButton::clicked, this, &BodyPanel::testPage);
     connect(modifyButton, &QPushButton::clicked, this, &BodyPanel::modify);
@@ -147,9 +91,7 @@ ColourField *BodyPanel::colour(int number) const
 
 void BodyPanel::refreshEnabled()
 {
-    const bool image = m_imageChoice->isChecked();
-    m_fixed->setEnabled(image);
-    m_scroll->setEnabled(image);
+    m_groups->refreshEnabled();
 }
 
 void BodyPanel::fill(const QHash<QString, QString> &v)
@@ -176,21 +118,7 @@ void BodyPanel::fill(const QHash<QString, QString> &v)
 
 BodyFields BodyPanel::fields() const
 {
-    BodyFields f;
-    f.backgroundImage = m_imageChoice->isChecked();
-    f.bgColour = m_c[0]->text();
-    f.bgImage = m_image->text();
-    f.fixed = m_fixed->isChecked();
-    f.text = m_c[1]->text();
-    f.link = m_c[2]->text();
-    f.alink = m_c[3]->text();
-    f.vlink = m_c[4]->text();
-    f.left = m_margins[0]->text();
-    f.top = m_margins[1]->text();
-    f.right = m_margins[2]->text();
-    f.bottom = m_margins[3]->text();
-    f.other = m_other->text();
-    return f;
+    return m_groups->fields();
 }
 
 void BodyPanel::modify()

@@ -8,6 +8,7 @@ class QRadioButton;
 
 namespace kalamo {
 
+class BodyGroups;
 class ColourField;
 
 // pBody: the body colours, background and margins of the document (the
@@ -46,6 +47,7 @@ private:
     void browseImage();
     void refreshEnabled();
 
+    BodyGroups *m_groups;
     QGroupBox *m_colours;
     QGroupBox *m_marginGroup;
     QRadioButton *m_colourChoice;
