@@ -45,6 +45,8 @@ public:
     virtual bool busy() const = 0;
     // A page has finished loading (the document object exists).
     virtual bool hasDocument() const = 0;
+    // The encoding of pages that do not declare their own ("UTF-8", "windows-1250").
+    virtual void setDefaultEncoding(const QString &name) = 0;
     // Page zoom as a factor (1.0 = 100 %).
     virtual void setZoom(double factor) = 0;
     virtual double zoom() const = 0;

@@ -11,6 +11,7 @@
 #include <QWebEngineHistory>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
+#include <QWebEngineSettings>
 #include <QWebEngineView>
 
 namespace kalamo {
@@ -124,6 +125,11 @@ QUrl EngineBrowser::location() const
 QString EngineBrowser::title() const
 {
     return m_view->title();
+}
+
+void EngineBrowser::setDefaultEncoding(const QString &name)
+{
+    m_view->settings()->setDefaultTextEncoding(name);
 }
 
 void EngineBrowser::setZoom(double factor)

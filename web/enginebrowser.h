@@ -25,6 +25,7 @@ public:
     QString title() const override;
     bool busy() const override { return m_busy; }
     bool hasDocument() const override { return m_loaded; }
+    void setDefaultEncoding(const QString &name) override;
     void setZoom(double factor) override;
     double zoom() const override;
     void findText(const QString &text, std::function<void(bool)> done = {}) override;

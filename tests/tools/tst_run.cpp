@@ -1,6 +1,7 @@
 // Running pages in other programs: the run menu model, the plan of "run in
 // all", finding browsers and desktop entries, argument lists, and a dummy
 // program started through the window that records the arguments it got.
+#include "core/browser.h"
 #include "core/settings.h"
 #include "tests/support/mainwindowtest.h"
 #include "tests/support/waiting.h"
@@ -58,7 +59,7 @@ private slots:
         QTest::addColumn<int>("logLines");
         QTest::newRow("empty") << QStringList{} << QStringList{} << QStringList{} << 0;
         QTest::newRow("three") << QStringList{"/usr/bin/firefox", "/opt/x/chromium", "/b/epiphany.bin"}
-                               << QStringList{"Firefox", "Chromium", "Epiphany"} << QStringList{"F6", "F7", "F8"} << 1;
+                               << QStringList{"Firefox", "Chromium", "Epiphany"} << QStringList{"F6", "F7", "F8"} << 2;
         QTest::newRow("short entry skips its key") << QStringList{"ab", "/usr/bin/falkon", "/x/opera", "/x/konqueror"}
                                                    << QStringList{"Falkon", "Opera", "Konqueror"}
                                                    << QStringList{"F7", "F8", ""} << 2;
@@ -103,7 +104,7 @@ private slots:
         }
         QVERIFY(writeFile(a.filePath("opera"), "not executable"));
         QCOMPARE(findBrowsers({a.path(), b.path()}), (QStringList{a.filePath("firefox"), b.filePath("falkon")}));
-        QVERIFY(browserSearchFolders("/p1:/p2").startsWith(QStringList({"/p1", "/p2"})));
+        QCOMPARE(browserSearchFolders("/p1:/p2").mid(0, 2), (QStringList{"/p1", "/p2"}));
     }
 
     void desktopEntryProgram()
@@ -127,6 +128,8 @@ private slots:
     void documentPathIsOneArgument()
     {
         startWindow();
+        // Start-up and running in other programs make no browser.
+        QVERIFY(!browserEverMade());
         QTemporaryDir dir;
         const QString out = dir.filePath("args.txt");
         const QString program = dummyProgram(dir.path(), out);

@@ -56,6 +56,22 @@ QWidget *tabPageOf(DocumentManager &docs, QWidget *w)
     return nullptr;
 }
 
+// The bytes of the preview file: the document's as it would be saved.  An
+// undeclared UTF-8 text gets a byte-order mark, so that the browser does not
+// guess another encoding for it.
+QByteArray previewBytes(const DocEditor *ed)
+{
+    QByteArray bytes;
+    DocFormat f = ed->format();
+    if (f.encoding == DocEncoding::Utf8 && !f.declared)
+        f.bom = true;
+    if (!encodeDocument(ed->bytes(), f, &bytes)) {
+        // Characters the encoding cannot hold: the page gets UTF-8 with its mark.
+        bytes = QByteArray("\xEF\xBB\xBF") + ed->bytes();
+    }
+    return bytes;
+}
+
 } // namespace
 
 const QList<ActionDef> &previewActionDefs()
@@ -77,6 +93,7 @@ TestView::TestView(DocumentManager &docs, ActionTable &actions, TablePanel *tabl
     , m_table(table)
 {
     setObjectName(QStringLiteral("testView"));
+    qRegisterMetaType<DocPage *>();
     if (QAction *a = actions.act("mi_test"))
         connect(a, &QAction::triggered, this, &TestView::mi_testExecute);
     buildMenu();
@@ -172,8 +189,8 @@ bool TestView::writePreview(DocPage *page, DocEditor *ed, const QByteArray *ownB
     QByteArray bytes;
     if (ownBytes)
         bytes = *ownBytes;
-    else if (!encodeDocument(ed->bytes(), ed->format(), &bytes))
-        bytes = ed->bytes(); // characters the encoding cannot hold: the page gets UTF-8
+    else
+        bytes = previewBytes(ed);
     QDir().mkpath(folder);
     // The view's own file is written again in place; a new view gets a new,
     // unique file, so that no file of the user's is ever written over.
@@ -256,6 +273,8 @@ void TestView::switchOn(DocPage *page, DocEditor *ed)
         MsgBox::error(mes(MesFailed));
         return;
     }
+    // A page without a declaration of its own is read in the document's encoding.
+    b->setDefaultEncoding(docEncodingName(ed->format().encoding));
     page->setProperty(kViewProperty, true);
     if (QAction *live = m_actions.act("mi_livepreview"); live && live->isChecked()) {
         // Side by side: the editor stays where the user types.
@@ -364,9 +383,7 @@ void TestView::liveRefresh(DocPage *page)
     b->scrollPosition([this, page, guard, ed, path](QPointF pos) {
         if (!guard || !inView(page) || m_temp.value(page) != path)
             return;
-        QByteArray bytes;
-        if (!encodeDocument(ed->bytes(), ed->format(), &bytes))
-            bytes = ed->bytes();
+        const QByteArray bytes = previewBytes(ed);
         if (!writeFileAtomically(path, bytes))
             return;
         guard->setProperty("keepScroll", pos);
@@ -384,7 +401,8 @@ void TestView::watchBrowser(Browser *b)
             return;
         QWidget *page = tabPageOf(m_docs, b);
         const int index = m_docs.indexOfPage(page);
-        if (index >= 0)
+        // Tabs of a fixed page (a validator, the help) keep their caption.
+        if (index >= 0 && page->findChild<QWidget *>(QStringLiteral("et") + b->property("tag").toString()))
             m_docs.setCaption(index, words(31) + QStringLiteral("..."));
         if (page)
             if (QWidget *mode = page->findChild<QWidget *>(QStringLiteral("sb1_") + b->property("tag").toString()))
@@ -411,7 +429,8 @@ void TestView::loaded(Browser *b, bool ok)
     if (browserTab) {
         const QString location = b->location().toString();
         const int index = m_docs.indexOfPage(tabPage);
-        if (index >= 0 && !location.isEmpty() && location != QLatin1String("about:blank")) {
+        const bool addressed = tabPage && tabPage->findChild<QWidget *>(QStringLiteral("et") + b->property("tag").toString());
+        if (index >= 0 && addressed && !location.isEmpty() && location != QLatin1String("about:blank")) {
             QString caption = tabCaption(location);
             const QString n = b->property("tag").toString();
             if (QWidget *top = tabPage->findChild<QWidget *>(QStringLiteral("pnl") + n))
