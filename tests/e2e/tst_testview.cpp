@@ -142,6 +142,31 @@ private slots:
         active()->undo();
         QCOMPARE(active()->text(), text);
     }
+
+    // The live view sits beside the editor and follows the typing once it
+    // pauses, keeping the page's scroll position.
+    void liveViewFollowsTyping()
+    {
+        m_win->act("mi_livepreview")->setChecked(true);
+        QTemporaryDir dir;
+        const QString text = "<html><body><div style=\"height:5000px\">tall</div><p id=\"e\">one</p></body></html>";
+        QVERIFY(openView(dir, text.toUtf8(), text));
+        QVERIFY(active()->isVisible());
+        QVERIFY(browser()->isVisible());
+        script("window.scrollTo(0, 700)");
+        QVERIFY(waitUntil([&] { return script("window.scrollY").toInt() == 700; }, 10000));
+        QSignalSpy loaded(&view(), &TestView::viewLoaded);
+        active()->setFocus();
+        QString changed = text;
+        changed.replace(">one<", ">two<");
+        active()->setText(changed);
+        QVERIFY(waitUntil([&] { return !loaded.isEmpty(); }, 20000));
+        QVERIFY(waitUntil([&] { return script("document.getElementById('e').textContent").toString() == "two"; }, 10000));
+        QVERIFY(waitUntil([&] { return script("window.scrollY").toInt() == 700; }, 10000));
+        m_win->act("mi_test")->trigger();
+        QVERIFY(active()->isVisible());
+        QVERIFY(!view().inView(docs().activePage()));
+    }
 };
 
 QTEST_MAIN(TstTestView)

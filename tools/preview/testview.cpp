@@ -285,7 +285,9 @@ void TestView::switchOn(DocPage *page, DocEditor *ed)
         split->addWidget(b);
         lay->addWidget(split);
         lay->setCurrentWidget(split);
+        ed->show();
         b->show();
+        split->setSizes({split->width() / 2, split->width() / 2});
         auto *timer = m_liveTimers.value(page);
         if (!timer) {
             timer = new QTimer(page);
