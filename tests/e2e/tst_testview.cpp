@@ -44,8 +44,11 @@ class TstTestView : public MainWindowTest
 
     // Opens `html` as the saved page.html of a temporary folder with a
     // picture beside it, changes it to `edited` and switches the view on.
-    bool openView(QTemporaryDir &dir, const QByteArray &html, const QString &edited)
+    bool openView(QTemporaryDir &tmp, const QByteArray &html, const QString &edited, const QString &sub = "site")
     {
+        QDir dir(tmp.filePath(sub));
+        if (!dir.mkpath("."))
+            return false;
         QImage pic(40, 30, QImage::Format_RGB32);
         pic.fill(Qt::red);
         if (!pic.save(dir.filePath("pic.png")) || !writeFile(dir.filePath("page.html"), html))
@@ -69,11 +72,11 @@ private slots:
 
     void unsavedTextWithARelativePicture()
     {
-        QTemporaryDir dir;
+        QTemporaryDir tmp;
+        const QDir dir(tmp.filePath("my site #1 $x"));
         QVERIFY(writeFile(dir.filePath("tmp.html"), "the user's own"));
-        QVERIFY(!browserEverMade() || true);
-        QVERIFY(openView(dir, "<html><body>saved</body></html>",
-                         "<html><body><img id=\"p\" src=\"pic.png\"><p>unsaved</p></body></html>"));
+        QVERIFY(openView(tmp, "<html><body>saved</body></html>",
+                         "<html><body><img id=\"p\" src=\"pic.png\"><p>unsaved</p></body></html>", "my site #1 $x"));
         QVERIFY(active()->docModified());
         QCOMPARE(script("document.getElementById('p').naturalWidth").toInt(), 40);
         QCOMPARE(script("document.body.innerText.trim()").toString(), QString("unsaved"));

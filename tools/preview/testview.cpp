@@ -313,6 +313,7 @@ void TestView::showBrowser(DocPage *page, Browser *b, const QUrl &url, const QSt
         lay->setCurrentWidget(b);
     b->setToolTip(hint);
     b->setZoom(m_zoom / 100.0);
+    b->setProperty("viewUrl", url);
     b->navigate(url);
 }
 
@@ -446,7 +447,10 @@ void TestView::loaded(Browser *b, bool ok)
         return;
     }
     auto *page = qobject_cast<DocPage *>(tabPage);
-    if (!page || !inView(page))
+    // The end of an earlier load (the blank page of a view switched off) is not this view's.
+    const QUrl want = b->property("viewUrl").toUrl();
+    const bool own = want.isLocalFile() ? b->location().toLocalFile() == want.toLocalFile() : b->location() == want;
+    if (!page || !inView(page) || !own)
         return;
     if (QAction *a = m_actions.act("aFuttat"))
         a->setEnabled(true);
