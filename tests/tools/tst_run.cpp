@@ -178,6 +178,25 @@ private slots:
         stopWindow();
     }
 
+    void browserSearchAddsNewOnes()
+    {
+        startWindow();
+        QTemporaryDir dir;
+        for (const char *name : {"firefox", "falkon"}) {
+            QVERIFY(writeFile(dir.filePath(name), "#!/bin/sh\n"));
+            QFile::setPermissions(dir.filePath(name), QFile::ReadOwner | QFile::ExeOwner);
+        }
+        Settings::instance().testers = QStringList{dir.filePath("firefox")};
+        QCOMPARE(m_win->runCommands().findInstalledBrowsers({dir.path()}), 1);
+        QCOMPARE(Settings::instance().testers, (QStringList{dir.filePath("firefox"), dir.filePath("falkon")}));
+        QStringList captions;
+        for (QAction *a : m_win->runCommands().runMenu()->actions())
+            captions << a->text();
+        QVERIFY(captions.contains("Falkon"));
+        QCOMPARE(m_win->runCommands().findInstalledBrowsers({dir.path()}), 0);
+        stopWindow();
+    }
+
     // "Megnyitás az összesben": the associated program, every listed program
     // there is, and one warning naming the missing ones.
     void runInAllWithAMissingProgram()

@@ -78,6 +78,16 @@ void RunCommands::FuttatMenuFrissit()
             delete a;
     mi_runs->clear();
     pRun->clear();
+    auto addSearch = [this] {
+        mi_runs->addSeparator();
+        QAction *search = mi_runs->addAction(QStringLiteral("Böngészők keresése"));
+        search->setObjectName(QStringLiteral("mi_findbrowsers"));
+        connect(search, &QAction::triggered, this, [this] {
+            const int added = findInstalledBrowsers(browserSearchFolders(qEnvironmentVariable("PATH")));
+            MsgBox::info(added > 0 ? QStringLiteral("%1 új böngészőprogram került a tesztprogramok listájára.").arg(added)
+                                   : QStringLiteral("Nem találtam új böngészőprogramot."));
+        });
+    };
     QAction *def = m_actions.act("mi_rundoc");
     auto *associated = new QAction(QStringLiteral("Alapértelmezett"), this);
     associated->setToolTip(QStringLiteral("Futtatás az alapértelmezett programban"));
@@ -91,8 +101,10 @@ void RunCommands::FuttatMenuFrissit()
     const RunMenuModel model = runMenuModel(testers, [](const QString &p) { return QFileInfo(p).isFile(); });
     for (const QString &line : model.logLines)
         EventsBe(line, false);
-    if (model.entries.isEmpty())
+    if (model.entries.isEmpty()) {
+        addSearch();
         return;
+    }
     pRun->addSeparator();
     QWidget *window = qobject_cast<QWidget *>(parent());
     for (const RunMenuEntry &e : model.entries) {
@@ -117,6 +129,25 @@ void RunCommands::FuttatMenuFrissit()
     mi_runs->addAction(all);
     pRun->addSeparator();
     pRun->addAction(all);
+    addSearch();
+}
+
+int RunCommands::findInstalledBrowsers(const QStringList &folders)
+{
+    QStringList &testers = Settings::instance().testers;
+    int added = 0;
+    for (const QString &b : findBrowsers(folders)) {
+        bool listed = false;
+        for (const QString &t : testers)
+            listed = listed || QFileInfo(t).canonicalFilePath() == QFileInfo(b).canonicalFilePath();
+        if (!listed) {
+            testers << b;
+            ++added;
+        }
+    }
+    if (added)
+        FuttatMenuFrissit();
+    return added;
 }
 
 QString RunCommands::previewFolder() const

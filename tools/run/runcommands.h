@@ -34,6 +34,9 @@ public:
     bool Futtatas(const QString &program);
     void ProgramFuttat(const QString &program);
     void ProgramFuttatOsszes();
+    // Adds the installed browsers not yet listed to the test programs and
+    // rebuilds the menus; returns how many were added.
+    int findInstalledBrowsers(const QStringList &folders);
     // The preview folder of the active document (its folder, or Projects).
     QString previewFolder() const;
 
