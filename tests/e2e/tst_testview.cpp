@@ -146,6 +146,34 @@ private slots:
         QCOMPARE(active()->text(), text);
     }
 
+    // Element properties: the edited element replaces the page's, and the
+    // page reaches the document after a confirmation, as one undo step.
+    void elementPropertiesReplaceTheElement()
+    {
+        QTemporaryDir dir;
+        const QString text = "<html><head></head><body><p>a</p><img id=\"t\" src=\"pic.png\"></body></html>";
+        QVERIFY(openView(dir, text.toUtf8(), text));
+        QAction *edit = view().browserMenu()->findChild<QAction *>("mi_webedit");
+        edit->trigger();
+        QVERIFY(waitUntil([&] { return script("document.designMode").toString() == "on"; }, 10000));
+        QCOMPARE(script("(function(){var e=document.getElementById('t');var p=e.parentNode;"
+                        "var i=Array.prototype.indexOf.call(p.childNodes,e);var r=document.createRange();"
+                        "r.setStart(p,i);r.setEnd(p,i+1);var s=getSelection();s.removeAllRanges();s.addRange(r);"
+                        "return s.rangeCount;})()")
+                     .toInt(),
+                 1);
+        BoxAnswerer boxes;
+        boxes.push(MsgBox::Ok, "<b id=\"n\">new</b>"); // the properties' text
+        boxes.push(MsgBox::Yes);                         // taken over into the document
+        view().browserMenu()->findChild<QAction *>("mi_webelementproperties")->trigger();
+        QVERIFY(waitUntil([&] { return active()->text().contains("<b id=\"n\">new</b>"); }, 20000));
+        QVERIFY(!active()->text().contains("<img"));
+        QCOMPARE(boxes.requests.size(), 2);
+        QVERIFY(boxes.requests[0].inputDefault.startsWith("<img id=\"t\""));
+        active()->undo();
+        QCOMPARE(active()->text(), text);
+    }
+
     // The live view sits beside the editor and follows the typing once it
     // pauses, keeping the page's scroll position.
     void liveViewFollowsTyping()

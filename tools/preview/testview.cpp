@@ -456,6 +456,9 @@ void TestView::loaded(Browser *b, bool ok)
         a->setEnabled(true);
     if (QAction *a = m_actions.act("mi_test"))
         a->setEnabled(true);
+    // The page takes the focus, except beside the editor, where the user types.
+    if (!page->findChild<QSplitter *>(QString::fromLatin1(kSplitName)) && page->isVisible())
+        b->setFocus();
     emit viewLoaded(page, ok);
 }
 

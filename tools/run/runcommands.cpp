@@ -68,6 +68,8 @@ RunCommands::RunCommands(DocumentManager &docs, ActionTable &actions, TestView &
     if (QAction *a = actions.act("mi_picedit"))
         connect(a, &QAction::triggered, this, &RunCommands::mi_piceditExecute);
     FuttatMenuFrissit();
+    // The options may have changed the test program list.
+    connect(&Settings::instance(), &Settings::changed, this, &RunCommands::FuttatMenuFrissit);
 }
 
 void RunCommands::FuttatMenuFrissit()
