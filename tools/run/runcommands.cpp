@@ -56,6 +56,10 @@ RunCommands::RunCommands(DocumentManager &docs, ActionTable &actions, TestView &
     mi_runs->setObjectName(QStringLiteral("mi_runs"));
     pRun = new QMenu(window);
     pRun->setObjectName(QStringLiteral("pRun"));
+    // The run keys work wherever the window has the focus.
+    for (const char *name : {"mi_rundoc", "aFuttat"})
+        if (QAction *a = actions.act(name); a && window)
+            window->addAction(a);
     if (QAction *a = actions.act("mi_rundoc"))
         connect(a, &QAction::triggered, this, [this] { Futtatas(QString()); });
     // F10 runs the document in its associated program, like F5.
