@@ -1,6 +1,7 @@
 #include "tools/preview/webproperties.h"
 
 #include "core/msgbox.h"
+#include "core/settings.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -10,9 +11,6 @@
 
 namespace kalamo {
 
-namespace {
-QSize g_size(330, 130);
-}
 
 WebPropertiesResult showWebProperties(QWidget *parent, const QString &html)
 {
@@ -30,7 +28,9 @@ WebPropertiesResult showWebProperties(QWidget *parent, const QString &html)
     QDialog d(parent ? parent : MsgBox::parent());
     d.setObjectName(QStringLiteral("pwebProperties"));
     d.setWindowTitle(QStringLiteral("Tulajdonságok"));
-    d.resize(g_size.expandedTo(QSize(330, 130)));
+    Settings &s = Settings::instance();
+    d.setSizeGripEnabled(true);
+    d.resize(QSize(s.pageEditWidth, s.pageEditHeight).expandedTo(QSize(330, 130)));
     auto *lay = new QVBoxLayout(&d);
     auto *editor = new QsciScintilla(&d);
     editor->setUtf8(true);
@@ -46,7 +46,8 @@ WebPropertiesResult showWebProperties(QWidget *parent, const QString &html)
     QObject::connect(remove, &QPushButton::clicked, &d, [&] { d.done(2); });
     QObject::connect(buttons, &QDialogButtonBox::rejected, &d, &QDialog::reject);
     const int r = d.exec();
-    g_size = d.size();
+    s.pageEditWidth = d.width();
+    s.pageEditHeight = d.height();
     if (r == 1) {
         result.action = WebPropertiesResult::Modify;
         result.html = editor->text();

@@ -12,7 +12,7 @@ struct WebPropertiesResult
 };
 
 // pwebProperties: the outer HTML of a page element to edit ("Módosítás"),
-// remove ("Törlés") or leave.  Modal; remembers its size for the run.
+// remove ("Törlés") or leave.  Modal; its size is kept in the settings (PageEdit).
 WebPropertiesResult showWebProperties(QWidget *parent, const QString &html);
 
 } // namespace kalamo
