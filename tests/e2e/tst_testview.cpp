@@ -6,7 +6,11 @@
 #include "tests/support/e2e.h"
 #include "tests/support/mainwindowtest.h"
 #include "tests/support/waiting.h"
+#include "tools/preview/previewlogic.h"
 #include "tools/preview/testview.h"
+#include "app/doctabwidget.h"
+
+#include <Qsci/qsciscintilla.h>
 
 #include <QAction>
 #include <QImage>
@@ -172,6 +176,34 @@ private slots:
         QVERIFY(boxes.requests[0].inputDefault.startsWith("<img id=\"t\""));
         active()->undo();
         QCOMPARE(active()->text(), text);
+    }
+
+    // A browser tab: its caption follows the loaded address, the source view
+    // shows the page, and the page can be saved as a new document.
+    void browserTabSourceAndSave()
+    {
+        QTemporaryDir dir;
+        QVERIFY(writeFile(dir.filePath("web.html"), "<html><body><p>forr\xC3\xA1s</p></body></html>"));
+        Settings::instance().setOption(19, 1);
+        const QString address = QUrl::fromLocalFile(dir.filePath("web.html")).toString();
+        const int idx = m_win->webPages().OldaltNyit(address);
+        QVERIFY(idx >= 0);
+        Browser *b = browser();
+        QVERIFY(b);
+        QVERIFY(waitUntil([&] { return b->hasDocument() && !b->busy(); }, 60000));
+        QVERIFY(waitUntil([&] { return docs().caption(idx) == tabCaption(b->location().toString()); }, 10000));
+        QAction *code = view().browserMenu()->findChild<QAction *>("mi_source1");
+        code->setChecked(true);
+        emit code->triggered(true);
+        auto *source = m_win->tabs()->widget(idx)->findChild<QsciScintilla *>(QString("e%1").arg(b->property("tag").toInt()));
+        QVERIFY(source);
+        QVERIFY(waitUntil([&] { return source->text().contains(QString::fromUtf8("<p>forrás</p>")); }, 10000));
+        QVERIFY(source->text().startsWith("<!-- Eredeti hely (forrás) a weben: " + b->location().toString() + " -->\r\n"));
+        const int before = docs().count();
+        view().browserMenu()->findChild<QAction *>("mi_savepage")->trigger();
+        QCOMPARE(docs().count(), before + 1);
+        QVERIFY(active());
+        QCOMPARE(active()->text(), source->text());
     }
 
     // The live view sits beside the editor and follows the typing once it
