@@ -38,6 +38,8 @@
 #include "platform/desktopentry.h"
 #include "platform/programdir.h"
 #include "tools/table/tablepanel.h"
+#include "tools/preview/testview.h"
+#include "tools/run/runcommands.h"
 
 #include <QAction>
 #include <QApplication>
@@ -138,6 +140,8 @@ void TfrmMain::FormCreate()
     m_actions->add(codeTemplateActionDefs());
     m_actions->add(transformActionDefs());
     m_actions->add(tableActionDefs());
+    m_actions->add(previewActionDefs());
+    m_actions->add(runActionDefs());
 
     m_display = new EditorDisplay(this);
     m_docs = new DocumentManager(*m_display, this);
@@ -161,6 +165,11 @@ void TfrmMain::FormCreate()
     m_bottomSplit->setStretchFactor(0, 1);
     m_bottomSplit->setStretchFactor(1, 0);
     m_table->connectActions();
+    // The test view and the browser menu; running pages in other programs.
+    m_testView = new TestView(*m_docs, *m_actions, m_table, this);
+    m_run = new RunCommands(*m_docs, *m_actions, *m_testView, m_table, this);
+    if (QMenu *tools = findChild<QMenu *>(QStringLiteral("mnuTools")))
+        tools->addMenu(m_run->runMenu());
     connect(m_table, &TablePanel::busy, this, [this](const QString &text) {
         m_status[3]->setText(text.isEmpty() && m_docs->active() ? m_docs->active()->identity() : text);
         if (!text.isEmpty())

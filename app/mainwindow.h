@@ -29,6 +29,8 @@ class Workspaces;
 class TfrmLogo;
 class Toolbars;
 class WebPages;
+class TestView;
+class RunCommands;
 
 // The main window: menus, toolbars, the document tabs, the status bar and
 // the start panel.  It shows the pages of the document manager as tabs and
@@ -50,6 +52,8 @@ public:
     FileCommands &fileCommands() const { return *m_files; }
     HighlightMenu &highlightMenu() const { return *m_highlightMenu; }
     WebPages &webPages() const { return *m_web; }
+    TestView &testView() const { return *m_testView; }
+    RunCommands &runCommands() const { return *m_run; }
     Toolbars &toolbars() const { return *m_toolbars; }
     // The table builder, the bottom panel (pTablazat).
     TablePanel &tableBuilder() const { return *m_table; }
@@ -138,6 +142,8 @@ private:
     FileCommands *m_files = nullptr;
     HighlightMenu *m_highlightMenu = nullptr;
     WebPages *m_web = nullptr;
+    TestView *m_testView = nullptr;
+    RunCommands *m_run = nullptr;
     Toolbars *m_toolbars = nullptr;
     TablePanel *m_table = nullptr;
     QSplitter *m_bottomSplit = nullptr;

@@ -1,6 +1,7 @@
 #include "app/webtab.h"
 
 #include "core/actions.h"
+#include "core/browser.h"
 #include "core/doceditor.h"
 #include "core/documentmanager.h"
 #include "core/format.h"
@@ -31,7 +32,6 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QWebEngineView>
 
 namespace kalamo {
 
@@ -83,10 +83,7 @@ WebTab::WebTab(int number, const QString &displayName, bool withAddressBar, QWid
         mode->setObjectName(QStringLiteral("sb1_") + n);
         mode->setToolTip(egy(EgyBrowserMenuHint));
         // The browser pop-up menu of the preview, when the window has one.
-        connect(mode, &QToolButton::clicked, this, [this] {
-            if (QMenu *m = window()->findChild<QMenu *>(QStringLiteral("pBongeszo")))
-                m->popup(QCursor::pos());
-        });
+        connect(mode, &QToolButton::clicked, this, [this] { emit m_view->contextMenuWanted(QCursor::pos()); });
         row->addWidget(m_address, 1);
         row->addWidget(mode);
         lay->addWidget(top);
@@ -94,7 +91,7 @@ WebTab::WebTab(int number, const QString &displayName, bool withAddressBar, QWid
     // The browser above a hidden source panel (read-only viewer of the page source).
     auto *split = new QSplitter(Qt::Vertical, this);
     split->setObjectName(QStringLiteral("sp") + n);
-    m_view = new QWebEngineView(split);
+    m_view = makeBrowser(split);
     m_view->setProperty("tag", number);
     m_view->setToolTip(egy(EgyNormalMode));
     auto *source = new QWidget(split);
@@ -115,7 +112,7 @@ WebTab::WebTab(int number, const QString &displayName, bool withAddressBar, QWid
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("pnl__") + n);
     lay->addWidget(m_status);
-    connect(m_view, &QWebEngineView::urlChanged, this, [this](const QUrl &u) {
+    connect(m_view, &Browser::urlChanged, this, [this](const QUrl &u) {
         if (m_address && !u.isEmpty()) {
             const QString s = u.toString();
             if (m_address->findText(s) < 0)
@@ -123,7 +120,7 @@ WebTab::WebTab(int number, const QString &displayName, bool withAddressBar, QWid
             m_address->setEditText(s);
         }
     });
-    connect(m_view, &QWebEngineView::loadProgress, this,
+    connect(m_view, &Browser::loadProgress, this,
             [this](int p) { m_status->setText(p < 100 ? QString::number(p) + QStringLiteral(" %") : QString()); });
 }
 
@@ -140,7 +137,7 @@ void WebTab::navigate(const QString &address)
 {
     if (address.isEmpty())
         return;
-    m_view->setUrl(QUrl::fromUserInput(address));
+    m_view->navigate(QUrl::fromUserInput(address));
 }
 
 bool WebTab::loadAndWait(const QUrl &url, int timeoutSeconds)
@@ -150,11 +147,11 @@ bool WebTab::loadAndWait(const QUrl &url, int timeoutSeconds)
     QTimer timer;
     timer.setSingleShot(true);
     connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-    auto c = connect(m_view, &QWebEngineView::loadFinished, &loop, [&](bool success) {
+    auto c = connect(m_view, &Browser::loadFinished, &loop, [&](bool success) {
         ok = success;
         loop.quit();
     });
-    m_view->setUrl(url);
+    m_view->navigate(url);
     timer.start(qMax(1, timeoutSeconds) * 1000);
     loop.exec();
     disconnect(c);
@@ -174,7 +171,7 @@ bool WebTab::submitFragment(const QString &source, int timeoutSeconds, const QSt
     bool done = false;
     bool result = false;
     QTimer::singleShot(qMax(1, timeoutSeconds) * 1000, &loop, &QEventLoop::quit);
-    m_view->page()->runJavaScript(js, [&](const QVariant &v) {
+    m_view->runScript(js, [&](const QVariant &v) {
         result = v.toBool();
         done = true;
         loop.quit();

@@ -5,12 +5,13 @@
 class QComboBox;
 class QLabel;
 class QToolButton;
-class QWebEngineView;
 
 // A document tab that shows a web page: an address box and mode button on
 // top (for real addresses), the browser, and a status line.
 
 namespace kalamo {
+
+class Browser;
 
 // The address of an external page (validators and the like) on its host: the
 // host set here for that page, else the built-in one.
@@ -26,7 +27,7 @@ public:
 
     int number() const { return m_number; }
     QString displayName() const { return m_displayName; }
-    QWebEngineView *view() const { return m_view; }
+    Browser *view() const { return m_view; }
     QComboBox *addressBox() const { return m_address; }
 
     void navigate(const QString &address);
@@ -46,7 +47,7 @@ protected:
 private:
     int m_number;
     QString m_displayName;
-    QWebEngineView *m_view = nullptr;
+    Browser *m_view = nullptr;
     QComboBox *m_address = nullptr;
     QLabel *m_status = nullptr;
 };

@@ -30,7 +30,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
-#include <QWebEngineView>
+#include "core/browser.h"
 
 #include <algorithm>
 
@@ -106,7 +106,7 @@ WorkspaceSnapshot Workspaces::snapshot() const
         } else if (auto *web = qobject_cast<WebTab *>(m_docs.page(i))) {
             t.kind = WorkspaceTab::Browser;
             if (web->view())
-                t.location = web->view()->url().toString();
+                t.location = web->view()->location().toString();
         }
         s.tabs.append(t);
     }

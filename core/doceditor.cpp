@@ -3,7 +3,7 @@
 #include <QColor>
 #include <QKeyEvent>
 #include <QStackedLayout>
-#include <QWebEngineView>
+#include "core/browser.h"
 
 #include <cstring>
 
@@ -252,10 +252,12 @@ void DocPage::setEditor(DocEditor *e)
     lay->setCurrentWidget(e);
 }
 
-QWebEngineView *DocPage::browser()
+Browser *DocPage::browser()
 {
     if (!m_browser) {
-        m_browser = new QWebEngineView(this);
+        m_browser = makeBrowser(this);
+        if (!m_browser)
+            return nullptr;
         m_browser->setProperty("tag", -1);
         auto *lay = static_cast<QStackedLayout *>(layout());
         lay->addWidget(m_browser);

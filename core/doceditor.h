@@ -7,9 +7,10 @@
 #include <QPointer>
 #include <QWidget>
 
-class QWebEngineView;
 
 namespace kalamo {
+
+class Browser;
 
 // The source editor of one document tab.
 class DocEditor : public QsciScintilla
@@ -97,7 +98,7 @@ public:
     int highlighterIndex() const { return m_highlighter; }
     void setHighlighterIndex(int i) { m_highlighter = i; }
     // The preview browser, created on this first call.
-    QWebEngineView *browser();
+    Browser *browser();
     bool hasBrowser() const { return m_browser != nullptr; }
     // A preview file that the program itself wrote for this tab; only this one
     // is deleted when the tab closes.
@@ -106,7 +107,7 @@ public:
 
 private:
     DocEditor *m_editor = nullptr;
-    QWebEngineView *m_browser = nullptr;
+    Browser *m_browser = nullptr;
     int m_highlighter = 0;
     QString m_previewFile;
 };

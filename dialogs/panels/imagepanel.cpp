@@ -36,7 +36,7 @@
 #include <QTreeView>
 #include <QUrl>
 #include <QVBoxLayout>
-#include <QWebEngineView>
+#include "core/browser.h"
 #include <Qsci/qsciscintilla.h>
 
 namespace kalamo {
@@ -416,11 +416,13 @@ void ImagePanel::viewWebPicture()
     }
     // The browser is made when it is first needed.
     if (!m_browser) {
-        m_browser = new QWebEngineView(m_webPage);
+        m_browser = makeBrowser(m_webPage);
+        if (!m_browser)
+            return;
         m_browser->setObjectName(QStringLiteral("wb_pic"));
         static_cast<QGridLayout *>(m_webPage->layout())->addWidget(m_browser, 3, 0, 1, 3);
     }
-    m_browser->setUrl(QUrl::fromUserInput(address));
+    m_browser->navigate(QUrl::fromUserInput(address));
 }
 
 void ImagePanel::searchWeb()
@@ -529,7 +531,7 @@ void ImagePanel::closed()
 {
     if (m_browser) {
         m_browser->stop();
-        m_browser->setHtml(QString());
+        m_browser->setHtml(QString(), QUrl());
     }
 }
 

@@ -12,9 +12,10 @@ class QListView;
 class QPushButton;
 class QTabWidget;
 class QTreeView;
-class QWebEngineView;
 
 namespace kalamo {
+
+class Browser;
 
 // pKepBeker: an image from a local file (folder tree, file list, preview)
 // or from a web address.
@@ -83,7 +84,7 @@ private:
     QLabel *m_pathLabel;
     QComboBox *m_address;
     QWidget *m_webPage;
-    QWebEngineView *m_browser = nullptr;
+    Browser *m_browser = nullptr;
     QLineEdit *m_name;
     QLineEdit *m_width;
     QLineEdit *m_height;

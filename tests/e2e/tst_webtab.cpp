@@ -15,7 +15,7 @@
 #include <QTcpSocket>
 #include <QTest>
 #include <QUrl>
-#include <QWebEngineView>
+#include "core/browser.h"
 
 using namespace kalamo;
 using namespace kalamo::test;

@@ -12,7 +12,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QTest>
-#include <QWebEngineView>
+#include "core/browser.h"
 
 #include <memory>
 
@@ -58,7 +58,7 @@ private slots:
         QVERIFY(idx >= 0);
         QPointer<WebTab> tab = qobject_cast<WebTab *>(m_win->tabs()->widget(idx));
         QVERIFY(tab);
-        QPointer<QWebEngineView> view = tab->view();
+        QPointer<Browser> view = tab->view();
         QVERIFY(view);
         QCOMPARE(docs().activeIndex(), idx);
         QVERIFY(!active());

@@ -1,0 +1,236 @@
+// The test view with the real browser (under Xvfb: the browser component
+// renders only on a real display): a relative picture of an unsaved text, the
+// view's own temporary file, the element inspector and design-mode editing.
+#include "core/browser.h"
+#include "core/settings.h"
+#include "tests/support/e2e.h"
+#include "tests/support/mainwindowtest.h"
+#include "tests/support/waiting.h"
+#include "tools/preview/previewlogic.h"
+#include "tools/preview/testview.h"
+#include "app/doctabwidget.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QAction>
+#include <QImage>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace kalamo;
+using namespace kalamo::test;
+using kalamo::test::e2e::Needs;
+using kalamo::test::e2e::unavailable;
+
+class TstTestView : public MainWindowTest
+{
+    Q_OBJECT
+
+    TestView &view() const { return m_win->testView(); }
+    Browser *browser() const { return view().activeBrowser(); }
+
+    // Runs a script in the shown page and waits for its answer.
+    QVariant script(const QString &js)
+    {
+        QVariant result;
+        bool done = false;
+        browser()->runScript(js, [&](const QVariant &v) {
+            result = v;
+            done = true;
+        });
+        if (!waitUntil([&] { return done; }, 20000))
+            return QStringLiteral("no answer");
+        return result;
+    }
+
+    // Opens `html` as the saved page.html of a temporary folder with a
+    // picture beside it, changes it to `edited` and switches the view on.
+    bool openView(QTemporaryDir &tmp, const QByteArray &html, const QString &edited, const QString &sub = "site")
+    {
+        QDir dir(tmp.filePath(sub));
+        if (!dir.mkpath("."))
+            return false;
+        QImage pic(40, 30, QImage::Format_RGB32);
+        pic.fill(Qt::red);
+        if (!pic.save(dir.filePath("pic.png")) || !writeFile(dir.filePath("page.html"), html))
+            return false;
+        if (docs().UjBetolt(dir.filePath("page.html")) < 0)
+            return false;
+        active()->setText(edited);
+        QSignalSpy loaded(&view(), &TestView::viewLoaded);
+        m_win->act("mi_test")->trigger();
+        return waitUntil([&] { return !loaded.isEmpty(); }, 60000) && loaded.first().at(1).toBool();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        if (const QString why = unavailable(Needs::Display); !why.isEmpty())
+            QSKIP(qPrintable(why));
+    }
+    void init() { startWindow(); }
+    void cleanup() { stopWindow(); }
+
+    void unsavedTextWithARelativePicture()
+    {
+        QTemporaryDir tmp;
+        const QDir dir(tmp.filePath("my site #1 $x"));
+        QVERIFY(writeFile(dir.filePath("tmp.html"), "the user's own"));
+        QVERIFY(openView(tmp, "<html><body>saved</body></html>",
+                         "<html><body><img id=\"p\" src=\"pic.png\"><p>unsaved</p></body></html>", "my site #1 $x"));
+        QVERIFY(active()->docModified());
+        QCOMPARE(script("document.getElementById('p').naturalWidth").toInt(), 40);
+        QCOMPARE(script("document.body.innerText.trim()").toString(), QString("unsaved"));
+        const QString temp = view().tempFile(docs().activePage());
+        QCOMPARE(QFileInfo(temp).absolutePath(), QDir::cleanPath(dir.path()));
+        QVERIFY(QFileInfo::exists(temp));
+        QVERIFY(temp != dir.filePath("tmp.html"));
+        // Off again: the view's file is gone, the user's own is as it was.
+        m_win->act("mi_test")->trigger();
+        QVERIFY(!view().inView(docs().activePage()));
+        QVERIFY(!QFileInfo::exists(temp));
+        QCOMPARE(readFile(dir.filePath("tmp.html")), QByteArray("the user's own"));
+        QCOMPARE(readFile(dir.filePath("page.html")), QByteArray("<html><body>saved</body></html>"));
+        QVERIFY(QApplication::focusWidget() == active() || !m_win->isActiveWindow());
+    }
+
+    void clickFillsTheInspector()
+    {
+        QTemporaryDir dir;
+        QVERIFY(openView(dir, "<p>x</p>",
+                         "<html><body style=\"margin:0\"><h1 id=\"head\" title=\"Cím\" "
+                         "style=\"margin:0;height:200px\">Fejléc </h1></body></html>"));
+        m_win->act("mi_htmlselect")->setChecked(true);
+        QTableWidget *grid = view().inspectorGrid();
+        QVERIFY(grid);
+        QWidget *render = nullptr;
+        QVERIFY(waitUntil([&] { return (render = browser()->focusProxy() ? browser()->focusProxy()->focusProxy() : nullptr); },
+                          10000));
+        QTest::mouseClick(render, Qt::LeftButton, {}, QPoint(30, 30));
+        QVERIFY(waitUntil([&] { return !grid->item(0, 1)->text().isEmpty(); }, 20000));
+        QCOMPARE(grid->item(0, 1)->text(), QString("H1"));
+        QVERIFY(grid->item(1, 1)->text().startsWith("<h1 id=\"head\""));
+        QCOMPARE(grid->item(2, 1)->text(), QString::fromUtf8("Fejléc"));
+        QCOMPARE(grid->item(3, 1)->text(), QString("head"));
+        QCOMPARE(grid->item(4, 1)->text(), QString::fromUtf8("Cím"));
+        m_win->act("mi_htmlselect")->setChecked(false);
+        QVERIFY(!grid->isVisible());
+    }
+
+    void designModeEditsNeedConfirmation()
+    {
+        QTemporaryDir dir;
+        const QString text = "<html><head></head><body><p id=\"t\">old</p></body></html>";
+        QVERIFY(openView(dir, text.toUtf8(), text));
+        QAction *edit = view().browserMenu()->findChild<QAction *>("mi_webedit");
+        QVERIFY(edit);
+        edit->trigger(); // on
+        QVERIFY(waitUntil([&] { return script("document.designMode").toString() == "on"; }, 10000));
+        QCOMPARE(script("document.getElementById('t').textContent='new';").toString(), QString("new"));
+        {
+            // Declined: the document keeps its text.
+            BoxAnswerer no;
+            no.setDefault(MsgBox::No);
+            edit->trigger(); // off
+            QVERIFY(waitUntil([&] { return no.requests.size() == 1; }, 10000));
+            QCOMPARE(active()->text(), text);
+        }
+        edit->trigger();
+        QVERIFY(waitUntil([&] { return script("document.designMode").toString() == "on"; }, 10000));
+        BoxAnswerer yes;
+        yes.setDefault(MsgBox::Yes);
+        edit->trigger();
+        QVERIFY(waitUntil([&] { return active()->text().contains("<p id=\"t\">new</p>"); }, 10000));
+        QCOMPARE(yes.requests.size(), 1);
+        // One undo step brings the old text back.
+        active()->undo();
+        QCOMPARE(active()->text(), text);
+    }
+
+    // Element properties: the edited element replaces the page's, and the
+    // page reaches the document after a confirmation, as one undo step.
+    void elementPropertiesReplaceTheElement()
+    {
+        QTemporaryDir dir;
+        const QString text = "<html><head></head><body><p>a</p><img id=\"t\" src=\"pic.png\"></body></html>";
+        QVERIFY(openView(dir, text.toUtf8(), text));
+        QAction *edit = view().browserMenu()->findChild<QAction *>("mi_webedit");
+        edit->trigger();
+        QVERIFY(waitUntil([&] { return script("document.designMode").toString() == "on"; }, 10000));
+        QCOMPARE(script("(function(){var e=document.getElementById('t');var p=e.parentNode;"
+                        "var i=Array.prototype.indexOf.call(p.childNodes,e);var r=document.createRange();"
+                        "r.setStart(p,i);r.setEnd(p,i+1);var s=getSelection();s.removeAllRanges();s.addRange(r);"
+                        "return s.rangeCount;})()")
+                     .toInt(),
+                 1);
+        BoxAnswerer boxes;
+        boxes.push(MsgBox::Ok, "<b id=\"n\">new</b>"); // the properties' text
+        boxes.push(MsgBox::Yes);                         // taken over into the document
+        view().browserMenu()->findChild<QAction *>("mi_webelementproperties")->trigger();
+        QVERIFY(waitUntil([&] { return active()->text().contains("<b id=\"n\">new</b>"); }, 20000));
+        QVERIFY(!active()->text().contains("<img"));
+        QCOMPARE(boxes.requests.size(), 2);
+        QVERIFY(boxes.requests[0].inputDefault.startsWith("<img id=\"t\""));
+        active()->undo();
+        QCOMPARE(active()->text(), text);
+    }
+
+    // A browser tab: its caption follows the loaded address, the source view
+    // shows the page, and the page can be saved as a new document.
+    void browserTabSourceAndSave()
+    {
+        QTemporaryDir dir;
+        QVERIFY(writeFile(dir.filePath("web.html"), "<html><body><p>forr\xC3\xA1s</p></body></html>"));
+        Settings::instance().setOption(19, 1);
+        const QString address = QUrl::fromLocalFile(dir.filePath("web.html")).toString();
+        const int idx = m_win->webPages().OldaltNyit(address);
+        QVERIFY(idx >= 0);
+        Browser *b = browser();
+        QVERIFY(b);
+        QVERIFY(waitUntil([&] { return b->hasDocument() && !b->busy(); }, 60000));
+        QVERIFY(waitUntil([&] { return docs().caption(idx) == tabCaption(b->location().toString()); }, 10000));
+        QAction *code = view().browserMenu()->findChild<QAction *>("mi_source1");
+        code->setChecked(true);
+        emit code->triggered(true);
+        auto *source = m_win->tabs()->widget(idx)->findChild<QsciScintilla *>(QString("e%1").arg(b->property("tag").toInt()));
+        QVERIFY(source);
+        QVERIFY(waitUntil([&] { return source->text().contains(QString::fromUtf8("<p>forrás</p>")); }, 10000));
+        QVERIFY(source->text().startsWith("<!-- Eredeti hely (forrás) a weben: " + b->location().toString() + " -->\r\n"));
+        const int before = docs().count();
+        view().browserMenu()->findChild<QAction *>("mi_savepage")->trigger();
+        QCOMPARE(docs().count(), before + 1);
+        QVERIFY(active());
+        QCOMPARE(active()->text(), source->text());
+    }
+
+    // The live view sits beside the editor and follows the typing once it
+    // pauses, keeping the page's scroll position.
+    void liveViewFollowsTyping()
+    {
+        m_win->act("mi_livepreview")->setChecked(true);
+        QTemporaryDir dir;
+        const QString text = "<html><body><div style=\"height:5000px\">tall</div><p id=\"e\">one</p></body></html>";
+        QVERIFY(openView(dir, text.toUtf8(), text));
+        QVERIFY(active()->isVisible());
+        QVERIFY(browser()->isVisible());
+        script("window.scrollTo(0, 700)");
+        QVERIFY(waitUntil([&] { return script("window.scrollY").toInt() == 700; }, 10000));
+        QSignalSpy loaded(&view(), &TestView::viewLoaded);
+        active()->setFocus();
+        QString changed = text;
+        changed.replace(">one<", ">two<");
+        active()->setText(changed);
+        QVERIFY(waitUntil([&] { return !loaded.isEmpty(); }, 20000));
+        QVERIFY(waitUntil([&] { return script("document.getElementById('e').textContent").toString() == "two"; }, 10000));
+        QVERIFY(waitUntil([&] { return script("window.scrollY").toInt() == 700; }, 10000));
+        m_win->act("mi_test")->trigger();
+        QVERIFY(active()->isVisible());
+        QVERIFY(!view().inView(docs().activePage()));
+    }
+};
+
+QTEST_MAIN(TstTestView)
+#include "tst_testview.moc"

@@ -1,0 +1,234 @@
+// Running pages in other programs: the run menu model, the plan of "run in
+// all", finding browsers and desktop entries, argument lists, and a dummy
+// program started through the window that records the arguments it got.
+#include "core/browser.h"
+#include "core/settings.h"
+#include "tests/support/mainwindowtest.h"
+#include "tests/support/waiting.h"
+#include "tools/preview/testview.h"
+#include "tools/run/runcommands.h"
+#include "tools/run/runlogic.h"
+
+#include <QAction>
+#include <QDesktopServices>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace kalamo;
+using namespace kalamo::test;
+
+namespace {
+
+// Records the addresses the desktop would have opened.
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+public:
+    UrlCatcher() { QDesktopServices::setUrlHandler("file", this, "open"); }
+    ~UrlCatcher() override { QDesktopServices::unsetUrlHandler("file"); }
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl &u) { urls << u; }
+};
+
+// A program that writes the number of its arguments and each argument on a
+// line of its own into `out`.
+QString dummyProgram(const QString &folder, const QString &out)
+{
+    const QString path = folder + "/recorder";
+    const QByteArray script = "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '" + out.toUtf8() + "'\n";
+    if (!writeFile(path, script))
+        return QString();
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return path;
+}
+
+} // namespace
+
+class TstRun : public MainWindowTest
+{
+    Q_OBJECT
+
+private slots:
+    void menuModel_data()
+    {
+        QTest::addColumn<QStringList>("testers");
+        QTest::addColumn<QStringList>("captions");
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<int>("logLines");
+        QTest::newRow("empty") << QStringList{} << QStringList{} << QStringList{} << 0;
+        QTest::newRow("three") << QStringList{"/usr/bin/firefox", "/opt/x/chromium", "/b/epiphany.bin"}
+                               << QStringList{"Firefox", "Chromium", "Epiphany"} << QStringList{"F6", "F7", "F8"} << 2;
+        QTest::newRow("short entry skips its key") << QStringList{"ab", "/usr/bin/falkon", "/x/opera", "/x/konqueror"}
+                                                   << QStringList{"Falkon", "Opera", "Konqueror"}
+                                                   << QStringList{"F7", "F8", ""} << 2;
+        QTest::newRow("every entry listed") << QStringList{"/a/p1", "/a/p2", "/a/p3", "/a/p4", "/a/p5", "/a/p6", "/a/p7"}
+                                            << QStringList{"P1", "P2", "P3", "P4", "P5", "P6", "P7"}
+                                            << QStringList{"F6", "F7", "F8", "", "", "", ""} << 7;
+    }
+    void menuModel()
+    {
+        QFETCH(QStringList, testers);
+        QFETCH(QStringList, captions);
+        QFETCH(QStringList, keys);
+        QFETCH(int, logLines);
+        const RunMenuModel m = runMenuModel(testers, [](const QString &p) { return p.startsWith("/usr/"); });
+        QStringList gotCaptions, gotKeys;
+        for (const RunMenuEntry &e : m.entries) {
+            gotCaptions << e.caption;
+            gotKeys << e.shortcut;
+            QCOMPARE(e.exists, e.path.startsWith("/usr/"));
+        }
+        QCOMPARE(gotCaptions, captions);
+        QCOMPARE(gotKeys, keys);
+        QCOMPARE(m.logLines.size(), logLines);
+        for (const QString &l : m.logLines)
+            QVERIFY(l.startsWith("Hiba a megnyitáskor (Tesztprogramok): /"));
+    }
+
+    void runAllSkipsDefaultAndCollectsMissing()
+    {
+        const QStringList testers{"/usr/bin/firefox", "x", "/gone/opera", "/usr/bin/falkon", "plainname"};
+        const RunAllPlan p = runAllPlan(testers, "/usr/bin/firefox", [](const QString &s) { return s.startsWith("/usr/"); });
+        QCOMPARE(p.programs, QStringList{"/usr/bin/falkon"});
+        QCOMPARE(p.missing, QStringList{"/gone/opera"});
+    }
+
+    void browsersFoundInFolders()
+    {
+        QTemporaryDir a, b;
+        for (const QString &p : {a.filePath("firefox"), b.filePath("firefox"), b.filePath("falkon"), b.filePath("notabrowser")}) {
+            QVERIFY(writeFile(p, "#!/bin/sh\n"));
+            QFile::setPermissions(p, QFile::ReadOwner | QFile::ExeOwner);
+        }
+        QVERIFY(writeFile(a.filePath("opera"), "not executable"));
+        QCOMPARE(findBrowsers({a.path(), b.path()}), (QStringList{a.filePath("firefox"), b.filePath("falkon")}));
+        QCOMPARE(browserSearchFolders("/p1:/p2").mid(0, 2), (QStringList{"/p1", "/p2"}));
+    }
+
+    void desktopEntryProgram()
+    {
+        QCOMPARE(programOfDesktopEntry("[Desktop Entry]\nName=X\nExec=\"/opt/my browser/run\" %u\n", {}),
+                 QString("/opt/my browser/run"));
+        QCOMPARE(programOfDesktopEntry("[Desktop Action new]\nExec=/wrong\n[Desktop Entry]\nExec=/right %U\n", {}),
+                 QString("/right"));
+        QCOMPARE(programOfDesktopEntry("[Desktop Entry]\nName=none\n", {}), QString());
+    }
+
+    void argumentLists()
+    {
+        QCOMPARE(runArguments("-new-tab \"a b\"", "/x/my page $HOME.html"),
+                 (QStringList{"-new-tab", "a b", "/x/my page $HOME.html"}));
+        QCOMPARE(runArguments(QString(), "it's \"q\".html"), QStringList{"it's \"q\".html"});
+    }
+
+    // A document whose path holds blanks, quotes and "$" reaches the program
+    // as one argument; the saved file is started as it is.
+    void documentPathIsOneArgument()
+    {
+        startWindow();
+        // Start-up and running in other programs make no browser.
+        QVERIFY(!browserEverMade());
+        QTemporaryDir dir;
+        const QString out = dir.filePath("args.txt");
+        const QString program = dummyProgram(dir.path(), out);
+        QVERIFY(!program.isEmpty());
+        const QString folder = dir.filePath("my \"site\" $HOME 'x'");
+        const QString doc = folder + "/page $1.html";
+        QVERIFY(writeFile(doc, "<html><body>saved</body></html>\n"));
+        const QFile::Permissions permissions = QFileInfo(doc).permissions();
+        const QDateTime stamp = QFileInfo(doc).lastModified();
+        QVERIFY(docs().UjBetolt(doc) >= 0);
+        Settings::instance().testers = QStringList{program};
+        m_win->runCommands().FuttatMenuFrissit();
+        QMenu *menu = m_win->runCommands().runMenu();
+        QAction *entry = nullptr;
+        for (QAction *a : menu->actions())
+            if (a->data().toString() == program)
+                entry = a;
+        QVERIFY(entry);
+        QCOMPARE(entry->shortcut(), QKeySequence("F6"));
+        entry->trigger();
+        QVERIFY(waitUntil([&] { return readFile(out).count('\n') >= 2; }, 10000));
+        QCOMPARE(QString::fromUtf8(readFile(out)), "1\n" + doc + "\n");
+        // The unmodified file was neither rewritten nor changed in its permissions.
+        QCOMPARE(QFileInfo(doc).lastModified(), stamp);
+        QCOMPARE(QFileInfo(doc).permissions(), permissions);
+
+        // A modified one runs from a temporary file of its own beside it.
+        QFile::remove(out);
+        QVERIFY(writeFile(folder + "/tmp.html", "user's own"));
+        active()->append("<p>more</p>");
+        entry->trigger();
+        QVERIFY(waitUntil([&] { return readFile(out).count('\n') >= 2; }, 10000));
+        const QStringList lines = QString::fromUtf8(readFile(out)).split('\n');
+        QCOMPARE(lines.value(0), QString("1"));
+        const QString temp = lines.value(1);
+        QCOMPARE(QFileInfo(temp).absolutePath(), folder);
+        QVERIFY(temp != folder + "/tmp.html");
+        QVERIFY(readFile(temp).contains("<p>more</p>"));
+        QCOMPARE(readFile(folder + "/tmp.html"), QByteArray("user's own"));
+        // Closing the tab removes the temporary file, and only that.
+        BoxAnswerer no;
+        no.setDefault(MsgBox::No);
+        QVERIFY(docs().closeActive());
+        QVERIFY(!QFileInfo::exists(temp));
+        QCOMPARE(readFile(folder + "/tmp.html"), QByteArray("user's own"));
+        stopWindow();
+    }
+
+    void browserSearchAddsNewOnes()
+    {
+        startWindow();
+        QTemporaryDir dir;
+        for (const char *name : {"firefox", "falkon"}) {
+            QVERIFY(writeFile(dir.filePath(name), "#!/bin/sh\n"));
+            QFile::setPermissions(dir.filePath(name), QFile::ReadOwner | QFile::ExeOwner);
+        }
+        Settings::instance().testers = QStringList{dir.filePath("firefox")};
+        QCOMPARE(m_win->runCommands().findInstalledBrowsers({dir.path()}), 1);
+        QCOMPARE(Settings::instance().testers, (QStringList{dir.filePath("firefox"), dir.filePath("falkon")}));
+        QStringList captions;
+        for (QAction *a : m_win->runCommands().runMenu()->actions())
+            captions << a->text();
+        QVERIFY(captions.contains("Falkon"));
+        QCOMPARE(m_win->runCommands().findInstalledBrowsers({dir.path()}), 0);
+        stopWindow();
+    }
+
+    // "Megnyitás az összesben": the associated program, every listed program
+    // there is, and one warning naming the missing ones.
+    void runInAllWithAMissingProgram()
+    {
+        startWindow();
+        QTemporaryDir dir;
+        const QString out = dir.filePath("args.txt");
+        const QString program = dummyProgram(dir.path(), out);
+        const QString doc = dir.filePath("a.html");
+        QVERIFY(writeFile(doc, "<p>a</p>"));
+        QVERIFY(docs().UjBetolt(doc) >= 0);
+        Settings::instance().testers = QStringList{"/nowhere/browser", program};
+        m_win->runCommands().FuttatMenuFrissit();
+        UrlCatcher desktop;
+        BoxAnswerer boxes;
+        boxes.setDefault(MsgBox::No);
+        QAction *all = m_win->runCommands().runMenu()->findChild<QAction *>("mi_runall");
+        if (!all)
+            for (QAction *a : m_win->runCommands().runMenu()->actions())
+                if (a->objectName() == "mi_runall")
+                    all = a;
+        QVERIFY(all);
+        all->trigger();
+        QCOMPARE(desktop.urls, QList<QUrl>{QUrl::fromLocalFile(doc)});
+        QVERIFY(waitUntil([&] { return readFile(out).count('\n') >= 2; }, 10000));
+        QCOMPARE(QString::fromUtf8(readFile(out)), "1\n" + doc + "\n");
+        QCOMPARE(boxes.requests.size(), 1);
+        QVERIFY(boxes.requests[0].text.contains("/nowhere/browser"));
+        QVERIFY(boxes.requests[0].text.startsWith("A következő tesztprogram(ok) nem található(ak):"));
+        stopWindow();
+    }
+};
+
+QTEST_MAIN(TstRun)
+#include "tst_run.moc"

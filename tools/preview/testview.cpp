@@ -1,0 +1,835 @@
+#include "tools/preview/testview.h"
+
+#include "core/browser.h"
+#include "core/doccodec.h"
+#include "core/doceditor.h"
+#include "core/docfile.h"
+#include "core/documentmanager.h"
+#include "core/eventlog.h"
+#include "core/format.h"
+#include "core/kinds.h"
+#include "core/messages.h"
+#include "core/msgbox.h"
+#include "core/names.h"
+#include "core/settings.h"
+#include "platform/programdir.h"
+#include "tools/preview/previewlogic.h"
+#include "tools/preview/webproperties.h"
+#include "tools/table/tablepanel.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenu>
+#include <QSplitter>
+#include <QStackedLayout>
+#include <QTableWidget>
+#include <QHeaderView>
+#include <QTemporaryFile>
+#include <QTimer>
+#include <Qsci/qsciscintilla.h>
+
+namespace kalamo {
+
+namespace {
+
+const char *kHintTest = "Pillanatkép az épp szerkesztett dokumentumról";
+const char *kHintTable = "A szerkesztett táblázat aktuális kinézete";
+const char *kViewProperty = "kalamoTestView";
+const char *kSplitName = "kalamoLiveSplit";
+
+QString failedWriteMessage(const QString &file, const QString &dir)
+{
+    return fmt(mes(47), {file, QStringLiteral("\r\n") + dir + QStringLiteral("\r\n\r\n"), QStringLiteral("\r\n\r\n")});
+}
+
+// The document tab page (or browser tab) a browser lives on.
+QWidget *tabPageOf(DocumentManager &docs, QWidget *w)
+{
+    for (QWidget *p = w; p; p = p->parentWidget())
+        if (docs.indexOfPage(p) >= 0)
+            return p;
+    return nullptr;
+}
+
+// The bytes of the preview file: the document's as it would be saved.  An
+// undeclared UTF-8 text gets a byte-order mark, so that the browser does not
+// guess another encoding for it.
+QByteArray previewBytes(const DocEditor *ed)
+{
+    QByteArray bytes;
+    DocFormat f = ed->format();
+    if (f.encoding == DocEncoding::Utf8 && !f.declared)
+        f.bom = true;
+    if (!encodeDocument(ed->bytes(), f, &bytes)) {
+        // Characters the encoding cannot hold: the page gets UTF-8 with its mark.
+        bytes = QByteArray("\xEF\xBB\xBF") + ed->bytes();
+    }
+    return bytes;
+}
+
+} // namespace
+
+const QList<ActionDef> &previewActionDefs()
+{
+    static const QList<ActionDef> defs = {
+        {"mi_test", "Tesztnézet", "F9", "Tesztnézet ki-be kapcsolása", 2, false, "-mnuView"},
+        {"mi_htmlselect", "Kijelölés kattintásra", "",
+         "A tesztnézetben kattintott HTML összetevő főbb adatainak megjelenítése", 2, true, "mnuView"},
+        {"mi_livepreview", "Élő tesztnézet", "",
+         "A tesztnézet a szerkesztő mellett látszik, és a gépelés szünetében frissül", 2, true, "mnuView"},
+    };
+    return defs;
+}
+
+TestView::TestView(DocumentManager &docs, ActionTable &actions, TablePanel *table, QObject *parent)
+    : QObject(parent)
+    , m_docs(docs)
+    , m_actions(actions)
+    , m_table(table)
+{
+    setObjectName(QStringLiteral("testView"));
+    qRegisterMetaType<DocPage *>();
+    if (QAction *a = actions.act("mi_test"))
+        connect(a, &QAction::triggered, this, &TestView::mi_testExecute);
+    buildMenu();
+    if (QAction *a = actions.act("mi_htmlselect"))
+        connect(a, &QAction::toggled, this, &TestView::setInspecting);
+    // Browser tabs: captions while loading, the zoom and the menu.
+    connect(&docs, &DocumentManager::pageAdded, this, [this](int index) {
+        QWidget *page = m_docs.page(index);
+        if (!page || m_docs.docPage(index))
+            return;
+        if (auto *b = page->findChild<Browser *>())
+            watchBrowser(b);
+    });
+    // A closing tab takes its own temporary file with it (the manager deletes it).
+    connect(&docs, &DocumentManager::pageRemoved, this, [this](int) {
+        for (auto it = m_temp.begin(); it != m_temp.end();) {
+            bool alive = false;
+            for (int i = 0; i < m_docs.count(); ++i)
+                alive = alive || m_docs.docPage(i) == it.key();
+            if (!alive) {
+                QFile::remove(it.value());
+                m_liveTimers.remove(it.key());
+                it = m_temp.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    });
+}
+
+QWidget *TestView::activeTabPage() const
+{
+    return m_docs.page(m_docs.activeIndex());
+}
+
+Browser *TestView::activeBrowser() const
+{
+    QWidget *page = activeTabPage();
+    if (!page)
+        return nullptr;
+    if (auto *dp = qobject_cast<DocPage *>(page))
+        return inView(dp) ? dp->browser() : nullptr;
+    return page->findChild<Browser *>();
+}
+
+bool TestView::inView(const DocPage *page) const
+{
+    return page && page->property(kViewProperty).toBool();
+}
+
+QString TestView::tempFile(const DocPage *page) const
+{
+    return m_temp.value(page);
+}
+
+void TestView::setZoomPercent(int percent)
+{
+    m_zoom = percent > 0 ? percent : 100;
+    if (Browser *b = activeBrowser())
+        if (!b->busy())
+            b->setZoom(m_zoom / 100.0);
+}
+
+void TestView::mi_testExecute()
+{
+    DocPage *page = m_docs.activePage();
+    DocEditor *ed = m_docs.active();
+    if (!page || !ed)
+        return;
+    const bool on = !inView(page);
+    if (!on) {
+        switchOff(page);
+        return;
+    }
+    // With the table builder shown and the editor not focused, the table is previewed.
+    if (m_table && m_table->isVisible() && !ed->hasFocus()) {
+        tablePreview(page, ed, true);
+        return;
+    }
+    const int kind = ed->kindCode();
+    if (kind == KindNone || kind == KindJavaScript || kind == KindCss)
+        return;
+    switchOn(page, ed);
+}
+
+bool TestView::writePreview(DocPage *page, DocEditor *ed, const QByteArray *ownBytes, QString *target)
+{
+    Settings &s = Settings::instance();
+    const QString folder = previewFolder(ed->identity(), ed->fileBacked(), ProgramDir::path());
+    const QString ext = ownBytes ? QStringLiteral(".htm") : previewExtension(ed->identity(), ed->kindCode());
+    const QString name = renamedTempFile(s.options().OKS(OptTempFile), ext);
+    s.options().OBS(OptTempFile, name);
+    QByteArray bytes;
+    if (ownBytes)
+        bytes = *ownBytes;
+    else
+        bytes = previewBytes(ed);
+    QDir().mkpath(folder);
+    // The view's own file is written again in place; a new view gets a new,
+    // unique file, so that no file of the user's is ever written over.
+    QString path = m_temp.value(page);
+    bool ok = false;
+    if (!path.isEmpty() && QFileInfo(path).absolutePath() == folder && QFileInfo(path).suffix() == ext.mid(1)) {
+        ok = writeFileAtomically(path, bytes);
+    } else {
+        if (!path.isEmpty())
+            QFile::remove(path);
+        QTemporaryFile tf(QDir(folder).filePath(tempFilePattern(name)));
+        tf.setAutoRemove(false);
+        if (tf.open()) {
+            path = tf.fileName();
+            ok = tf.write(bytes) == bytes.size() && tf.flush();
+            tf.close();
+            if (!ok)
+                QFile::remove(path);
+        }
+    }
+    if (!ok) {
+        m_temp.remove(page);
+        page->setOwnPreviewFile(QString());
+        EventsBe(failedWriteMessage(name, folder), true);
+        return false;
+    }
+    m_temp.insert(page, path);
+    page->setOwnPreviewFile(path);
+    *target = path;
+    return true;
+}
+
+bool TestView::documentTarget(DocPage *page, DocEditor *ed, QString *target)
+{
+    int method = Settings::instance().option(ByteRunPreparation);
+    if (method < 1 || method > 3)
+        method = 1;
+    const PreviewSource source = previewSource(method, ed->docModified(), ed->fileBacked());
+    if (source == PreviewSource::AskSave) {
+        const auto answer = MsgBox::show(
+            MsgBox::Information,
+            fmt(QStringLiteral("A mostani beállítások értelmében, futtatás előtt mentened kell az állományt!%sSzeretnéd most "
+                               "menteni?"),
+                {QStringLiteral("\r\n") + QString(27, QLatin1Char(' '))}),
+            MsgBox::Yes | MsgBox::No);
+        if (answer != MsgBox::Yes)
+            return false;
+        m_docs.save(ed);
+    } else if (source == PreviewSource::SaveFirst) {
+        m_docs.save(ed);
+    }
+    if (source == PreviewSource::TempFile)
+        return writePreview(page, ed, nullptr, target);
+    if (ed->docModified()) // not saved after all
+        return false;
+    *target = ed->identity();
+    return true;
+}
+
+void TestView::switchOn(DocPage *page, DocEditor *ed)
+{
+    QAction *run = m_actions.act("aFuttat");
+    QAction *test = m_actions.act("mi_test");
+    auto enable = [run, test] {
+        if (run)
+            run->setEnabled(true);
+        if (test)
+            test->setEnabled(true);
+    };
+    if (run)
+        run->setEnabled(false);
+    QString target;
+    if (!documentTarget(page, ed, &target)) {
+        enable();
+        return;
+    }
+    Browser *b = page->browser();
+    if (!b) {
+        enable();
+        MsgBox::error(mes(MesFailed));
+        return;
+    }
+    // A page without a declaration of its own is read in the document's encoding.
+    b->setDefaultEncoding(docEncodingName(ed->format().encoding));
+    page->setProperty(kViewProperty, true);
+    if (QAction *live = m_actions.act("mi_livepreview"); live && live->isChecked()) {
+        // Side by side: the editor stays where the user types.
+        auto *lay = static_cast<QStackedLayout *>(page->layout());
+        auto *split = new QSplitter(Qt::Horizontal, page);
+        split->setObjectName(QString::fromLatin1(kSplitName));
+        split->addWidget(ed);
+        split->addWidget(b);
+        lay->addWidget(split);
+        lay->setCurrentWidget(split);
+        ed->show();
+        b->show();
+        split->setSizes({split->width() / 2, split->width() / 2});
+        auto *timer = m_liveTimers.value(page);
+        if (!timer) {
+            timer = new QTimer(page);
+            timer->setSingleShot(true);
+            timer->setInterval(300);
+            connect(timer, &QTimer::timeout, this, [this, page] { liveRefresh(page); });
+            m_liveTimers.insert(page, timer);
+            // A keystroke only restarts the timer: the refresh waits for a pause.
+            connect(ed, &QsciScintilla::textChanged, timer, [this, page, timer] {
+                if (inView(page) && page->findChild<QSplitter *>(QString::fromLatin1(kSplitName)))
+                    timer->start();
+            });
+        }
+    }
+    showBrowser(page, b, QUrl::fromLocalFile(target), QString::fromUtf8(kHintTest));
+}
+
+void TestView::showBrowser(DocPage *page, Browser *b, const QUrl &url, const QString &hint)
+{
+    watchBrowser(b);
+    auto *lay = static_cast<QStackedLayout *>(page->layout());
+    if (!page->findChild<QSplitter *>(QString::fromLatin1(kSplitName)))
+        lay->setCurrentWidget(b);
+    b->setToolTip(hint);
+    b->setZoom(m_zoom / 100.0);
+    b->setProperty("viewUrl", url);
+    b->navigate(url);
+}
+
+void TestView::switchOff(DocPage *page)
+{
+    const QString temp = m_temp.take(page);
+    if (!temp.isEmpty())
+        QFile::remove(temp); // only the file this view made
+    page->setOwnPreviewFile(QString());
+    page->setProperty(kViewProperty, false);
+    if (QTimer *t = m_liveTimers.value(page))
+        t->stop();
+    auto *lay = static_cast<QStackedLayout *>(page->layout());
+    DocEditor *ed = page->editor();
+    Browser *b = page->hasBrowser() ? page->browser() : nullptr;
+    if (auto *split = page->findChild<QSplitter *>(QString::fromLatin1(kSplitName))) {
+        lay->addWidget(ed);
+        if (b)
+            lay->addWidget(b);
+        delete split;
+    }
+    if (b) {
+        b->stop();
+        b->setDesignMode(false);
+        b->setProperty("designMode", false);
+        b->navigate(QUrl(QStringLiteral("about:blank")));
+    }
+    if (ed) {
+        lay->setCurrentWidget(ed);
+        ed->setFocus();
+    }
+    if (QAction *a = m_actions.act("aFuttat"))
+        a->setEnabled(true);
+    if (QAction *a = m_actions.act("mi_test"))
+        a->setEnabled(true);
+}
+
+void TestView::tablePreview(DocPage *page, DocEditor *ed, bool on)
+{
+    QString table;
+    if (!m_table || !m_table->TablazatKeszit(true, &table))
+        return;
+    const QString html = composeTablePreview(ed ? ed->text() : QString(), ed && on, table);
+    const QByteArray bytes = html.toUtf8();
+    QString target;
+    if (!writePreview(page, ed, &bytes, &target))
+        return;
+    Browser *b = page->browser();
+    if (!b)
+        return;
+    if (QAction *a = m_actions.act("aFuttat"))
+        a->setEnabled(false);
+    page->setProperty(kViewProperty, true);
+    showBrowser(page, b, QUrl::fromLocalFile(target), QString::fromUtf8(kHintTable));
+}
+
+void TestView::liveRefresh(DocPage *page)
+{
+    if (!inView(page) || !page->hasBrowser())
+        return;
+    Browser *b = page->browser();
+    DocEditor *ed = page->editor();
+    if (!ed)
+        return;
+    QString path = m_temp.value(page);
+    // A view of the saved file goes over to a temporary file at the first edit.
+    if (path.isEmpty() && !writePreview(page, ed, nullptr, &path))
+        return;
+    QPointer<Browser> guard(b);
+    b->scrollPosition([this, page, guard, ed, path](QPointF pos) {
+        if (!guard || !inView(page) || m_temp.value(page) != path)
+            return;
+        const QByteArray bytes = previewBytes(ed);
+        if (!writeFileAtomically(path, bytes))
+            return;
+        guard->setProperty("keepScroll", pos);
+        guard->navigate(QUrl::fromLocalFile(path));
+    });
+}
+
+void TestView::watchBrowser(Browser *b)
+{
+    if (b->property("kalamoWatched").toBool())
+        return;
+    b->setProperty("kalamoWatched", true);
+    connect(b, &Browser::loadStarted, this, [this, b] {
+        if (b->property("tag").toInt() == -1 || b->location().isEmpty())
+            return;
+        QWidget *page = tabPageOf(m_docs, b);
+        const int index = m_docs.indexOfPage(page);
+        // Tabs of a fixed page (a validator, the help) keep their caption.
+        if (index >= 0 && page->findChild<QWidget *>(QStringLiteral("et") + b->property("tag").toString()))
+            m_docs.setCaption(index, words(31) + QStringLiteral("..."));
+        if (page)
+            if (QWidget *mode = page->findChild<QWidget *>(QStringLiteral("sb1_") + b->property("tag").toString()))
+                mode->setEnabled(false);
+    });
+    connect(b, &Browser::loadFinished, this, [this, b](bool ok) { loaded(b, ok); });
+    connect(b, &Browser::elementClicked, this, &TestView::showElement);
+    b->setInspecting(m_inspecting);
+    connect(b, &Browser::contextMenuWanted, this, [this, b](const QPoint &p) { popupMenu(b, p); });
+}
+
+void TestView::loaded(Browser *b, bool ok)
+{
+    QWidget *tabPage = tabPageOf(m_docs, b);
+    const bool browserTab = b->property("tag").toInt() != -1;
+    b->setZoom(m_zoom / 100.0);
+    if (b->property("designMode").toBool())
+        b->setDesignMode(true);
+    const QVariant keep = b->property("keepScroll");
+    if (keep.isValid()) {
+        b->setProperty("keepScroll", QVariant());
+        b->setScrollPosition(keep.toPointF());
+    }
+    if (browserTab) {
+        const QString location = b->location().toString();
+        const int index = m_docs.indexOfPage(tabPage);
+        const bool addressed = tabPage && tabPage->findChild<QWidget *>(QStringLiteral("et") + b->property("tag").toString());
+        if (index >= 0 && addressed && !location.isEmpty() && location != QLatin1String("about:blank")) {
+            QString caption = tabCaption(location);
+            const QString n = b->property("tag").toString();
+            if (QWidget *top = tabPage->findChild<QWidget *>(QStringLiteral("pnl") + n))
+                if (!top->toolTip().isEmpty())
+                    caption = top->toolTip();
+            m_docs.setCaption(index, caption);
+            if (QWidget *mode = tabPage->findChild<QWidget *>(QStringLiteral("sb1_") + n))
+                mode->setEnabled(true);
+        }
+        b->setToolTip(b->property("designMode").toBool() ? QStringLiteral("Szerkesztő mód") : egy(EgyNormalMode));
+        return;
+    }
+    auto *page = qobject_cast<DocPage *>(tabPage);
+    // The end of an earlier load (the blank page of a view switched off) is not this view's.
+    const QUrl want = b->property("viewUrl").toUrl();
+    const bool own = want.isLocalFile() ? b->location().toLocalFile() == want.toLocalFile() : b->location() == want;
+    if (!page || !inView(page) || !own)
+        return;
+    if (QAction *a = m_actions.act("aFuttat"))
+        a->setEnabled(true);
+    if (QAction *a = m_actions.act("mi_test"))
+        a->setEnabled(true);
+    // The page takes the focus, except beside the editor, where the user types.
+    if (!page->findChild<QSplitter *>(QString::fromLatin1(kSplitName)) && page->isVisible())
+        b->setFocus();
+    emit viewLoaded(page, ok);
+}
+
+void TestView::setInspecting(bool on)
+{
+    m_inspecting = on;
+    QWidget *window = qobject_cast<QWidget *>(parent());
+    if (on && !m_grid) {
+        m_grid = new QTableWidget(int(inspectorNames().size()), 2, window);
+        m_grid->setObjectName(QStringLiteral("sg"));
+        m_grid->setWindowFlag(Qt::Tool);
+        m_grid->setWindowTitle(QStringLiteral("Kijelölés kattintásra"));
+        m_grid->setHorizontalHeaderLabels({QStringLiteral("Tulajdonság"), QStringLiteral("Érték")});
+        m_grid->verticalHeader()->hide();
+        m_grid->setColumnWidth(0, 75);
+        m_grid->horizontalHeader()->setStretchLastSection(true);
+        m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        m_grid->setToolTip(QStringLiteral("A listában annak a HTML összetevőnek a főbb adatait láthatjuk, amelyre az "
+                                          "egérrel kattintottunk."));
+        const QStringList names = inspectorNames();
+        for (int r = 0; r < names.size(); ++r) {
+            m_grid->setItem(r, 0, new QTableWidgetItem(names[r]));
+            m_grid->setItem(r, 1, new QTableWidgetItem);
+        }
+        m_grid->resize(420, 190);
+    }
+    if (m_grid) {
+        m_grid->setVisible(on);
+        if (on)
+            for (int r = 0; r < m_grid->rowCount(); ++r)
+                m_grid->item(r, 1)->setText(QString());
+    }
+    if (window)
+        for (Browser *b : window->findChildren<Browser *>())
+            b->setInspecting(on);
+}
+
+void TestView::showElement(const ElementInfo &e)
+{
+    if (!m_inspecting || !m_grid)
+        return;
+    const QStringList values = inspectorValues(e.tagName, e.outerHtml, e.innerText, e.id, e.title);
+    for (int r = 0; r < values.size() && r < m_grid->rowCount(); ++r)
+        m_grid->item(r, 1)->setText(values[r]);
+}
+
+void TestView::buildMenu()
+{
+    QWidget *window = qobject_cast<QWidget *>(parent());
+    pBongeszo = new QMenu(window);
+    pBongeszo->setObjectName(QStringLiteral("pBongeszo"));
+    auto add = [](QMenu *m, const char *name, const QString &caption, const char *key = "") {
+        QAction *a = m->addAction(caption);
+        a->setObjectName(QString::fromLatin1(name));
+        if (*key)
+            a->setShortcut(QKeySequence(QString::fromLatin1(key)));
+        return a;
+    };
+    connect(add(pBongeszo, "mi_webexit", QStringLiteral("Tesztnézet ki")), &QAction::triggered, this, &TestView::exitView);
+    connect(add(pBongeszo, "mi_webelementproperties", QStringLiteral("Tulajdonságok"), "Ctrl+W"), &QAction::triggered, this,
+            &TestView::elementProperties);
+    QAction *edit = add(pBongeszo, "mi_webedit", QStringLiteral("Szerkesztés"), "Ctrl+E");
+    edit->setCheckable(true);
+    connect(edit, &QAction::triggered, this, &TestView::toggleDesignMode);
+    QMenu *edits = pBongeszo->addMenu(QStringLiteral("Műveletek"));
+    edits->setObjectName(QStringLiteral("mi_webedits"));
+    auto command = [this](Browser::EditCommand c) {
+        return [this, c] {
+            Browser *b = activeBrowser();
+            if (!b || !b->hasDocument() || b->busy()) {
+                MsgBox::error(mes(MesFailed));
+                return;
+            }
+            b->editCommand(c);
+        };
+    };
+    connect(add(edits, "mi_webundo", QStringLiteral("Visszavonás"), "Ctrl+Z"), &QAction::triggered, this, command(Browser::Undo));
+    connect(add(edits, "mi_webredo", QStringLiteral("Mégis"), "Ctrl+Y"), &QAction::triggered, this, command(Browser::Redo));
+    connect(add(edits, "mi_webcut", QStringLiteral("Kivágás"), "Ctrl+X"), &QAction::triggered, this, [this] { copyElement(true); });
+    connect(add(edits, "mi_webcopy", QStringLiteral("Másolás"), "Ctrl+C"), &QAction::triggered, this, [this] { copyElement(false); });
+    connect(add(edits, "mi_webpaste", QStringLiteral("Beillesztés"), "Ctrl+V"), &QAction::triggered, this,
+            command(Browser::Paste));
+    pBongeszo->addSeparator();
+    auto nav = [this](void (Browser::*f)()) {
+        return [this, f] {
+            if (Browser *b = activeBrowser())
+                (b->*f)();
+            else
+                MsgBox::error(mes(MesFailed));
+        };
+    };
+    connect(add(pBongeszo, "mi_back", QStringLiteral("Vissza")), &QAction::triggered, this, nav(&Browser::back));
+    connect(add(pBongeszo, "mi_forward", QStringLiteral("Előre")), &QAction::triggered, this, nav(&Browser::forward));
+    connect(add(pBongeszo, "mi_stop", QStringLiteral("Stop")), &QAction::triggered, this, nav(&Browser::stop));
+    connect(add(pBongeszo, "mi_webrefresh", QStringLiteral("Frissítés")), &QAction::triggered, this, nav(&Browser::reload));
+    pBongeszo->addSeparator();
+    connect(add(pBongeszo, "mi_search", QStringLiteral("Keresés"), "Ctrl+F"), &QAction::triggered, this, [this] { search(false); });
+    connect(add(pBongeszo, "mi_searchagain", QStringLiteral("Továbbkeres"), "F3"), &QAction::triggered, this,
+            [this] { search(true); });
+    QMenu *source = pBongeszo->addMenu(QStringLiteral("Forrás"));
+    source->setObjectName(QStringLiteral("mi_source"));
+    QAction *code = add(source, "mi_source1", QStringLiteral("Kód"), "Ctrl+U");
+    code->setCheckable(true);
+    connect(code, &QAction::triggered, this, &TestView::toggleSource);
+    connect(add(source, "mi_savepage", QStringLiteral("Mentés"), "Ctrl+S"), &QAction::triggered, this, &TestView::savePage);
+    QMenu *others = pBongeszo->addMenu(QStringLiteral("Egyebek"));
+    others->setObjectName(QStringLiteral("mi_webothers"));
+    QMenu *scale = others->addMenu(QStringLiteral("Méretezés"));
+    scale->setObjectName(QStringLiteral("mi_webpagescale"));
+    auto *group = new QActionGroup(scale);
+    for (const QString &c : zoomCaptions()) {
+        QAction *a = scale->addAction(c);
+        a->setCheckable(true);
+        a->setChecked(c == QLatin1String("100%"));
+        group->addAction(a);
+        connect(a, &QAction::triggered, this, [this, c] {
+            Browser *b = activeBrowser();
+            if (b && b->busy())
+                return;
+            setZoomPercent(zoomLevel(c));
+        });
+    }
+    connect(add(others, "mi_webproperties", QStringLiteral("Információ")), &QAction::triggered, this, [this] {
+        Browser *b = activeBrowser();
+        if (!b || b->busy())
+            return;
+        MsgBox::info(b->title() + QStringLiteral("\r\n") + b->location().toString());
+    });
+}
+
+void TestView::popupMenu(Browser *b, const QPoint &globalPos)
+{
+    QPointer<Browser> guard(b);
+    auto show = [this, guard, globalPos](bool elementSelected) {
+        if (!guard)
+            return;
+        Browser *b = guard;
+        QWidget *page = tabPageOf(m_docs, b);
+        BrowserMenuFacts f;
+        f.browserTab = b->property("tag").toInt() != -1;
+        f.busy = b->busy();
+        f.loaded = b->hasDocument();
+        const QString n = b->property("tag").toString();
+        auto *sourceEditor = page ? page->findChild<QsciScintilla *>(QStringLiteral("e") + n) : nullptr;
+        QWidget *sourcePane = page ? page->findChild<QWidget *>(QStringLiteral("pnlm") + n) : nullptr;
+        f.hasSource = sourceEditor && !sourceEditor->text().isEmpty();
+        f.sourceShown = sourcePane && sourcePane->isVisible();
+        f.designMode = b->property("designMode").toBool();
+        f.elementSelected = elementSelected;
+        const BrowserMenuState s = browserMenuState(f);
+        const auto all = pBongeszo->findChildren<QAction *>();
+        for (QAction *a : all)
+            a->setEnabled(s.all);
+        auto set = [this](const char *name, bool enabled) {
+            if (QAction *a = pBongeszo->findChild<QAction *>(QString::fromLatin1(name)))
+                a->setEnabled(enabled);
+        };
+        set("mi_stop", s.stop);
+        set("mi_savepage", s.savePage);
+        set("mi_source1", s.source);
+        set("mi_webelementproperties", s.elementProperties);
+        set("mi_webcut", s.cutCopy);
+        set("mi_webcopy", s.cutCopy);
+        if (auto *m = pBongeszo->findChild<QMenu *>(QStringLiteral("mi_webedits")))
+            m->setEnabled(s.edits);
+        if (auto *m = pBongeszo->findChild<QMenu *>(QStringLiteral("mi_source")))
+            m->setEnabled(s.source || s.savePage);
+        if (QAction *a = pBongeszo->findChild<QAction *>(QStringLiteral("mi_webedit")))
+            a->setChecked(f.designMode);
+        if (QAction *a = pBongeszo->findChild<QAction *>(QStringLiteral("mi_source1")))
+            a->setChecked(s.sourceChecked);
+        if (QAction *a = pBongeszo->findChild<QAction *>(QStringLiteral("mi_webexit")))
+            a->setText(s.exitCaption);
+        pBongeszo->popup(globalPos);
+    };
+    if (b->hasDocument() && !b->busy() && b->property("designMode").toBool())
+        b->elementSelected(show);
+    else
+        show(false);
+}
+
+void TestView::exitView()
+{
+    Browser *b = activeBrowser();
+    if (b && b->property("tag").toInt() != -1) {
+        m_docs.closeActive();
+        return;
+    }
+    if (inView(m_docs.activePage()))
+        mi_testExecute();
+}
+
+void TestView::search(bool again)
+{
+    Browser *b = activeBrowser();
+    if (!b)
+        return;
+    QWidget *page = tabPageOf(m_docs, b);
+    auto *sourceEditor = page ? page->findChild<QsciScintilla *>(QStringLiteral("e") + b->property("tag").toString()) : nullptr;
+    QString text = m_lastSearch;
+    if (!again || text.isEmpty()) {
+        if (!MsgBox::input(QStringLiteral("Szöveg keresése"),
+                           fmt(QStringLiteral("A keresés az aktuális pozícióról indul és nem tesz különbséget a kis-nagy betűk "
+                                              "közt.%sAdd meg a keresendő szót:"),
+                               {QStringLiteral("\r\n\r\n")}),
+                           text)
+            || text.isEmpty())
+            return;
+        m_lastSearch = text;
+    }
+    auto notFound = [text] {
+        MsgBox::info(QStringLiteral("A következő keresett szöveg (többször) nem található:\r\n\"") + text
+                     + QLatin1Char('"'));
+    };
+    if (sourceEditor && sourceEditor->hasFocus()) {
+        if (!sourceEditor->findFirst(text, false, false, false, false, true))
+            notFound();
+        return;
+    }
+    b->findText(text, [notFound](bool found) {
+        if (!found)
+            notFound();
+    });
+}
+
+bool TestView::takeOverPage(DocEditor *ed, const QString &html)
+{
+    if (!ed || ed->kindCode() != KindHtml || html.isEmpty())
+        return false;
+    if (MsgBox::question(QStringLiteral("Az oldalon végzett módosítások bekerüljenek a dokumentum forrásába?\r\n"
+                                        "(A csere egy lépésben visszavonható.)"))
+        != MsgBox::Yes)
+        return false;
+    ed->beginUndoAction();
+    ed->selectAll();
+    ed->replaceSelectedText(html);
+    ed->endUndoAction();
+    return true;
+}
+
+void TestView::toggleDesignMode(bool on)
+{
+    Browser *b = activeBrowser();
+    QAction *edit = pBongeszo->findChild<QAction *>(QStringLiteral("mi_webedit"));
+    if (!b || !b->hasDocument() || b->busy()) {
+        if (edit)
+            edit->setChecked(!on);
+        MsgBox::error(mes(MesFailed));
+        return;
+    }
+    b->setDesignMode(on);
+    b->setProperty("designMode", on);
+    b->setToolTip(on ? QStringLiteral("Szerkesztő mód") : egy(EgyNormalMode));
+    if (on) {
+        toggleSource(false);
+        return;
+    }
+    // Leaving design mode on a test view: the edits reach the document only
+    // when the user takes them over.
+    auto *page = qobject_cast<DocPage *>(tabPageOf(m_docs, b));
+    if (!page || !inView(page) || !page->editor() || page->editor()->kindCode() != KindHtml)
+        return;
+    QPointer<DocPage> guard(page);
+    WB_GetHTMLCode(b, true, [guard](bool ok, const QString &html) {
+        if (ok && guard && guard->editor())
+            takeOverPage(guard->editor(), html);
+    });
+}
+
+void TestView::copyElement(bool cut)
+{
+    Browser *b = activeBrowser();
+    if (!b || !b->hasDocument() || b->busy()) {
+        MsgBox::error(mes(MesFailed));
+        return;
+    }
+    QPointer<Browser> guard(b);
+    b->selectedElementHtml([guard, cut](bool ok, const QString &html) {
+        if (!ok || !guard)
+            return;
+        QApplication::clipboard()->setText(html);
+        if (cut)
+            guard->replaceSelectedElement(QString());
+    });
+}
+
+void TestView::elementProperties()
+{
+    Browser *b = activeBrowser();
+    if (!b || !b->hasDocument() || b->busy()) {
+        MsgBox::error(mes(MesFailed));
+        return;
+    }
+    QPointer<Browser> guard(b);
+    QPointer<DocPage> page = qobject_cast<DocPage *>(tabPageOf(m_docs, b));
+    b->selectedElementHtml([this, guard, page](bool ok, const QString &html) {
+        if (!ok || !guard)
+            return;
+        const WebPropertiesResult r = showWebProperties(qobject_cast<QWidget *>(parent()), html);
+        if (r.action == WebPropertiesResult::Cancel || !guard)
+            return;
+        guard->replaceSelectedElement(r.action == WebPropertiesResult::Delete ? QString() : r.html,
+                                      [guard, page](bool replaced) {
+                                          if (!replaced || !guard || !page || !page->editor())
+                                              return;
+                                          WB_GetHTMLCode(guard, true, [page](bool ok2, const QString &all) {
+                                              if (ok2 && page && page->editor())
+                                                  takeOverPage(page->editor(), all);
+                                          });
+                                      });
+    });
+}
+
+void TestView::toggleSource(bool show)
+{
+    Browser *b = activeBrowser();
+    if (!b)
+        return;
+    QWidget *page = tabPageOf(m_docs, b);
+    const QString n = b->property("tag").toString();
+    QWidget *pane = page ? page->findChild<QWidget *>(QStringLiteral("pnlm") + n) : nullptr;
+    auto *editor = page ? page->findChild<QsciScintilla *>(QStringLiteral("e") + n) : nullptr;
+    if (!pane || !editor)
+        return;
+    if (!show) {
+        pane->hide();
+        b->setFocus();
+        return;
+    }
+    if (!b->hasDocument() || b->busy()) {
+        MsgBox::error(mes(MesFailed));
+        return;
+    }
+    pane->show();
+    QPointer<QsciScintilla> guard(editor);
+    const QString location = b->location().toString();
+    WB_GetHTMLCode(b, true, [guard, location](bool ok, const QString &html) {
+        if (!ok || !guard)
+            return;
+        int line = 0, index = 0;
+        guard->getCursorPosition(&line, &index);
+        guard->setToolTip(location);
+        guard->setText(QStringLiteral("<!-- Eredeti hely (forrás) a weben: ") + location + QStringLiteral(" -->\r\n") + html);
+        guard->setCursorPosition(line, 0);
+    });
+}
+
+void TestView::savePage()
+{
+    Browser *b = activeBrowser();
+    if (!b || !b->hasDocument() || b->busy()) {
+        MsgBox::error(mes(MesFailed));
+        return;
+    }
+    QWidget *page = tabPageOf(m_docs, b);
+    auto *editor = page ? page->findChild<QsciScintilla *>(QStringLiteral("e") + b->property("tag").toString()) : nullptr;
+    if (!editor || editor->text().isEmpty())
+        return;
+    OpenRequest r;
+    r.kind = QLatin1Char('h');
+    r.text = editor->text();
+    m_docs.UjBetolt(r);
+}
+
+void TestView::WB_GetHTMLCode(Browser *b, bool live, std::function<void(bool, const QString &)> done)
+{
+    if (!b || !b->hasDocument()) {
+        done(false, QString());
+        return;
+    }
+    b->pageHtml(live, std::move(done));
+}
+
+} // namespace kalamo

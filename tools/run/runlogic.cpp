@@ -1,0 +1,161 @@
+#include "tools/run/runlogic.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSet>
+#include <QStandardPaths>
+#include <QUrl>
+
+namespace kalamo {
+
+QString programDisplayName(const QString &path)
+{
+    QString name = QFileInfo(path).fileName();
+    const int dot = int(name.indexOf(QLatin1Char('.')));
+    if (dot > 0)
+        name.truncate(dot);
+    if (!name.isEmpty())
+        name[0] = name[0].toUpper();
+    return name;
+}
+
+RunMenuModel runMenuModel(const QStringList &testers, const FileExists &exists)
+{
+    RunMenuModel m;
+    for (int i = 0; i < testers.size(); ++i) {
+        const QString &path = testers[i];
+        if (path.size() < 3)
+            continue;
+        RunMenuEntry e;
+        e.path = path;
+        e.caption = programDisplayName(path);
+        e.exists = exists(path);
+        if (i < 3)
+            e.shortcut = QStringLiteral("F%1").arg(6 + i);
+        if (!e.exists)
+            m.logLines << QStringLiteral("Hiba a megnyitáskor (Tesztprogramok): ") + path;
+        m.entries << e;
+    }
+    return m;
+}
+
+RunAllPlan runAllPlan(const QStringList &testers, const QString &defaultBrowser, const FileExists &exists)
+{
+    RunAllPlan p;
+    for (const QString &path : testers) {
+        if (path.size() < 3)
+            continue;
+        if (!defaultBrowser.isEmpty() && QDir::cleanPath(path) == QDir::cleanPath(defaultBrowser))
+            continue;
+        if (exists(path))
+            p.programs << path;
+        else if (path.contains(QLatin1Char('/')))
+            p.missing << path;
+    }
+    return p;
+}
+
+QStringList knownBrowserNames()
+{
+    return {QStringLiteral("firefox"),       QStringLiteral("firefox-esr"), QStringLiteral("chromium"),
+            QStringLiteral("chromium-browser"), QStringLiteral("google-chrome"), QStringLiteral("google-chrome-stable"),
+            QStringLiteral("epiphany"),      QStringLiteral("epiphany-browser"), QStringLiteral("falkon"),
+            QStringLiteral("konqueror"),     QStringLiteral("opera"),       QStringLiteral("vivaldi"),
+            QStringLiteral("brave-browser"), QStringLiteral("midori"),      QStringLiteral("seamonkey"),
+            QStringLiteral("qutebrowser"),   QStringLiteral("microsoft-edge")};
+}
+
+QStringList browserSearchFolders(const QString &pathVariable)
+{
+    QStringList folders = pathVariable.split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    for (const char *d : {"/usr/local/bin", "/usr/bin", "/snap/bin", "/var/lib/flatpak/exports/bin", "/opt/google/chrome",
+                          "/opt/opera", "/opt/vivaldi", "/opt/brave.com/brave", "/usr/lib/firefox", "/usr/lib/firefox-esr",
+                          "/usr/lib/chromium", "/opt/firefox"})
+        folders << QString::fromLatin1(d);
+    folders.removeDuplicates();
+    return folders;
+}
+
+QStringList findBrowsers(const QStringList &folders)
+{
+    QStringList found;
+    QSet<QString> seen;
+    for (const QString &name : knownBrowserNames()) {
+        for (const QString &folder : folders) {
+            const QFileInfo fi(QDir(folder).filePath(name));
+            if (!fi.isFile() || !fi.isExecutable())
+                continue;
+            const QString canonical = fi.canonicalFilePath();
+            if (!seen.contains(canonical)) {
+                seen.insert(canonical);
+                found << fi.absoluteFilePath();
+            }
+            break;
+        }
+    }
+    return found;
+}
+
+QString programOfDesktopEntry(const QByteArray &entry, const QStringList &folders)
+{
+    bool inEntry = false;
+    for (const QByteArray &raw : entry.split('\n')) {
+        const QByteArray line = raw.trimmed();
+        if (line.startsWith('[')) {
+            inEntry = line == "[Desktop Entry]";
+            continue;
+        }
+        if (!inEntry || !line.startsWith("Exec="))
+            continue;
+        const QStringList words = QProcess::splitCommand(QString::fromUtf8(line.mid(5)));
+        if (words.isEmpty())
+            return QString();
+        const QString program = words.first();
+        if (QFileInfo(program).isAbsolute())
+            return program;
+        return QStandardPaths::findExecutable(program, folders);
+    }
+    return QString();
+}
+
+QString defaultBrowser()
+{
+    QProcess p;
+    p.start(QStringLiteral("xdg-settings"), {QStringLiteral("get"), QStringLiteral("default-web-browser")});
+    if (!p.waitForFinished(3000) || p.exitCode() != 0) {
+        p.kill();
+        return QString();
+    }
+    const QString id = QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+    if (id.isEmpty() || id.contains(QLatin1Char('/')))
+        return QString();
+    const QString file = QStandardPaths::locate(QStandardPaths::ApplicationsLocation, id);
+    QFile f(file);
+    if (file.isEmpty() || !f.open(QIODevice::ReadOnly))
+        return QString();
+    return programOfDesktopEntry(f.read(64 * 1024), {});
+}
+
+QStringList runArguments(const QString &switches, const QString &target)
+{
+    QStringList args = QProcess::splitCommand(switches);
+    if (!target.isEmpty())
+        args << target;
+    return args;
+}
+
+bool ExecuteFile(const QString &program, const QStringList &arguments, const QString &folder)
+{
+    if (program.isEmpty()) {
+        if (arguments.isEmpty())
+            return false;
+        const QString &target = arguments.first();
+        const QUrl url = QFileInfo(target).isAbsolute() ? QUrl::fromLocalFile(target) : QUrl::fromUserInput(target);
+        return QDesktopServices::openUrl(url);
+    }
+    return QProcess::startDetached(program, arguments, folder);
+}
+
+} // namespace kalamo

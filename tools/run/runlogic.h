@@ -1,0 +1,70 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// Plain rules of running pages in other programs: the run menu model, the
+// "run in all" plan, finding installed browsers, the default browser, and
+// the argument lists every start uses.
+
+namespace kalamo {
+
+using FileExists = std::function<bool(const QString &)>;
+
+// Display name of a program: the file name up to its first ".", first letter
+// upper-case.
+QString programDisplayName(const QString &path);
+
+struct RunMenuEntry
+{
+    QString caption;
+    QString path;
+    QString shortcut; // "F6".."F8" for the entries at positions 0..2, else empty
+    bool exists = false;
+};
+
+struct RunMenuModel
+{
+    QList<RunMenuEntry> entries;
+    QStringList logLines; // one event-log line for every missing program
+};
+
+// The test programs' entries of the run menus: entries shorter than 3
+// characters are skipped (and so is their key); every other entry is listed.
+RunMenuModel runMenuModel(const QStringList &testers, const FileExists &exists);
+
+struct RunAllPlan
+{
+    QStringList programs; // in list order, after the associated program
+    QStringList missing;
+};
+
+// "Megnyitás az összesben": the associated program runs first, so a listed
+// default browser is skipped; missing programs are collected.
+RunAllPlan runAllPlan(const QStringList &testers, const QString &defaultBrowser, const FileExists &exists);
+
+// The browsers looked for, by executable name.
+QStringList knownBrowserNames();
+// The folders looked in: PATH (`pathVariable`) and the standard application folders.
+QStringList browserSearchFolders(const QString &pathVariable);
+// Installed browsers found in `folders` (first hit of each name, no path twice).
+QStringList findBrowsers(const QStringList &folders);
+
+// The program of a desktop entry's text: the first word of its Exec line,
+// found through `folders` when it is not a path.  Empty when there is none.
+QString programOfDesktopEntry(const QByteArray &entry, const QStringList &folders);
+// The default web browser: `xdg-settings get default-web-browser` names a
+// desktop entry, looked up in the applications folders of the data folders.
+QString defaultBrowser();
+
+// The argument list of a start: the user's switches split as a command line
+// is split (quotes group, nothing expands), then the target as one argument.
+QStringList runArguments(const QString &switches, const QString &target);
+
+// Starts `program` with `arguments` in `folder` without a shell and without
+// waiting; with an empty program the file `arguments.first()` is opened by its
+// associated program.  False when nothing could be started.
+bool ExecuteFile(const QString &program, const QStringList &arguments, const QString &folder = QString());
+
+} // namespace kalamo
