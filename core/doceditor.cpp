@@ -1,5 +1,7 @@
 #include "core/doceditor.h"
 
+#include "core/highlight/editortuning.h"
+
 #include <QKeyEvent>
 #include <QStackedLayout>
 #include <QWebEngineView>
@@ -118,6 +120,16 @@ int DocEditor::longestLineLength() const
     for (int l = 0, n = lines(); l < n; ++l)
         longest = qMax(longest, lineLength(l));
     return longest;
+}
+
+void DocEditor::undo()
+{
+    runQuietEdits(this, [this] { QsciScintilla::undo(); });
+}
+
+void DocEditor::redo()
+{
+    runQuietEdits(this, [this] { QsciScintilla::redo(); });
 }
 
 void DocEditor::keyPressEvent(QKeyEvent *e)

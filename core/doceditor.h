@@ -47,6 +47,11 @@ public:
     bool docModified() const { return m_forceModified || isModified(); }
     void setDocModified(bool m);
 
+    // Undo and redo of a long run of changes (a replace all) cost as much as
+    // one change: the component's per-change reports are held back.
+    void undo() override;
+    void redo() override;
+
 signals:
     void statusChanged();
 
