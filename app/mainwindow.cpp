@@ -9,9 +9,12 @@
 #include "app/splash.h"
 #include "app/toolbars.h"
 #include "app/webtab.h"
+#include "app/windowfindhost.h"
 #include "app/workspaces.h"
 #include "tools/clipboard/clipboardwindow.h"
 #include "tools/colourpicker/colourpicker.h"
+#include "tools/find/findcommands.h"
+#include "tools/find/findwindow.h"
 #include "core/actions.h"
 #include "core/doceditor.h"
 #include "core/documentmanager.h"
@@ -142,6 +145,7 @@ void TfrmMain::FormCreate()
     m_actions->add(tableActionDefs());
     m_actions->add(previewActionDefs());
     m_actions->add(runActionDefs());
+    m_actions->add(findActionDefs());
 
     m_display = new EditorDisplay(this);
     m_docs = new DocumentManager(*m_display, this);
@@ -262,6 +266,15 @@ void TfrmMain::FormCreate()
         m_clipboard->raise();
         activateWindow();
     });
+
+    // Find and replace, go to, and the searches elsewhere.
+    m_findHost = std::make_unique<WindowFindHost>(*m_docs, *m_editing, this);
+    m_find = new FindCommands(*m_findHost, this);
+    m_find->connectActions(*m_actions);
+    m_find->openAddress = [this](const QString &address) { m_web->OldaltNyit(address); };
+    m_find->openFile = [this](const QString &path) { openDroppedFiles({path}); };
+    m_editing->core().setAttributeSlot(&m_find->window());
+    m_workspaces->sections().add(m_find->window().workspaceSection());
 
     KonyvtarVizsgal(QStringLiteral("Data"));
     KonyvtarVizsgal(QStringLiteral("Patterns"));

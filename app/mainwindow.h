@@ -31,6 +31,8 @@ class Toolbars;
 class WebPages;
 class TestView;
 class RunCommands;
+class FindCommands;
+class FindHost;
 
 // The main window: menus, toolbars, the document tabs, the status bar and
 // the start panel.  It shows the pages of the document manager as tabs and
@@ -61,6 +63,7 @@ public:
     Workspaces &workspaces() const { return *m_workspaces; }
     ClipboardWindow &clipboardWindow() const { return *m_clipboard; }
     ColourPicker &colourPicker() const { return *m_picker; }
+    FindCommands &findCommands() const { return *m_find; }
     CustomColours &customColours() const { return *m_colours; }
     // The pop-up menu of the menu bar and the toolbars (TBPopMenu).
     QMenu *createPopupMenu() override;
@@ -151,6 +154,8 @@ private:
     Workspaces *m_workspaces = nullptr;
     ClipboardWindow *m_clipboard = nullptr;
     ColourPicker *m_picker = nullptr;
+    std::unique_ptr<FindHost> m_findHost;
+    FindCommands *m_find = nullptr;
     std::unique_ptr<CustomColours> m_colours;
 
     DocTabWidget *Page = nullptr;

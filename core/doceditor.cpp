@@ -1,9 +1,11 @@
 #include "core/doceditor.h"
 
+#include "core/browser.h"
+#include "core/highlight/editortuning.h"
+
 #include <QColor>
 #include <QKeyEvent>
 #include <QStackedLayout>
-#include "core/browser.h"
 
 #include <cstring>
 
@@ -207,6 +209,16 @@ void DocEditor::toggleBookmark(int n)
         return;
     }
     setBookmark(n, line, int(SendScintilla(SCI_GETCOLUMN, static_cast<unsigned long>(pos))));
+}
+
+void DocEditor::undo()
+{
+    runQuietEdits(this, [this] { QsciScintilla::undo(); });
+}
+
+void DocEditor::redo()
+{
+    runQuietEdits(this, [this] { QsciScintilla::redo(); });
 }
 
 void DocEditor::keyPressEvent(QKeyEvent *e)

@@ -63,6 +63,10 @@ public:
     bool gotoBookmark(int n);
     // Ctrl+Shift+digit on the caret's line.
     void toggleBookmark(int n);
+    // Undo and redo of a long run of changes (a replace all) cost as much as
+    // one change: the component's per-change reports are held back.
+    void undo() override;
+    void redo() override;
 
 signals:
     void statusChanged();

@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 
 namespace kalamo {
 
@@ -47,6 +48,7 @@ QString MsgBox::buttonCaption(Button b, bool hungarian)
     case Yes: return hungarian ? QStringLiteral("Igen") : QStringLiteral("Yes");
     case No: return hungarian ? QStringLiteral("Nem") : QStringLiteral("No");
     case Cancel: return hungarian ? QString::fromUtf8("Mégse") : QStringLiteral("Cancel");
+    case All: return hungarian ? QStringLiteral("Mind") : QStringLiteral("All");
     case Ok:
     case None: break;
     }
@@ -65,6 +67,13 @@ MsgBox::Button MsgBox::showIn(bool hungarian, Kind kind, const QString &text, Bu
     return ask(req);
 }
 
+MsgBox::Button MsgBox::showAt(const QPoint &at, Kind kind, const QString &text, Buttons buttons)
+{
+    Request req{kind, QString(), text, buttons, QString(), false};
+    req.at = at;
+    return ask(req);
+}
+
 MsgBox::Button MsgBox::ask(const Request &req)
 {
     if (responder())
@@ -79,7 +88,8 @@ MsgBox::Button MsgBox::ask(const Request &req)
     static const B all[] = {{Yes, QMessageBox::YesRole},
                             {No, QMessageBox::NoRole},
                             {Ok, QMessageBox::AcceptRole},
-                            {Cancel, QMessageBox::RejectRole}};
+                            {Cancel, QMessageBox::RejectRole},
+                            {All, QMessageBox::YesRole}};
     QHash<QAbstractButton *, Button> map;
     for (const B &b : all) {
         if (req.buttons.testFlag(b.b)) {
@@ -91,6 +101,16 @@ MsgBox::Button MsgBox::ask(const Request &req)
     }
     if (map.isEmpty())
         map.insert(box.addButton(buttonCaption(Ok, req.hungarian), QMessageBox::AcceptRole), Ok);
+    if (!req.at.isNull()) {
+        box.adjustSize();
+        QPoint p = req.at;
+        if (const QScreen *screen = QGuiApplication::screenAt(p)) {
+            const QRect area = screen->availableGeometry();
+            p.setX(qBound(area.left(), p.x(), qMax(area.left(), area.right() - box.width())));
+            p.setY(qBound(area.top(), p.y(), qMax(area.top(), area.bottom() - box.height())));
+        }
+        box.move(p);
+    }
     box.exec();
     return map.value(box.clickedButton(), req.buttons.testFlag(Cancel) ? Cancel
                                               : req.buttons.testFlag(No) ? No : Ok);

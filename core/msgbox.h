@@ -1,4 +1,5 @@
 #pragma once
+#include <QPoint>
 #include <QString>
 #include <functional>
 
@@ -12,7 +13,7 @@ class MsgBox
 {
 public:
     enum Kind { Information, Warning, Question, Critical };
-    enum Button { None = 0, Yes = 1, No = 2, Cancel = 4, Ok = 8 };
+    enum Button { None = 0, Yes = 1, No = 2, Cancel = 4, Ok = 8, All = 16 };
     Q_DECLARE_FLAGS(Buttons, Button)
 
     struct Request
@@ -24,6 +25,7 @@ public:
         QString inputDefault; // for input boxes
         bool isInput = false;
         bool hungarian = true; // the buttons' language
+        QPoint at;             // top left corner on the screen; null: centred
     };
     struct Answer
     {
@@ -36,8 +38,10 @@ public:
     // The few boxes shown before the program's own texts are read speak the
     // language of their text: with `hungarian` false the buttons are English.
     static Button showIn(bool hungarian, Kind kind, const QString &text, Buttons buttons);
+    // A box whose top left corner is at `at` (screen coordinates), kept on the screen.
+    static Button showAt(const QPoint &at, Kind kind, const QString &text, Buttons buttons);
     // A button's caption ("Igen", "Nem", "Mégse", "Rendben"; in English "Yes",
-    // "No", "Cancel", "OK").
+    // "No", "Cancel", "OK"; "Mind", "All").
     static QString buttonCaption(Button b, bool hungarian = true);
     static void info(const QString &text) { show(Information, text, Ok); }
     static void warning(const QString &text) { show(Warning, text, Ok); }

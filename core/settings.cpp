@@ -75,6 +75,7 @@ const RowDef kRows[] = {
     {49, "1", "Modules", "file_alt", "chk_opt23", "98"},
     {50, "15", "Reopen", "count", "edt_opt5", "91"},
     {51, "C0C0C0", "Editor", "FontColor", "edtcolor12", "84"},
+    {60, "0", "Program", "Regex", "1.chk_regex", "pCserel"},
 };
 
 const RowDef *rowDef(int row)

@@ -72,6 +72,22 @@ void limitModificationEvents(QsciScintilla *editor)
                                                      | QsciScintillaBase::SC_MOD_CHANGEMARKER));
 }
 
+void runQuietEdits(QsciScintilla *editor, const std::function<void()> &edit)
+{
+    using Sci = QsciScintillaBase;
+    const unsigned long mask = editor->SendScintilla(Sci::SCI_GETMODEVENTMASK);
+    const long lines = editor->SendScintilla(Sci::SCI_GETLINECOUNT);
+    limitModificationEvents(editor);
+    edit();
+    editor->SendScintilla(Sci::SCI_SETMODEVENTMASK, mask);
+    // An editor limited already announces its changes itself.
+    if (mask & (Sci::SC_MOD_INSERTTEXT | Sci::SC_MOD_DELETETEXT)) {
+        emit editor->textChanged();
+        if (editor->SendScintilla(Sci::SCI_GETLINECOUNT) != lines)
+            emit editor->linesChanged();
+    }
+}
+
 void reserveRoomForTyping(QsciScintilla *editor, int extraBytes)
 {
     if (!editor)

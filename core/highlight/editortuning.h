@@ -6,6 +6,8 @@
 // the characters from the document start: in a 10 MB page each keystroke in
 // the middle costs tens of milliseconds that way, whatever the highlighter does.
 
+#include <functional>
+
 class QsciScintilla;
 
 namespace kalamo {
@@ -29,6 +31,12 @@ bool usesPlainAccessibility(const QsciScintilla *editor);
 // signals stop; SCN_MODIFIED still arrives once for every change (just before
 // it is made), so a change can be noticed there (e.g. with a queued call).
 void limitModificationEvents(QsciScintilla *editor);
+
+// Runs `edit`, a run of many changes (replace all, undo of such a run), with
+// the modification events limited as above, then puts the editor's events
+// back and announces the change once (textChanged(), and linesChanged() when
+// the line count changed).
+void runQuietEdits(QsciScintilla *editor, const std::function<void()> &edit);
 
 // Reserves room for `extraBytes` more bytes after a document is loaded, so that
 // typing does not make the editor copy the whole text into a larger buffer.
