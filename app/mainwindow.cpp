@@ -268,7 +268,9 @@ void TfrmMain::FormCreate()
     });
 
     // Find and replace, go to, and the searches elsewhere.
-    m_findHost = std::make_unique<WindowFindHost>(*m_docs, *m_editing, this);
+    auto findHost = std::make_unique<WindowFindHost>(*m_docs, *m_editing, this);
+    findHost->inspectorGrid = [this] { return m_testView->inspectorGrid(); };
+    m_findHost = std::move(findHost);
     m_find = new FindCommands(*m_findHost, this);
     m_find->connectActions(*m_actions);
     m_find->openAddress = [this](const QString &address) { m_web->OldaltNyit(address); };

@@ -7,6 +7,10 @@
 #include "editing/insertion.h"
 #include "tools/find/findhost.h"
 
+#include <QTableWidget>
+
+#include <functional>
+
 namespace kalamo {
 
 class WindowFindHost : public FindHost
@@ -29,6 +33,23 @@ public:
     {
         if (PreviewPaste *p = m_editing.core().preview())
             p->switchOff();
+    }
+
+    // The element inspector's grid (property and value columns), when made.
+    std::function<QTableWidget *()> inspectorGrid;
+
+    QString inspectorValue() const override
+    {
+        QTableWidget *grid = inspectorGrid ? inspectorGrid() : nullptr;
+        if (!grid || !grid->isVisible() || grid->currentRow() < 0)
+            return QString();
+        const QTableWidgetItem *value = grid->item(grid->currentRow(), 1);
+        return value ? value->text() : QString();
+    }
+    bool inspectorHasFocus() const override
+    {
+        QTableWidget *grid = inspectorGrid ? inspectorGrid() : nullptr;
+        return grid && grid->hasFocus();
     }
 
 private:

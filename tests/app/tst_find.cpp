@@ -12,6 +12,7 @@
 #include "tools/find/filesearch.h"
 #include "tools/find/filesearchwindow.h"
 #include "tools/find/findcommands.h"
+#include "tools/find/findhost.h"
 #include "tools/find/findwindow.h"
 
 #include <QAction>
@@ -23,6 +24,35 @@
 using namespace kalamo;
 using namespace kalamo::test;
 using Sci = QsciScintillaBase;
+
+namespace {
+
+// The program around the find window as the element inspector leaves it: a
+// value picked in its grid, the test view in front of the editor or not.
+class InspectorHost : public FindHost
+{
+public:
+    QsciScintilla editor_;
+    QWidget window;
+    QString picked;
+    bool gridFocus = false;
+    bool hidden = true;
+    int switchedOff = 0;
+
+    QsciScintilla *editor() const override { return const_cast<QsciScintilla *>(&editor_); }
+    int tabCount() const override { return 1; }
+    QWidget *mainWindow() const override { return const_cast<QWidget *>(&window); }
+    bool editorHidden() const override { return hidden; }
+    void switchTestViewOff() override
+    {
+        hidden = false;
+        ++switchedOff;
+    }
+    QString inspectorValue() const override { return picked; }
+    bool inspectorHasFocus() const override { return gridFocus; }
+};
+
+} // namespace
 
 class TstFind : public MainWindowTest
 {
@@ -276,6 +306,41 @@ private slots:
         win().close();
         QVERIFY(o.OKB(OptFindCase));
         QVERIFY(o.OKB(OptFindRegex));
+    }
+
+    void inspectorHandOver_data()
+    {
+        QTest::addColumn<bool>("hidden");
+        QTest::addColumn<bool>("gridFocus");
+        QTest::addColumn<int>("foundAt"); // -1: no search, the window opens
+        // The view in front: it goes, and the picked value is searched in the whole file.
+        QTest::newRow("from the test view") << true << false << 0;
+        // From the grid: searched from the caret on.
+        QTest::newRow("from the grid") << false << true << 9;
+        // The editor in front and the grid without focus: an ordinary find.
+        QTest::newRow("editor in front") << false << false << -1;
+    }
+
+    void inspectorHandOver()
+    {
+        QFETCH(bool, hidden);
+        QFETCH(bool, gridFocus);
+        QFETCH(int, foundAt);
+        InspectorHost host;
+        host.editor_.setUtf8(true);
+        loadMarked(&host.editor_, "id=\"a\" x |id=\"a\"", DocEol::Lf);
+        host.picked = QStringLiteral("id=\"a\"");
+        host.hidden = hidden;
+        host.gridFocus = gridFocus;
+        FindWindow w(host);
+        w.find();
+        QCOMPARE(host.switchedOff, hidden ? 1 : 0);
+        QCOMPARE(w.isVisible(), foundAt < 0);
+        if (foundAt >= 0) {
+            QCOMPARE(host.editor_.SendScintilla(Sci::SCI_GETSELECTIONSTART), long(foundAt));
+            QCOMPARE(w.searchHistory().first(), host.picked);
+        }
+        w.hide();
     }
 
     void fileSearch()

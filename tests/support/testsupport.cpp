@@ -34,10 +34,30 @@ bool copyTree(const QString &from, const QString &to)
     return true;
 }
 
+namespace {
+
+// Desktop files (the "Open with" entry and the like) go to folders of the
+// test's own: those the test runner gives every test (tests/home/<test>),
+// else, for a test started by hand, temporary ones for the whole run.  Never
+// the user's, and never a folder shared by tests running side by side.
+void useOwnDesktopFolders()
+{
+    static QTemporaryDir *own = nullptr;
+    if (own || qEnvironmentVariable("XDG_DATA_HOME").contains(QLatin1String("/tests/home/")))
+        return;
+    own = new QTemporaryDir;
+    for (const char *name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"}) {
+        const QString dir = own->path() + QLatin1Char('/') + QString::fromLatin1(name);
+        QDir().mkpath(dir);
+        qputenv(name, QFile::encodeName(dir));
+    }
+}
+
+} // namespace
+
 TempProgramDir::TempProgramDir(bool withShippedFiles)
 {
-    // Never touch the user's real desktop files.
-    QStandardPaths::setTestModeEnabled(true);
+    useOwnDesktopFolders();
     if (withShippedFiles) {
         copyTree(builtProgramDir() + QStringLiteral("Lang"), m_dir.path() + QStringLiteral("/Lang"));
         copyTree(builtProgramDir() + QStringLiteral("Skins"), m_dir.path() + QStringLiteral("/Skins"));
