@@ -45,7 +45,7 @@ enum OptionRowName : int {
     OptTimeOut = 43,
     OptReopenCount = 50,
     OptFontColour = 51,
-    OptFindRegex = 60,    // the find panel's "Reguláris kifejezés"
+    OptFindRegex = 52,    // the find panel's "Reguláris kifejezés"
 };
 
 // Program option bytes 1..30 (Program/Options[n]).

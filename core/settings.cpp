@@ -75,7 +75,7 @@ const RowDef kRows[] = {
     {49, "1", "Modules", "file_alt", "chk_opt23", "98"},
     {50, "15", "Reopen", "count", "edt_opt5", "91"},
     {51, "C0C0C0", "Editor", "FontColor", "edtcolor12", "84"},
-    {60, "0", "Program", "Regex", "1.chk_regex", "pCserel"},
+    {52, "0", "Program", "Regex", "1.chk_regex", "pCserel"},
 };
 
 const RowDef *rowDef(int row)
@@ -261,7 +261,7 @@ void Settings::readAll(const ProfileFile &cfg)
     m_options.OBS(OptAutoReplaceChar, m_options.OKS(OptAutoReplaceChar).left(1));
     picter = cfg.readString(kProgram, "Picter", QStringLiteral(" "));
     m_options.OBI(23, cfg.readInt(kProgram, "ActTip", 0));
-    defineRows(cfg, {24, 25, 26, 27});
+    defineRows(cfg, {24, 25, 26, 27, OptFindRegex});
     fileCount = cfg.readInt(kProgram, "FileCount", 15);
     for (int n = 1; n <= 30; ++n)
         setOption(n, cfg.readInt(kProgram, optionKey(n), 1));
