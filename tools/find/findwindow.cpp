@@ -22,7 +22,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace kalamo {
@@ -70,13 +69,13 @@ FindWindow::FindWindow(FindHost &host, QWidget *parent)
 
 void FindWindow::build()
 {
-    m_pages = new QStackedWidget(this);
+    // One panel shown at a time; a hidden one takes no room.
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(6, 6, 6, 6);
-    outer->addWidget(m_pages);
+    outer->setSizeConstraint(QLayout::SetMinimumSize);
 
     // The find and replace panel.
-    m_findPanel = new QWidget(m_pages);
+    m_findPanel = new QWidget(this);
     m_findPanel->setObjectName(QStringLiteral("pCserel"));
     auto *grid = new QGridLayout(m_findPanel);
     grid->setContentsMargins(0, 0, 0, 0);
@@ -145,15 +144,18 @@ void FindWindow::build()
     connect(m_replaceOne, &QPushButton::clicked, this, &FindWindow::replaceOne);
     connect(m_replaceAll, &QPushButton::clicked, this, &FindWindow::replaceAll);
     connect(close, &QPushButton::clicked, this, &FindWindow::finish);
-    m_pages->addWidget(m_findPanel);
+    outer->addWidget(m_findPanel);
 
     // The go-to panel.
-    m_gotoPanel = new QWidget(m_pages);
+    m_gotoPanel = new QWidget(this);
     m_gotoPanel->setObjectName(QStringLiteral("pUgras"));
     auto *gotoLayout = new QVBoxLayout(m_gotoPanel);
     gotoLayout->setContentsMargins(0, 0, 0, 0);
     m_goto = historyBox("cmb_goto", m_gotoPanel);
     m_goto->setMinimumContentsLength(10);
+    auto *gotoLabel = new QLabel(QStringLiteral("&Sor és oszlop:"), m_gotoPanel);
+    gotoLabel->setBuddy(m_goto);
+    gotoLayout->addWidget(gotoLabel);
     m_goto->setToolTip(QStringLiteral("Oszlop és Sor szám, amire ugrunk. Pl:5 5 (5. sor 5. karaktere), "
                                       "vagy:2 (2.sor első karaktere)"));
     gotoLayout->addWidget(m_goto);
@@ -165,7 +167,9 @@ void FindWindow::build()
     gotoLayout->addLayout(gotoButtons);
     connect(ok, &QPushButton::clicked, this, &FindWindow::gotoEntered);
     connect(cancel, &QPushButton::clicked, this, &FindWindow::finish);
-    m_pages->addWidget(m_gotoPanel);
+    outer->addWidget(m_gotoPanel);
+    m_gotoPanel->hide();
+    m_current = m_findPanel;
 
     for (QComboBox *box : {m_find, m_replace, m_goto})
         box->lineEdit()->installEventFilter(this);
@@ -264,9 +268,11 @@ int FindWindow::flags() const
 
 void FindWindow::showPanel(QWidget *panel, const QString &caption, const QSize &size)
 {
-    m_pages->setCurrentWidget(panel);
+    for (QWidget *p : {m_findPanel, m_gotoPanel})
+        p->setVisible(p == panel);
+    m_current = panel;
     setWindowTitle(caption);
-    adjustSize();
+    layout()->activate();
     resize(size.expandedTo(minimumSizeHint()));
 }
 
@@ -294,7 +300,7 @@ void FindWindow::openModal()
     show();
     raise();
     activateWindow();
-    QComboBox *first = m_pages->currentWidget() == m_gotoPanel ? m_goto : m_find;
+    QComboBox *first = m_current == m_gotoPanel ? m_goto : m_find;
     first->setFocus();
     first->lineEdit()->selectAll();
 }
@@ -302,7 +308,7 @@ void FindWindow::openModal()
 void FindWindow::showEvent(QShowEvent *e)
 {
     QDialog::showEvent(e);
-    if (m_pages->currentWidget() == m_findPanel) {
+    if (m_current == m_findPanel) {
         QsciScintilla *ed = editor();
         const bool selection = ed && ed->hasSelectedText();
         m_scopes[InSelection]->setEnabled(selection);
@@ -563,7 +569,7 @@ bool FindWindow::eventFilter(QObject *watched, QEvent *e)
     if (e->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(e)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            if (m_pages->currentWidget() == m_gotoPanel)
+            if (m_current == m_gotoPanel)
                 gotoEntered();
             else
                 next();

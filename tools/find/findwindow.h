@@ -15,7 +15,6 @@ class QCheckBox;
 class QComboBox;
 class QPushButton;
 class QRadioButton;
-class QStackedWidget;
 class QsciScintilla;
 
 namespace kalamo {
@@ -94,7 +93,7 @@ private:
     void reportReplacements(int count);
 
     FindHost &m_host;
-    QStackedWidget *m_pages = nullptr;
+    QWidget *m_current = nullptr;
     QWidget *m_findPanel = nullptr;
     QWidget *m_gotoPanel = nullptr;
     QComboBox *m_find = nullptr;
