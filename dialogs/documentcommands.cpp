@@ -1,4 +1,5 @@
 #include "dialogs/documentcommands.h"
+#include "dialogs/commandhooks.h"
 
 #include "core/doceditor.h"
 #include "core/documentmanager.h"
@@ -144,14 +145,8 @@ void newFromTemplate(TfBeker &host, const QString &caption)
 void connectDocumentPanelCommands(ActionTable &actions, TfBeker &host)
 {
     TfBeker *h = &host;
-    const auto on = [&actions, h](const char *name, auto slot) {
-        if (QAction *a = actions.act(name))
-            QObject::connect(a, &QAction::triggered, h, slot);
-    };
-    const auto caption = [&actions](const char *name) {
-        QAction *a = actions.act(name);
-        return a ? a->text().remove(QLatin1Char('&')) : QString();
-    };
+    const auto on = [&actions, h](const char *name, auto slot) { onCommand(actions, name, h, std::move(slot)); };
+    const auto caption = [&actions](const char *name) { return commandCaption(actions, name); };
     on("mi_newspace", [h] { newWebSite(*h); });
     const QString patterns = caption("mi_otherpatterns");
     on("mi_otherpatterns", [h, patterns] { newFromTemplate(*h, patterns); });

@@ -1,4 +1,5 @@
 #include "dialogs/wizards/wizardcommands.h"
+#include "dialogs/commandhooks.h"
 
 #include "core/doccodec.h"
 #include "core/doceditor.h"
@@ -174,14 +175,8 @@ WorkspaceSection newPageWorkspaceSection(TfBeker &host)
 void connectWizardCommands(ActionTable &actions, TfBeker &host)
 {
     TfBeker *h = &host;
-    const auto on = [&actions, h](const char *name, auto slot) {
-        if (QAction *a = actions.act(name))
-            QObject::connect(a, &QAction::triggered, h, slot);
-    };
-    const auto caption = [&actions](const char *name) {
-        QAction *a = actions.act(name);
-        return a ? a->text().remove(QLatin1Char('&')) : QString();
-    };
+    const auto on = [&actions, h](const char *name, auto slot) { onCommand(actions, name, h, std::move(slot)); };
+    const auto caption = [&actions](const char *name) { return commandCaption(actions, name); };
     on("mi_newhtmlwizard", [h] { newPageWizard(*h); });
     on("mi_newframewizard", [h] { frameWizard(*h); });
     on("mi_newdownwizard", [h] { downloadWizard(*h); });
