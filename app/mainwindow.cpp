@@ -42,6 +42,7 @@
 #include "platform/programdir.h"
 #include "tools/table/tablepanel.h"
 #include "tools/preview/testview.h"
+#include "tools/run/helpfulprogramspage.h"
 #include "tools/run/runcommands.h"
 
 #include <QAction>
@@ -145,6 +146,7 @@ void TfrmMain::FormCreate()
     m_actions->add(tableActionDefs());
     m_actions->add(previewActionDefs());
     m_actions->add(runActionDefs());
+    m_actions->add(helpfulProgramActionDefs());
     m_actions->add(findActionDefs());
 
     m_display = new EditorDisplay(this);
@@ -174,6 +176,8 @@ void TfrmMain::FormCreate()
     m_run = new RunCommands(*m_docs, *m_actions, *m_testView, m_table, this);
     if (QMenu *tools = findChild<QMenu *>(QStringLiteral("mnuTools")))
         tools->addMenu(m_run->runMenu());
+    m_helpful = new HelpfulProgramsPage(*m_docs, *m_actions, *m_run, this);
+    m_helpful->hide();
     connect(m_table, &TablePanel::busy, this, [this](const QString &text) {
         m_status[3]->setText(text.isEmpty() && m_docs->active() ? m_docs->active()->identity() : text);
         if (!text.isEmpty())

@@ -31,6 +31,7 @@ class Toolbars;
 class WebPages;
 class TestView;
 class RunCommands;
+class HelpfulProgramsPage;
 class FindCommands;
 class FindHost;
 
@@ -56,6 +57,7 @@ public:
     WebPages &webPages() const { return *m_web; }
     TestView &testView() const { return *m_testView; }
     RunCommands &runCommands() const { return *m_run; }
+    HelpfulProgramsPage &helpfulPrograms() const { return *m_helpful; }
     Toolbars &toolbars() const { return *m_toolbars; }
     // The table builder, the bottom panel (pTablazat).
     TablePanel &tableBuilder() const { return *m_table; }
@@ -147,6 +149,7 @@ private:
     WebPages *m_web = nullptr;
     TestView *m_testView = nullptr;
     RunCommands *m_run = nullptr;
+    HelpfulProgramsPage *m_helpful = nullptr;
     Toolbars *m_toolbars = nullptr;
     TablePanel *m_table = nullptr;
     QSplitter *m_bottomSplit = nullptr;

@@ -2,14 +2,19 @@
 // all", finding browsers and desktop entries, argument lists, and a dummy
 // program started through the window that records the arguments it got.
 #include "core/browser.h"
+#include "core/filechooser.h"
 #include "core/settings.h"
 #include "tests/support/mainwindowtest.h"
 #include "tests/support/waiting.h"
 #include "tools/preview/testview.h"
+#include "tools/run/helpfulprogramspage.h"
 #include "tools/run/runcommands.h"
 #include "tools/run/runlogic.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QListWidget>
 #include <QDesktopServices>
 #include <QMenu>
 #include <QTemporaryDir>
@@ -128,8 +133,12 @@ private slots:
     void documentPathIsOneArgument()
     {
         startWindow();
-        // Start-up and running in other programs make no browser.
+        // Start-up and running in other programs make no browser, and the
+        // web engine is not even loaded.
         QVERIFY(!browserEverMade());
+        QVERIFY(!browserLoaded());
+        QVERIFY(browserAvailable());
+        QVERIFY2(!readFile("/proc/self/maps").contains("WebEngine"), "the web engine was loaded at start-up");
         QTemporaryDir dir;
         const QString out = dir.filePath("args.txt");
         const QString program = dummyProgram(dir.path(), out);
@@ -226,6 +235,91 @@ private slots:
         QCOMPARE(boxes.requests.size(), 1);
         QVERIFY(boxes.requests[0].text.contains("/nowhere/browser"));
         QVERIFY(boxes.requests[0].text.startsWith("A következő tesztprogram(ok) nem található(ak):"));
+        stopWindow();
+    }
+
+    // The parameterised start of a helpful program: a selected existing file
+    // starts at once; else the box offers the selection, a clipboard path
+    // (relative to the preview folder when inside it) or nothing.
+    void parameterisedStartPlan()
+    {
+        QTemporaryDir dir;
+        QVERIFY(writeFile(dir.filePath("pics/a.png"), "x"));
+        QVERIFY(QDir().mkpath(dir.filePath("css")));
+        QTemporaryDir outside;
+        QVERIFY(writeFile(outside.filePath("b.txt"), "x"));
+        auto exists = [](const QString &p) { return QFileInfo::exists(p); };
+        ParamStart p = parameterisedStart("pics/a.png", "", dir.path(), exists);
+        QVERIFY(p.startNow);
+        QCOMPARE(p.file, dir.filePath("pics/a.png"));
+        p = parameterisedStart("-x --y", dir.filePath("css"), dir.path(), exists);
+        QVERIFY(!p.startNow);
+        QCOMPARE(p.proposal, "-x --y");
+        p = parameterisedStart("", dir.filePath("css"), dir.path(), exists);
+        QCOMPARE(p.proposal, "css");
+        p = parameterisedStart("", QUrl::fromLocalFile(outside.filePath("b.txt")).toString(), dir.path(), exists);
+        QCOMPARE(p.proposal, outside.filePath("b.txt"));
+        p = parameterisedStart("", "no such file", dir.path(), exists);
+        QVERIFY(!p.startNow);
+        QVERIFY(p.proposal.isEmpty());
+        QCOMPARE(helpfulProgramName("/opt/gimp-2.10.bin"), "gimp-2");
+        QCOMPARE(helpfulProgramName("/usr/bin/inkscape"), "inkscape");
+    }
+
+    // The helpful programs' list: the same program twice is two rows, one
+    // removed leaves the other; the switches typed in reach the program as
+    // separate arguments without a shell; a missing program may be dropped.
+    void helpfulProgramsList()
+    {
+        startWindow();
+        QTemporaryDir dir;
+        const QString out = dir.filePath("args.txt");
+        const QString program = dummyProgram(dir.path(), out);
+        Settings::instance().programs.clear();
+        HelpfulProgramsPage &page = m_win->helpfulPrograms();
+        page.reload();
+        QVERIFY(!m_win->act("mi_prgrun")->isEnabled());
+        setFileChooser([&](const FileChooserRequest &) { return std::optional<FileChoice>(FileChoice{{program}, 1}); });
+        page.mi_prgaddExecute();
+        page.mi_prgaddExecute();
+        setFileChooser({});
+        QCOMPARE(Settings::instance().programs, (QStringList{program, program}));
+        QCOMPARE(page.list()->count(), 2);
+        QCOMPARE(page.list()->item(1)->text(), "recorder");
+        QCOMPARE(page.list()->currentRow(), 1);
+        QCOMPARE(page.list()->toolTip(), program);
+        QVERIFY(m_win->act("mi_prgrun")->isEnabled());
+        {
+            BoxAnswerer boxes;
+            boxes.push(MsgBox::Yes);
+            page.mi_prgdelExecute();
+            QCOMPARE(boxes.requests.size(), 1);
+            QCOMPARE(boxes.requests[0].text, "Biztosan törölni kívánod a következő program hivatkozását a listából?\r\nrecorder");
+        }
+        QCOMPARE(Settings::instance().programs, QStringList{program});
+        QCOMPARE(page.list()->currentRow(), 0);
+        {
+            BoxAnswerer boxes;
+            boxes.push(MsgBox::Ok, R"(-a "b c" $HOME;rm)");
+            QApplication::clipboard()->clear();
+            QVERIFY(page.mi_prgrunExecute(HelpfulProgramsPage::Start::WithSwitches));
+            QCOMPARE(boxes.requests.size(), 1);
+            QCOMPARE(boxes.requests[0].title, "recorder paraméteres indítása");
+        }
+        QVERIFY(waitUntil([&] { return readFile(out).count('\n') >= 4; }, 10000));
+        QCOMPARE(QString::fromUtf8(readFile(out)), "3\n-a\nb c\n$HOME;rm\n");
+        Settings::instance().programs = {dir.filePath("gone"), program};
+        page.reload();
+        page.list()->setCurrentRow(0);
+        {
+            BoxAnswerer boxes;
+            boxes.push(MsgBox::No);
+            QVERIFY(!page.mi_prgrunExecute());
+            QVERIFY(boxes.requests[0].text.startsWith("Nem található a program a következő, megadott elérési úton:\r\n"
+                                                       + dir.filePath("gone")));
+        }
+        QCOMPARE(Settings::instance().programs, QStringList{program});
+        QCOMPARE(page.list()->currentRow(), 0);
         stopWindow();
     }
 };

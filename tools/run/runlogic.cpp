@@ -159,3 +159,52 @@ bool ExecuteFile(const QString &program, const QStringList &arguments, const QSt
 }
 
 } // namespace kalamo
+
+namespace kalamo {
+
+QString helpfulProgramName(const QString &path)
+{
+    const QString name = QFileInfo(path).fileName();
+    const qsizetype dot = name.indexOf(QLatin1Char('.'));
+    return dot < 0 ? name : name.left(dot);
+}
+
+int rowAfterRemoval(int count, int removed)
+{
+    if (count <= 0)
+        return -1;
+    return qBound(0, removed, count - 1);
+}
+
+ParamStart parameterisedStart(const QString &selected, const QString &clipboard, const QString &folder,
+                              const FileExists &exists)
+{
+    ParamStart plan;
+    const QDir dir(folder);
+    const QString chosen = selected.trimmed();
+    if (!chosen.isEmpty() && !chosen.contains(QLatin1Char('\n'))) {
+        const QString full = QDir::cleanPath(dir.absoluteFilePath(chosen));
+        if (exists(full) && QFileInfo(full).isFile()) {
+            plan.startNow = true;
+            plan.file = full;
+            return plan;
+        }
+    }
+    if (!selected.isEmpty()) {
+        plan.proposal = selected;
+        return plan;
+    }
+    QString fromClipboard = clipboard.trimmed();
+    if (fromClipboard.startsWith(QLatin1String("file://")))
+        fromClipboard = QUrl(fromClipboard).toLocalFile();
+    if (!fromClipboard.isEmpty() && !fromClipboard.contains(QLatin1Char('\n'))) {
+        const QString full = QDir::cleanPath(dir.absoluteFilePath(fromClipboard));
+        if (exists(full)) {
+            const QString relative = dir.relativeFilePath(full);
+            plan.proposal = relative.startsWith(QLatin1String("..")) ? full : relative;
+        }
+    }
+    return plan;
+}
+
+} // namespace kalamo

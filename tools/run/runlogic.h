@@ -68,3 +68,28 @@ QStringList runArguments(const QString &switches, const QString &target);
 bool ExecuteFile(const QString &program, const QStringList &arguments, const QString &folder = QString());
 
 } // namespace kalamo
+
+namespace kalamo {
+
+// The helpful programs' list shows a program by its file name up to the first ".".
+QString helpfulProgramName(const QString &path);
+
+// The row selected after the row `removed` left a list that now holds `count`
+// rows: the same position, or the previous one at the end; -1 when empty.
+int rowAfterRemoval(int count, int removed);
+
+// What the parameterised start of a helpful program does.  The selected text
+// of the editor naming an existing file (relative to `folder`) starts the
+// program at once with that file; otherwise the switches are asked for, the
+// box offering the selected text, else a path from the clipboard that names an
+// existing file or folder (relative to `folder` when inside it), else nothing.
+struct ParamStart
+{
+    bool startNow = false;
+    QString file;        // startNow: the file passed as one argument
+    QString proposal;    // the input box's default text
+};
+ParamStart parameterisedStart(const QString &selected, const QString &clipboard, const QString &folder,
+                              const FileExists &exists);
+
+} // namespace kalamo
