@@ -89,8 +89,12 @@ using BrowserMaker = Browser *(*)(QWidget *parent);
 
 // The web library registers its maker here when it is loaded.
 void setBrowserMaker(BrowserMaker maker);
+// Whether browsers can be made (the web library is there, loaded or not).
 bool browserAvailable();
-// A new browser, or nullptr when no web library is there.
+// Whether the web library has been loaded in this run.
+bool browserLoaded();
+// A new browser, or nullptr when no web library is there.  The first call
+// loads the web library.
 Browser *makeBrowser(QWidget *parent);
 // The folder where the web engine keeps its cache (empty before the first browser).
 QString browserCacheFolder();
