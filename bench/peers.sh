@@ -1,0 +1,138 @@
+#!/bin/bash
+# Start-up and memory beside the editors a web author would pick instead
+# (FeatherPad and Geany, when installed; nothing is installed by this script).
+# Three cases: an empty start, a 22 KB page, a 10 MB page.  The runs are
+# interleaved (case by case, editor by editor), every start gets fresh HOME and
+# XDG folders, and all run in one private X display without a window manager.
+#
+# Time: from the start until the window is shown and the process has used no
+# CPU for 300 ms (read from /proc/PID/stat).  Memory: the peak resident size
+# (VmHWM) of the editor's process and every process it started, summed.
+#
+# Usage: bench/peers.sh BUILD_DIR [runs]      (needs xvfb-run, xdotool, python3)
+set -u
+build=$(cd "${1:?usage: peers.sh BUILD_DIR [runs]}" && pwd)
+runs=${2:-3}
+if [ -z "${DISPLAY:-}" ]; then
+    exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$build" "$runs"
+fi
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# The pages: ordinary hand-written markup, repeated to the size wanted.
+python3 - "$work" <<'PY'
+import sys
+work = sys.argv[1]
+block = ('<div class="hir">\r\n  <h2>Hír címe %d</h2>\r\n'
+         '  <p>Árvíztűrő tükörfúrógép: <a href="oldal%d.html">tovább</a>, <b>fontos</b> és '
+         '<img src="kep%d.png" alt="kép" width="120" height="80"> szöveg.</p>\r\n</div>\r\n')
+head = ('<!DOCTYPE html>\r\n<html lang="hu">\r\n<head>\r\n<meta charset="utf-8">\r\n'
+        '<title>Próba</title>\r\n<style>\r\n  body { font-family: sans-serif; }\r\n</style>\r\n'
+        '</head>\r\n<body>\r\n')
+tail = '</body>\r\n</html>\r\n'
+for name, size in (('page22k', 22 * 1024), ('page10m', 10 * 1024 * 1024)):
+    parts, total, i = [head], len(head.encode()), 0
+    while total < size - len(tail):
+        b = block % (i, i, i)
+        parts.append(b)
+        total += len(b.encode())
+        i += 1
+    parts.append(tail)
+    open(f'{work}/{name}.html', 'w', encoding='utf-8', newline='').write(''.join(parts))
+PY
+
+# The process and its descendants.
+family() {
+    local pid=$1 child
+    echo "$pid"
+    for child in $(cat /proc/"$pid"/task/*/children 2>/dev/null); do family "$child"; done
+}
+
+# Prints "milliseconds peak_KiB" for one start, or "-1 -1".
+measure() {
+    local home pid start ticks last changed now kib p
+    home=$(mktemp -d -p "$work")
+    mkdir -p "$home/run" && chmod 700 "$home/run"
+    start=$(date +%s%N)
+    HOME=$home XDG_CONFIG_HOME=$home/config XDG_CACHE_HOME=$home/cache XDG_DATA_HOME=$home/data \
+        XDG_RUNTIME_DIR=$home/run QTWEBENGINE_CHROMIUM_FLAGS=--no-sandbox "$@" >/dev/null 2>&1 &
+    pid=$!
+    if ! timeout 120 xdotool search --sync --onlyvisible --pid "$pid" >/dev/null 2>&1; then
+        kill "$pid" 2>/dev/null
+        wait "$pid" 2>/dev/null
+        echo "-1 -1"
+        return
+    fi
+    last=""
+    changed=$(date +%s%N)
+    while kill -0 "$pid" 2>/dev/null; do
+        ticks=$(awk '{print $14 + $15}' "/proc/$pid/stat" 2>/dev/null) || break
+        now=$(date +%s%N)
+        if [ "$ticks" != "$last" ]; then
+            last=$ticks
+            changed=$now
+        fi
+        [ $(((now - changed) / 1000000)) -ge 300 ] && break
+        sleep 0.02
+    done
+    kib=0
+    for p in $(family "$pid"); do
+        kib=$((kib + $(awk '/^VmHWM:/ {print $2}' /proc/"$p"/status 2>/dev/null || echo 0)))
+    done
+    echo "$(((changed - start) / 1000000)) $kib"
+    for p in $(family "$pid"); do kill "$p" 2>/dev/null; done
+    wait "$pid" 2>/dev/null
+}
+
+run_editor() { # editor case
+    local file=()
+    [ "$2" != empty ] && file=("$work/$2.html")
+    case $1 in
+    kalamo) measure "$build/bin/htmlkalamo" "${file[@]}" ;;
+    featherpad) measure featherpad "${file[@]}" ;;
+    geany) measure geany --new-instance --no-session "${file[@]}" ;;
+    esac
+}
+
+median() { sort -n | awk '{v[NR] = $1} END {print NR ? v[int((NR + 1) / 2)] : "-"}'; }
+
+editors=(kalamo)
+command -v featherpad >/dev/null && editors+=(featherpad)
+command -v geany >/dev/null && editors+=(geany)
+cases=(empty page22k page10m)
+for run in $(seq 1 "$runs"); do
+    for c in "${cases[@]}"; do
+        for e in "${editors[@]}"; do
+            read -r ms kib < <(run_editor "$e" "$c")
+            echo "$ms" >>"$work/$e-$c.ms"
+            echo "$kib" >>"$work/$e-$c.kib"
+        done
+    done
+done
+
+echo "Median of $runs runs: seconds to an idle window, peak MiB"
+printf '%-10s' "case"
+for e in "${editors[@]}"; do printf '%22s' "$e"; done
+echo
+for c in "${cases[@]}"; do
+    printf '%-10s' "$c"
+    for e in "${editors[@]}"; do
+        ms=$(median <"$work/$e-$c.ms")
+        kib=$(median <"$work/$e-$c.kib")
+        printf '%22s' "$(awk -v m="$ms" -v k="$kib" 'BEGIN {printf "%.2f s, %d MiB", m / 1000, k / 1024}')"
+    done
+    echo
+done
+if [ ${#editors[@]} -gt 1 ]; then
+    echo "Ratios (HTML-Kalamo / peer; time, memory)"
+    for c in "${cases[@]}"; do
+        printf '%-10s' "$c"
+        for e in "${editors[@]:1}"; do
+            printf '%22s' "$(awk -v a="$(median <"$work/kalamo-$c.ms")" -v b="$(median <"$work/$e-$c.ms")" \
+                -v x="$(median <"$work/kalamo-$c.kib")" -v y="$(median <"$work/$e-$c.kib")" \
+                'BEGIN {printf "%s %.2f, %.2f", "'"$e"'", a / b, x / y}')"
+        done
+        echo
+    done
+fi
