@@ -89,7 +89,16 @@ run_editor() { # editor case
     local file=()
     [ "$2" != empty ] && file=("$work/$2.html")
     case $1 in
-    kalamo) measure "$build/bin/htmlkalamo" "${file[@]}" ;;
+    kalamo)
+        # A fresh program directory: its Data folder is the program's profile.
+        local prog
+        prog=$(mktemp -d -p "$work")
+        cp -p "$build"/bin/htmlkalamo "$build"/bin/*.so "$prog"/
+        cp -rp "$build"/bin/Lang "$build"/bin/Skins "$prog"/
+        [ -d "$build/bin/Scripts" ] && cp -rp "$build/bin/Scripts" "$prog"/
+        measure "$prog/htmlkalamo" "${file[@]}"
+        rm -rf "$prog"
+        ;;
     featherpad) measure featherpad "${file[@]}" ;;
     geany) measure geany --new-instance --no-session "${file[@]}" ;;
     esac
@@ -101,6 +110,9 @@ editors=(kalamo)
 command -v featherpad >/dev/null && editors+=(featherpad)
 command -v geany >/dev/null && editors+=(geany)
 cases=(empty page22k page10m)
+# PEERS_EDITORS / PEERS_CASES narrow a run ("kalamo featherpad", "empty").
+[ -n "${PEERS_EDITORS:-}" ] && read -r -a editors <<<"$PEERS_EDITORS"
+[ -n "${PEERS_CASES:-}" ] && read -r -a cases <<<"$PEERS_CASES"
 for run in $(seq 1 "$runs"); do
     for c in "${cases[@]}"; do
         for e in "${editors[@]}"; do
