@@ -92,13 +92,9 @@ ScriptPlacement placeScriptParts(const QString &document, int caret, const QStri
             if (start >= 0 && caret >= start && caret <= close)
                 atCaret = true;
         }
-        QString text = part + lineBreak;
-        if (atCaret) {
-            // At the caret the part starts on a line of its own.
+        const QString text = part + lineBreak;
+        if (atCaret)
             at = caret;
-            if (at > 0 && breakBefore(doc, at) == 0)
-                text.prepend(lineBreak);
-        }
         doc.insert(at, text);
         out.insertions << ScriptInsertion{at, text};
         if (atCaret || at < caret)
