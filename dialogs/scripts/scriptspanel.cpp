@@ -449,8 +449,16 @@ void ScriptsPanel::fillEditorCategories()
 
 void ScriptsPanel::prepare()
 {
+    // The code editor writes in the document editors' font.
+    const OptionTable &opts = Settings::instance().options();
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    if (!opts.OKS(OptFontName).trimmed().isEmpty())
+        font.setFamily(opts.OKS(OptFontName));
+    if (opts.OKI(OptFontSize) > 0)
+        font.setPointSize(opts.OKI(OptFontSize));
+    m_code->setFont(font);
     fillTypes();
-    m_delete->setEnabled(!m_currentFile.isEmpty());
+    m_delete->setEnabled(false);
     m_filling = true;
     m_pack->setChecked(Settings::instance().options().OKB(OptScriptPack));
     m_align->setChecked(Settings::instance().options().OKB(OptScriptAlign));

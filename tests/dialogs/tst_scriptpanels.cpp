@@ -51,6 +51,7 @@ class TstScriptPanels : public MainWindowTest
         s.titleEn = QStringLiteral("Title ") + name;
         s.type = QStringLiteral("JavaScript");
         s.code = code;
+        QVERIFY(QDir().mkpath(typeFolder()));
         QVERIFY(writeScriptFile(scriptFilePath(QStringLiteral("JavaScript"), name), s));
     }
 

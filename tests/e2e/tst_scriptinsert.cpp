@@ -6,6 +6,7 @@
 #include "tests/support/testsupport.h"
 #include "tests/support/waiting.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QTest>
 
@@ -42,6 +43,7 @@ private slots:
         s.code = {QStringLiteral("<head>"), QStringLiteral("<style>#hello { color: #FF0000; }</style>"),
                   QStringLiteral("</head>"), QStringLiteral("<body>"), QStringLiteral("<p id=\"hello\"></p>"),
                   QStringLiteral("</body>")};
+        QVERIFY(QDir().mkpath(m_prog.file(QStringLiteral("Scripts/JavaScript"))));
         QVERIFY(writeScriptFile(m_prog.file(QStringLiteral("Scripts/JavaScript/hello.cde")), s));
         const QString page = m_prog.work() + QStringLiteral("/page.html");
         QVERIFY(writeFile(page, "<html>\r\n<head>\r\n<title>T</title>\r\n</head>\r\n<body>\r\n<p>first</p>\r\n\r\n"

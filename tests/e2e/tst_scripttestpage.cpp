@@ -13,6 +13,7 @@
 #include "tests/support/waiting.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QTableWidget>
@@ -50,6 +51,7 @@ private slots:
                   QStringLiteral("<script>document.getElementById('out').textContent = 'válasz: ' + 6 * 7;</script>"),
                   QStringLiteral("</body>")};
         const QString folder = scriptTypeFolder(QStringLiteral("JavaScript"));
+        QVERIFY(QDir().mkpath(folder));
         QVERIFY(writeScriptFile(scriptFilePath(QStringLiteral("JavaScript"), QStringLiteral("valasz")), s));
 
         QString shown;
@@ -58,6 +60,8 @@ private slots:
         TfBeker::modalRunner = [&](TfBeker &h) {
             auto *p = qobject_cast<ScriptsPanel *>(h.visiblePanel());
             QVERIFY(p);
+            // On the screen, as the dialog is for the user.
+            h.show();
             QCOMPARE(p->page(), int(ScriptsPanel::BrowserPage));
             QCOMPARE(p->scriptList()->rowCount(), 1);
             p->scriptList()->setCurrentCell(0, 0);
@@ -80,6 +84,7 @@ private slots:
                     return shown == QStringLiteral("válasz: 42");
                 },
                 60000));
+            h.hide();
         };
         m_win->act(QStringLiteral("mi_scriptopen"))->trigger();
         QCOMPARE(shown, QStringLiteral("válasz: 42"));
