@@ -863,7 +863,10 @@ bool ScriptsPanel::prepareTestFile()
         m_testDir = std::make_unique<QTemporaryDir>();
     m_testFile = m_testDir->filePath(QStringLiteral("scripttest.html"));
     QSaveFile f(m_testFile);
-    if (!f.open(QIODevice::WriteOnly) || f.write(lines.join(kBreak).toUtf8()) < 0 || !f.commit()) {
+    // The text is UTF-8: the byte-order mark says so to the browser, which
+    // would otherwise guess another encoding for an undeclared page.
+    const QByteArray bytes = QByteArray("\xEF\xBB\xBF") + lines.join(kBreak).toUtf8();
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) < 0 || !f.commit()) {
         MsgBox::error(mes(MesFailed));
         m_testFile.clear();
         return false;
