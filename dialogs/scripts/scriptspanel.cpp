@@ -57,7 +57,7 @@ const QString kBreak = QStringLiteral("\r\n");
 
 QString today()
 {
-    return QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
+    return QLocale(QLocale::Hungarian, QLocale::Hungary).toString(QDate::currentDate(), QLocale::ShortFormat);
 }
 
 void notFound(const QString &path)
@@ -103,7 +103,7 @@ ScriptsPanel::ScriptsPanel(TfBeker &host)
     auto *l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(m_pages);
-    setPanelSize(QSize(640, 520));
+    setPanelSize(QSize(600, 440));
 }
 
 ScriptsPanel::~ScriptsPanel() = default;
@@ -140,8 +140,8 @@ QWidget *ScriptsPanel::buildEditorPage()
     m_browsers = lineField(QStringLiteral("edt_scriptbrowsers"), page);
     m_date = new QLabel(page);
     m_date->setObjectName(QStringLiteral("lbl_scriptdate"));
-    m_descEn = textField(QStringLiteral("edt_scriptdescen"), page, 44);
-    m_descHu = textField(QStringLiteral("edt_scriptdeschu"), page, 44);
+    m_descEn = textField(QStringLiteral("edt_scriptdescen"), page, 40);
+    m_descHu = textField(QStringLiteral("edt_scriptdeschu"), page, 40);
     m_language = new QComboBox(page);
     m_language->setObjectName(QStringLiteral("lst_scripthight"));
     m_language->addItems({QStringLiteral("Html"), QStringLiteral("JavaScript"), QStringLiteral("PHP"),
@@ -257,7 +257,7 @@ QWidget *ScriptsPanel::buildBrowserPage()
         headers << c.header;
     m_list->setHorizontalHeaderLabels(headers);
     for (int i = 0; i < scriptColumns().size(); ++i) {
-        m_list->setColumnWidth(i, scriptColumns()[i].width);
+        m_list->setColumnWidth(i, columnWidth(i));
         m_list->setColumnHidden(i, !scriptColumns()[i].shown);
     }
     m_wait = new QLabel(QStringLiteral("Kis türelmet..."), page);
@@ -469,7 +469,7 @@ void ScriptsPanel::prepare()
         m_list->setFocus();
     } else {
         fillEditorCategories();
-        m_editCategories->setCurrentText(m_category);
+        m_editCategories->setCurrentText(m_category == allCategoriesText() ? QString() : m_category);
         m_loadTemplate->setEnabled(QFileInfo::exists(ProgramDir::file(QStringLiteral("Patterns/") + m_type.toLower() +
                                                                       QStringLiteral(".ptr"))));
         (m_code->toPlainText().isEmpty() ? static_cast<QWidget *>(m_editTypes) : m_code)->setFocus();
@@ -625,6 +625,13 @@ void ScriptsPanel::showDescription()
     m_description->moveCursor(QTextCursor::Start);
 }
 
+int ScriptsPanel::columnWidth(int column) const
+{
+    // The default width, at least as wide as the header's text in this font.
+    const ScriptColumn &c = scriptColumns()[column];
+    return qMax(c.width, m_list->horizontalHeader()->fontMetrics().horizontalAdvance(c.header) + 24);
+}
+
 void ScriptsPanel::columnMenu(const QPoint &at)
 {
     QMenu menu(this);
@@ -635,7 +642,7 @@ void ScriptsPanel::columnMenu(const QPoint &at)
         connect(a, &QAction::toggled, this, [this, i](bool on) {
             m_list->setColumnHidden(i, !on);
             if (on)
-                m_list->setColumnWidth(i, scriptColumns()[i].width);
+                m_list->setColumnWidth(i, columnWidth(i));
         });
     }
     menu.exec(m_list->viewport()->mapToGlobal(at));

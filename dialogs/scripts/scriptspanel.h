@@ -100,6 +100,7 @@ private:
     void setPage(int page);
     void setListsEnabled(bool on);
     void columnMenu(const QPoint &at);
+    int columnWidth(int column) const;
     void fillTestMenu();
     bool prepareTestFile();
     QString clickedPath() const;

@@ -42,7 +42,7 @@ QString defaultCaption(const QString &label, const QString &value, bool required
 namespace {
 QString fileDate(const QString &path)
 {
-    return QLocale::system().toString(QFileInfo(path).lastModified(), QLocale::ShortFormat);
+    return QLocale(QLocale::Hungarian, QLocale::Hungary).toString(QFileInfo(path).lastModified(), QLocale::ShortFormat);
 }
 } // namespace
 
