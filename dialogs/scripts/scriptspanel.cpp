@@ -897,6 +897,9 @@ void ScriptsPanel::testInternal()
     setPage(TestPage);
     if (m_browser)
         m_browser->navigate(QUrl::fromLocalFile(m_testFile));
+    // The keys (F9, Esc) stay with the dialog, not with the page.
+    if (auto *backButton = findChild<QPushButton *>(QStringLiteral("btn_scriptback1")))
+        backButton->setFocus();
 }
 
 void ScriptsPanel::fillTestMenu()
