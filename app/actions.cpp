@@ -62,6 +62,7 @@ const QList<MenuDef> &menuDefs()
         {"mnuTable/mnuTableAdd", "Hozzáadás"},
         {"mnuTable/mnuTableSelect", "Kijelölés"},
         {"mnuFile/mnuSavePattern", "Mentés sablonként"},
+        {"mnuTools/mnuScripts", "&Forráskódok"},
     };
     return defs;
 }

@@ -36,6 +36,7 @@
 #include "dialogs/propertiesdialog.h"
 #include "dialogs/templates/codetemplatearea.h"
 #include "dialogs/wizards/wizardcommands.h"
+#include "dialogs/scripts/scriptcommands.h"
 #include "editing/characters.h"
 #include "editing/editinghub.h"
 #include "platform/desktopentry.h"
@@ -148,6 +149,7 @@ void TfrmMain::FormCreate()
     m_actions->add(runActionDefs());
     m_actions->add(helpfulProgramActionDefs());
     m_actions->add(findActionDefs());
+    m_actions->add(scriptActionDefs());
 
     m_display = new EditorDisplay(this);
     m_docs = new DocumentManager(*m_display, this);

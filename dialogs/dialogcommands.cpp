@@ -1,5 +1,6 @@
 #include "dialogs/dialogcommands.h"
 #include "dialogs/wizards/wizardcommands.h"
+#include "dialogs/scripts/scriptcommands.h"
 
 #include "core/messages.h"
 #include "core/msgbox.h"
@@ -75,6 +76,7 @@ DialogArea *connectDialogCommands(ActionTable &actions, DocumentManager &docs, E
     on("mi_print", [] { MsgBox::info(mes(MesUnderDevelopment)); });
     connectDocumentPanelCommands(actions, area->host());
     connectWizardCommands(actions, area->host());
+    connectScriptCommands(actions, area->host());
     return area;
 }
 
