@@ -20,26 +20,26 @@ fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# The pages: ordinary hand-written markup, repeated to the size wanted.
+# The pages: the same markup as the start-up benchmark's, to the size wanted.
 python3 - "$work" <<'PY'
 import sys
 work = sys.argv[1]
-block = ('<div class="hir">\r\n  <h2>Hír címe %d</h2>\r\n'
-         '  <p>Árvíztűrő tükörfúrógép: <a href="oldal%d.html">tovább</a>, <b>fontos</b> és '
-         '<img src="kep%d.png" alt="kép" width="120" height="80"> szöveg.</p>\r\n</div>\r\n')
-head = ('<!DOCTYPE html>\r\n<html lang="hu">\r\n<head>\r\n<meta charset="utf-8">\r\n'
-        '<title>Próba</title>\r\n<style>\r\n  body { font-family: sans-serif; }\r\n</style>\r\n'
-        '</head>\r\n<body>\r\n')
-tail = '</body>\r\n</html>\r\n'
+head = ('<!DOCTYPE HTML PUBLIC "-//W3C//DTD HTML 4.0 Transitional//EN">\r\n<HTML>\r\n<HEAD>'
+        '<TITLE>Nagy oldal</TITLE>\r\n<STYLE>body { color: #000000; }</STYLE>\r\n</HEAD>\r\n<BODY>\r\n')
+def block(n):
+    return (f'<!-- szakasz {n} -->\r\n'
+            f'<TABLE Border="1" BgColor="#C0DCC0"><TR><TD Align="center"><A href="oldal{n}.html">'
+            'Árvíztűrő tükörfúrógép</A> &nbsp; &copy;</TD></TR></TABLE>\r\n'
+            f'<SCRIPT language="JavaScript">function f{n}(x) {{ if (x > 1) {{ return \'szöveg\'; }} }}</SCRIPT>\r\n'
+            '<P><FONT face="Arial" size="2" color="#3480DC">Lorem ipsum dolor sit amet, '
+            'consectetur adipiscing elit, <B>sed do</B> eiusmod tempor.</FONT></P>\r\n')
 for name, size in (('page22k', 22 * 1024), ('page10m', 10 * 1024 * 1024)):
-    parts, total, i = [head], len(head.encode()), 0
-    while total < size - len(tail):
-        b = block % (i, i, i)
-        parts.append(b)
-        total += len(b.encode())
-        i += 1
-    parts.append(tail)
-    open(f'{work}/{name}.html', 'w', encoding='utf-8', newline='').write(''.join(parts))
+    out, n = head.encode(), 0
+    while len(out) < size:
+        out += block(n).encode()
+        n += 1
+    out += '</BODY>\r\n</HTML>\r\n'.encode()
+    open(f'{work}/{name}.html', 'wb').write(out)
 PY
 
 # The process and its descendants.
