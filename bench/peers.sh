@@ -74,13 +74,18 @@ measure() {
             changed=$now
         fi
         [ $(((now - changed) / 1000000)) -ge 300 ] && break
+        # Two minutes without a quiet moment: no figure for this start.
+        if [ $(((now - start) / 1000000)) -ge 120000 ]; then
+            changed=-1
+            break
+        fi
         sleep 0.02
     done
     kib=0
     for p in $(family "$pid"); do
         kib=$((kib + $(awk '/^VmHWM:/ {print $2}' /proc/"$p"/status 2>/dev/null || echo 0)))
     done
-    echo "$(((changed - start) / 1000000)) $kib"
+    if [ "$changed" = -1 ]; then echo "-1 $kib"; else echo "$(((changed - start) / 1000000)) $kib"; fi
     for p in $(family "$pid"); do kill "$p" 2>/dev/null; done
     wait "$pid" 2>/dev/null
 }
