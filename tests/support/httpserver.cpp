@@ -88,6 +88,14 @@ void HttpServer::routePrefix(const QString &prefix, const HttpRoute &r)
     m_prefixes.append({prefix, r});
 }
 
+bool HttpServer::allWritten() const
+{
+    for (QTcpSocket *s : m_sockets)
+        if (s->bytesToWrite() > 0)
+            return false;
+    return true;
+}
+
 int HttpServer::maxConcurrent(int portIndex) const
 {
     return m_max.value(portIndex);

@@ -62,6 +62,8 @@ public:
     int maxConcurrent(int portIndex) const;
     int maxConcurrentTotal() const { return m_maxTotal; }
     int openConnections() const { return int(m_sockets.size()); }
+    // Everything answered so far has left the server.
+    bool allWritten() const;
     void resetCounts();
 
 private:

@@ -1,6 +1,7 @@
 // The link checker's rules: listing and resolving links, sizes, the saved
 // list, the first line of a downloaded page, safe download names and the
 // update hand-over.
+#include "tests/support/testsupport.h"
 #include "tools/links/linklogic.h"
 
 #include <QDir>
@@ -9,6 +10,7 @@
 #include <QTest>
 
 using namespace kalamo;
+using namespace kalamo::test;
 
 namespace {
 QString rowsText(const QList<LinkEntry> &entries)
@@ -17,12 +19,6 @@ QString rowsText(const QList<LinkEntry> &entries)
     for (const LinkEntry &e : entries)
         out << QStringLiteral("%1 %2 @%3").arg(e.tag, e.value).arg(e.position);
     return out.join(QStringLiteral("; "));
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 } // namespace
 
@@ -220,9 +216,7 @@ private slots:
         QFile::setPermissions(script, QFileDevice::ReadOwner);
         QCOMPARE(placeUpdate(tmp.path(), true), UpdateOutcome::Ready);
         QVERIFY(!QFile::exists(pending));
-        QFile f(script);
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        QCOMPARE(f.readAll(), QByteArray("new"));
+        QCOMPARE(readFile(script), QByteArray("new"));
         QVERIFY(writeFile(pending, "again"));
         QCOMPARE(placeUpdate(tmp.path(), false), UpdateOutcome::Placed);
     }

@@ -2,6 +2,7 @@
 // result of every kind of answer, HEAD refused, the limits on requests at
 // once, the read time-out, and aborting without leaving files behind.
 #include "tests/support/httpserver.h"
+#include "tests/support/testsupport.h"
 #include "tests/support/waiting.h"
 #include "tools/links/linknet.h"
 
@@ -23,12 +24,6 @@ struct Collected
 void collect(LinkNet &net, Collected &c)
 {
     QObject::connect(&net, &LinkNet::finished, &net, [&c](int id, const NetResult &r) { c.results.insert(id, r); });
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 QStringList filesBelow(const QString &folder)
@@ -227,8 +222,8 @@ private slots:
             net.start(LinkNet::Download, m_server->url("/stall"), tmp.filePath(QStringLiteral("part%1.bin").arg(i)));
         for (int i = 0; i < 5; ++i)
             net.start(LinkNet::Check, m_server->url("/never"));
-        // The stalled downloads have written what they got into their files.
-        QVERIFY(waitUntil([&] { return filesBelow(tmp.path()).size() >= 2; }, 20000));
+        // Two downloads got half of their file and wait for the rest.
+        QVERIFY(waitUntil([&] { return m_server->requestCount("/stall") == 2 && m_server->allWritten(); }, 20000));
         net.abortAll();
         QCOMPARE(net.pending(), 0);
         QCOMPARE(filesBelow(tmp.path()), QStringList());

@@ -344,6 +344,8 @@ void LinkChecker::finishRun()
     m_panel.abortButton()->setEnabled(false);
     setBusy(false);
     m_pending.clear();
+    if (QAction *a = m_actions.act("mi_controllone"))
+        a->setEnabled(dataRowCount() > 0);
     if (dataRowCount() == 0) {
         m_panel.showMessage(kNothingFound);
         m_panel.setToolButtonsEnabled(false);
@@ -537,7 +539,7 @@ void LinkChecker::downloadOne()
         FileChooserRequest req;
         req.save = true;
         req.title = words(WordsDownload);
-        req.proposedName = downloadFileName(address);
+        req.proposedName = safeDownloadName(address);
         req.startDir = m_folder;
         const std::optional<FileChoice> choice = chooseFiles(MsgBox::parent(), req);
         if (!choice || choice->files.isEmpty())
@@ -594,7 +596,7 @@ void LinkChecker::downloadAll(const QString &tag)
     const bool confirmed = askDownload && askDownload(choice);
     const QString chosen = QDir::cleanPath(choice.folder);
     if (created && (!confirmed || chosen != QDir::cleanPath(defaultFolder)))
-        QDir(defaultFolder).rmdir(QStringLiteral("."));
+        QDir().rmdir(defaultFolder);
     if (!confirmed || chosen.isEmpty()) {
         m_panel.hideMessage();
         return;

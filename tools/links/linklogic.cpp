@@ -39,14 +39,6 @@ QString afterPrefix(const QString &address)
 }
 } // namespace
 
-bool isWebAddress(const QString &text)
-{
-    for (const QString &p : webPrefixes())
-        if (text.startsWith(p, Qt::CaseInsensitive) && text.size() > p.size() && text.contains(QLatin1Char('.')))
-            return true;
-    return false;
-}
-
 QList<LinkEntry> listLinks(const QString &text, const LinkCheckSettings &settings, const std::function<bool()> &keepGoing)
 {
     LinkReadOptions o;
@@ -152,7 +144,7 @@ QString originLine(QChar kind, const QString &address)
     return QStringLiteral("/*") + text + QStringLiteral("*/\r\n");
 }
 
-QString downloadFileName(const QString &address)
+QString safeDownloadName(const QString &address)
 {
     QString a = withoutSize(address).trimmed();
     // Query and fragment are not part of the name.
@@ -212,7 +204,7 @@ QString downloadPath(const QString &folder, const QString &address, bool domainF
         if (!host.isEmpty() && !dir.split(QLatin1Char('/')).contains(host))
             dir += QLatin1Char('/') + host;
     }
-    const QString path = dir + QLatin1Char('/') + downloadFileName(address);
+    const QString path = dir + QLatin1Char('/') + safeDownloadName(address);
     return insideFolder(folder, path) ? path : QString();
 }
 

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "editing/tagattrs.h" // isWebAddress
+
 #include <functional>
 
 namespace kalamo {
@@ -48,11 +50,6 @@ struct ResultRow
     int colour = ColourListed;
 };
 
-// A text is a web address when it begins with one of the known prefixes
-// ("http://", "https://", "ftp://", "www.", any letter case), is longer than
-// the prefix and holds a ".".
-bool isWebAddress(const QString &text);
-
 // The links of `text` named by the chosen tag and attribute pairs, in
 // document order.  Values beginning with "#" or "javascript:", and href
 // values beginning with "mailto:", are left out; a web address stays as
@@ -92,7 +89,7 @@ QString originLine(QChar kind, const QString &address);
 // address (query and fragment left out), decoded, with every character a
 // file name cannot hold replaced; "index.html" for an address without one
 // and for names that could leave a folder ("..", "." and the like).
-QString downloadFileName(const QString &address);
+QString safeDownloadName(const QString &address);
 // The host part of an address made a folder name (known prefixes, a user
 // and a port left out); empty when there is no usable one.
 QString hostFolderName(const QString &address);

@@ -207,6 +207,8 @@ void LinkNet::replyDone(Job *job)
     }
     if (job->kind != Fetch || !r.ok)
         r.body.clear();
+    if (!r.ok)
+        r.size = -1;
     complete(job);
 }
 
