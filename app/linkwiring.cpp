@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QSplitter>
+#include <QTimer>
 #include <QUrl>
 
 namespace kalamo {
@@ -51,14 +52,20 @@ LinkChecker *makeLinkChecker(TfrmMain &w, QSplitter *bottom, ResultPanel **panel
     QObject::connect(panel, &ResultPanel::shownChanged, &w, [bottom, panel](bool shown) {
         if (!shown)
             return;
-        QList<int> sizes = bottom->sizes();
-        const int i = bottom->indexOf(panel);
-        const int want = qMax(170, panel->minimumHeight());
-        if (i > 0 && sizes[i] < want) {
+        // Once the splitter has laid the panel out: about a third of the height, at least 170 pixels.
+        QTimer::singleShot(0, panel, [bottom, panel] {
+            QList<int> sizes = bottom->sizes();
+            const int i = bottom->indexOf(panel);
+            int total = 0;
+            for (int v : sizes)
+                total += v;
+            const int want = qMin(qMax(170, total / 3), total / 2);
+            if (i <= 0 || sizes[i] >= want)
+                return;
             sizes[0] = qMax(1, sizes[0] - (want - sizes[i]));
             sizes[i] = want;
             bottom->setSizes(sizes);
-        }
+        });
     });
 
     const QString caption = w.act(QStringLiteral("mi_linkcontrol"))

@@ -227,12 +227,12 @@ private slots:
         net.abortAll();
         QCOMPARE(net.pending(), 0);
         QCOMPARE(filesBelow(tmp.path()), QStringList());
+        // The connections are closed: the server sees them go.
+        QVERIFY(waitUntil([&] { return m_server->openConnections() == 0; }, 10000));
         // Nothing of the aborted requests arrives, not even after a later one.
         const int later = net.start(LinkNet::Check, m_server->url("/ok"));
         QVERIFY(waitUntil([&] { return c.results.contains(later); }, 20000));
         QCOMPARE(c.results.keys(), QList<int>{later});
-        // The connections are closed: the server sees them go.
-        QVERIFY(waitUntil([&] { return m_server->openConnections() == 0; }, 10000));
     }
 };
 

@@ -100,7 +100,7 @@ ResultPanel::ResultPanel(QWidget *parent)
     layout->setSpacing(0);
     layout->addLayout(bar);
     layout->addWidget(m_stack, 1);
-    setMinimumHeight(90);
+    setMinimumHeight(140);
     hide();
 
     connect(m_abortButton, &QToolButton::clicked, this, [this] {
