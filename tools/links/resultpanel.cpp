@@ -60,6 +60,8 @@ ResultPanel::ResultPanel(QWidget *parent)
     m_grid = new QTableWidget(0, 4, this);
     m_grid->setObjectName(QStringLiteral("sg"));
     m_grid->verticalHeader()->hide();
+    // Single-line rows, as close as a list.
+    m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
     m_grid->horizontalHeader()->setStretchLastSection(false);
     m_grid->horizontalHeader()->setSectionResizeMode(ColValue, QHeaderView::Stretch);
     m_grid->setColumnHidden(ColPosition, true);
