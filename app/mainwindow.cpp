@@ -5,6 +5,7 @@
 #include "app/filecommands.h"
 #include "app/highlightmenu.h"
 #include "app/hintwindow.h"
+#include "app/linkwiring.h"
 #include "app/recoverydialog.h"
 #include "app/splash.h"
 #include "app/toolbars.h"
@@ -15,6 +16,7 @@
 #include "tools/colourpicker/colourpicker.h"
 #include "tools/find/findcommands.h"
 #include "tools/find/findwindow.h"
+#include "tools/links/linkchecker.h"
 #include "core/actions.h"
 #include "core/doceditor.h"
 #include "core/documentmanager.h"
@@ -150,6 +152,7 @@ void TfrmMain::FormCreate()
     m_actions->add(helpfulProgramActionDefs());
     m_actions->add(findActionDefs());
     m_actions->add(scriptActionDefs());
+    m_actions->add(linkActionDefs());
 
     m_display = new EditorDisplay(this);
     m_docs = new DocumentManager(*m_display, this);
@@ -180,6 +183,8 @@ void TfrmMain::FormCreate()
         tools->addMenu(m_run->runMenu());
     m_helpful = new HelpfulProgramsPage(*m_docs, *m_actions, *m_run, this);
     m_helpful->hide();
+    // The link checker and its result panel, which the element inspector shares.
+    m_links = makeLinkChecker(*this, m_bottomSplit, &m_results);
     connect(m_table, &TablePanel::busy, this, [this](const QString &text) {
         m_status[3]->setText(text.isEmpty() && m_docs->active() ? m_docs->active()->identity() : text);
         if (!text.isEmpty())

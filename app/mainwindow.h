@@ -34,6 +34,8 @@ class RunCommands;
 class HelpfulProgramsPage;
 class FindCommands;
 class FindHost;
+class LinkChecker;
+class ResultPanel;
 
 // The main window: menus, toolbars, the document tabs, the status bar and
 // the start panel.  It shows the pages of the document manager as tabs and
@@ -67,6 +69,9 @@ public:
     ColourPicker &colourPicker() const { return *m_picker; }
     FindCommands &findCommands() const { return *m_find; }
     CustomColours &customColours() const { return *m_colours; }
+    // The link checker and the result panel below the documents.
+    LinkChecker &linkChecker() const { return *m_links; }
+    ResultPanel &resultPanel() const { return *m_results; }
     // The pop-up menu of the menu bar and the toolbars (TBPopMenu).
     QMenu *createPopupMenu() override;
 
@@ -160,6 +165,8 @@ private:
     std::unique_ptr<FindHost> m_findHost;
     FindCommands *m_find = nullptr;
     std::unique_ptr<CustomColours> m_colours;
+    LinkChecker *m_links = nullptr;
+    ResultPanel *m_results = nullptr;
 
     DocTabWidget *Page = nullptr;
     QStackedWidget *m_centre = nullptr;

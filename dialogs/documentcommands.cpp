@@ -8,6 +8,7 @@
 #include "core/names.h"
 #include "dialogs/host/dialoghost.h"
 #include "dialogs/panels/linkcheckpanel.h"
+#include "dialogs/panels/linkdownloadpanel.h"
 #include "dialogs/panels/propertiespanel.h"
 #include "dialogs/panels/templatespanel.h"
 #include "editing/editinghub.h"
@@ -67,19 +68,28 @@ void lineEnds(TfBeker &host, const QString &caption)
         host.showModeless();
 }
 
-void linkCheck(TfBeker &host, const QString &caption)
+} // namespace
+
+LinkCheckPanel *askLinkCheck(TfBeker &host, const QString &caption)
 {
     if (!host.documents().active())
-        return;
+        return nullptr;
     auto *p = qobject_cast<LinkCheckPanel *>(openPanel(host, QStringLiteral("pLinkcontrol"), caption, -1, 28));
     if (!p)
-        return;
+        return nullptr;
     host.showModal();
-    // The checker itself comes later; the settings are kept on the panel.
-    if (p->mode() > 0)
-        MsgBox::info(mes(MesUnderDevelopment));
+    return p->mode() > 0 ? p : nullptr;
 }
-} // namespace
+
+LinkDownloadPanel *askLinkDownload(TfBeker &host, const QString &defaultFolder)
+{
+    auto *p = qobject_cast<LinkDownloadPanel *>(openPanel(host, QStringLiteral("pDownload"), words(WordsDownload), -1, 0));
+    if (!p)
+        return nullptr;
+    p->setDefaultFolder(defaultFolder);
+    host.showModal();
+    return p->confirmed() ? p : nullptr;
+}
 
 void documentProperties(TfBeker &host)
 {
@@ -152,8 +162,6 @@ void connectDocumentPanelCommands(ActionTable &actions, TfBeker &host)
     on("mi_otherpatterns", [h, patterns] { newFromTemplate(*h, patterns); });
     const QString lineEndsCaption = caption("mi_stringother");
     on("mi_stringother", [h, lineEndsCaption] { lineEnds(*h, lineEndsCaption); });
-    const QString linkCaption = caption("mi_linkcontrol");
-    on("mi_linkcontrol", [h, linkCaption] { linkCheck(*h, linkCaption); });
     if (QAction *props = actions.act("mi_properties")) {
         props->setShortcuts({QKeySequence(QStringLiteral("Alt+Return")), QKeySequence(QStringLiteral("Alt+Enter"))});
         on("mi_properties", [h] { documentProperties(*h); });

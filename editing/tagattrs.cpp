@@ -252,6 +252,16 @@ bool isColourCode(const QString &text)
     return text.size() == 6 && re.match(text.toUpper()).hasMatch();
 }
 
+bool isWebAddress(const QString &text)
+{
+    static const QStringList prefixes =
+        QString::fromUtf8(D_WebAddress()).split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts);
+    for (const QString &prefix : prefixes)
+        if (text.startsWith(prefix, Qt::CaseInsensitive) && text.size() > prefix.size() && text.contains(QLatin1Char('.')))
+            return true;
+    return false;
+}
+
 QStringList defaultLinkTable()
 {
     return QString::fromUtf8(D_TagPropList()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);

@@ -87,6 +87,10 @@ struct LinkReadOptions
 // values are made absolute with "/" as separator.
 QList<FoundLink> PropErtek_Keres(const QString &text, const LinkReadOptions &options);
 
+// A web address: it begins with one of the known prefixes ("http://",
+// "https://", "ftp://", "www.", any case), is longer than it and holds a ".".
+bool isWebAddress(const QString &text);
+
 // The table of D_TagPropList ("tag|attribute" lines).
 QStringList defaultLinkTable();
 

@@ -190,16 +190,6 @@ bool supportedPictureName(const QString &src)
 
 // --------------------------------------------------------------------- link
 
-bool isWebAddress(const QString &text)
-{
-    for (const QString &prefix : libraryLines(D_WebAddress())) {
-        if (text.startsWith(prefix, Qt::CaseInsensitive) && text.size() > prefix.size()
-            && text.contains(QLatin1Char('.')))
-            return true;
-    }
-    return false;
-}
-
 LinkClass classifyLink(const QString &href, const QString &status, const QString &target, const QString &name)
 {
     if (href.isEmpty() && status.isEmpty() && target.isEmpty() && !name.isEmpty())

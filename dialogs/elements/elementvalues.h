@@ -2,6 +2,8 @@
 // How the element commands read the values that post-editing recognised:
 // the lists of the panels, the classifications and the warnings about
 // unusual values.
+#include "editing/tagattrs.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -53,9 +55,7 @@ QString behaviorWarning();
 bool supportedPictureName(const QString &src);
 
 // --- link ---
-// A web address: it begins with one of the known prefixes ("http://",
-// "https://", "ftp://", "www.", any case), is longer than it and holds a ".".
-bool isWebAddress(const QString &text);
+// isWebAddress (a web address) is the link reader's, editing/tagattrs.h.
 enum class LinkClass { Ordinary, Anchor, AnchorLink, Web, Email };
 LinkClass classifyLink(const QString &href, const QString &status, const QString &target, const QString &name);
 // The target list entry of a target value: 0..3 for the standard ones, 4

@@ -1,5 +1,7 @@
 #include "dialogs/panels/linkcheckpanel.h"
 
+#include "core/doceditor.h"
+#include "core/documentmanager.h"
 #include "core/messages.h"
 #include "core/msgbox.h"
 #include "core/names.h"
@@ -115,7 +117,10 @@ LinkCheckPanel::LinkCheckPanel(TfBeker &host)
 void LinkCheckPanel::prepare()
 {
     m_mode = 0;
-    m_localRoot->setText(ProgramDir::path());
+    // Relative links of a saved page are found beside it; otherwise the
+    // program folder is offered.
+    const DocEditor *ed = host().documents().active();
+    m_localRoot->setText(ed && ed->fileBacked() ? host().documents().HtmlUt() : ProgramDir::path());
     const QString selected = host().core().kijeloltKod();
     m_webOrigin->setText(selected.isEmpty() ? QStringLiteral("http://") : selected);
     m_listOnly->setFocus();

@@ -19,6 +19,7 @@
 #include "platform/programdir.h"
 #include "tests/support/mainwindowtest.h"
 #include "tests/support/markedtext.h"
+#include "tools/links/resultpanel.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -585,11 +586,13 @@ private slots:
         QCOMPARE(panel->mode(), 2);
         QCOMPARE(panel->base(), QStringLiteral("http://pelda.hu"));
         QCOMPARE(panel->chosenPairs(), QStringList{"img|src"});
-        QCOMPARE(boxes.requests.size(), 3);
+        QCOMPARE(boxes.requests.size(), 2);
         QCOMPARE(boxes.requests[0].text,
                  QString::fromUtf8("A következő mezőnek mindenféleképp érvényes értéket kell adnod:\r\neredeti forras a weben"));
         QCOMPARE(boxes.requests[1].text, QString::fromUtf8("Legalább egy elemet válassz ki a listából."));
-        QCOMPARE(boxes.requests[2].text, QString::fromUtf8("Fejlesztés alatt."));
+        // The checker ran with these settings: the page has no picture.
+        QCOMPARE(m_win->resultPanel().messageText(),
+                 QString::fromUtf8("Nem találhatóak -a bejelölt tulajdonsággal rendelkező- hivatkozások."));
     }
 
     // ------------------------------------------------------ linked-file download

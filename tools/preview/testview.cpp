@@ -13,6 +13,7 @@
 #include "core/names.h"
 #include "core/settings.h"
 #include "platform/programdir.h"
+#include "tools/links/resultpanel.h"
 #include "tools/preview/previewlogic.h"
 #include "tools/preview/webproperties.h"
 #include "tools/table/tablepanel.h"
@@ -466,7 +467,12 @@ void TestView::setInspecting(bool on)
 {
     m_inspecting = on;
     QWidget *window = qobject_cast<QWidget *>(parent());
-    if (on && !m_grid) {
+    if (m_results) {
+        if (on)
+            fillInspectorPanel();
+        else if (m_results->owner() == ResultPanel::InspectorOwner)
+            m_results->showPanel(false);
+    } else if (on && !m_grid) {
         m_grid = new QTableWidget(int(inspectorNames().size()), 2, window);
         m_grid->setObjectName(QStringLiteral("sg"));
         m_grid->setWindowFlag(Qt::Tool);
@@ -485,7 +491,7 @@ void TestView::setInspecting(bool on)
         }
         m_grid->resize(420, 190);
     }
-    if (m_grid) {
+    if (m_grid && !m_results) {
         m_grid->setVisible(on);
         if (on)
             for (int r = 0; r < m_grid->rowCount(); ++r)
@@ -496,13 +502,51 @@ void TestView::setInspecting(bool on)
             b->setInspecting(on);
 }
 
+TestView::~TestView() = default;
+
+void TestView::setResultPanel(ResultPanel *panel)
+{
+    m_results = panel;
+}
+
+QTableWidget *TestView::inspectorGrid() const
+{
+    if (m_results)
+        return m_results->owner() == ResultPanel::InspectorOwner ? m_results->grid() : nullptr;
+    return m_grid;
+}
+
+void TestView::fillInspectorPanel()
+{
+    m_results->setHeader(QStringLiteral("Tulajdonság|Érték"), ResultPanel::InspectorOwner);
+    m_results->setToolTip(QStringLiteral("A listában annak a HTML összetevőnek a főbb adatait láthatjuk, amelyre az "
+                                         "egérrel kattintottunk."));
+    for (const QString &name : inspectorNames())
+        m_results->addRow(name, QString());
+    m_results->hideMessage();
+    m_results->bindButton(0, m_actions.act("mi_displaysearch"));
+    m_results->bindButton(1, m_actions.act("mi_displaycopy"));
+    m_results->bindButton(2, nullptr);
+    m_results->bindButton(3, nullptr);
+    m_results->setToolButtonsVisible(true);
+    m_results->setToolButtonsEnabled(true);
+    m_results->showPanel(true);
+}
+
 void TestView::showElement(const ElementInfo &e)
 {
-    if (!m_inspecting || !m_grid)
+    if (!m_inspecting)
+        return;
+    // The link checker may have taken the panel since.
+    if (m_results && m_results->owner() != ResultPanel::InspectorOwner)
+        fillInspectorPanel();
+    QTableWidget *grid = inspectorGrid();
+    if (!grid)
         return;
     const QStringList values = inspectorValues(e.tagName, e.outerHtml, e.innerText, e.id, e.title);
-    for (int r = 0; r < values.size() && r < m_grid->rowCount(); ++r)
-        m_grid->item(r, 1)->setText(values[r]);
+    for (int r = 0; r < values.size() && r < grid->rowCount(); ++r)
+        if (QTableWidgetItem *item = grid->item(r, 1))
+            item->setText(values[r]);
 }
 
 void TestView::buildMenu()

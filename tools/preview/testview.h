@@ -18,6 +18,7 @@ struct ElementInfo;
 class DocEditor;
 class DocPage;
 class DocumentManager;
+class ResultPanel;
 class TablePanel;
 
 // The preview commands.
@@ -32,6 +33,7 @@ class TestView : public QObject
     Q_OBJECT
 public:
     TestView(DocumentManager &docs, ActionTable &actions, TablePanel *table, QObject *parent);
+    ~TestView() override;
 
     // mi_testExecute: switches the active tab's view on or off.
     void mi_testExecute();
@@ -40,8 +42,12 @@ public:
     // The temporary file the view of `page` shows (empty when it shows the saved file).
     QString tempFile(const DocPage *page) const;
     QMenu *browserMenu() const { return pBongeszo; }
-    // The element inspector's grid (made when the mode is first switched on).
-    QTableWidget *inspectorGrid() const { return m_grid; }
+    // The element inspector's grid: the result panel's while the inspector
+    // fills it (without a result panel, a small tool window of its own, made
+    // when the mode is first switched on).
+    QTableWidget *inspectorGrid() const;
+    // The result panel the inspector shares with the link checker.
+    void setResultPanel(ResultPanel *panel);
     // The browser shown on the active tab (test view or browser tab), or nullptr.
     Browser *activeBrowser() const;
     // The zoom level (percent) applied to every page that finishes loading.
@@ -85,12 +91,14 @@ private:
     QWidget *activeTabPage() const;
     void setInspecting(bool on);
     void showElement(const ElementInfo &e);
+    void fillInspectorPanel();
 
     DocumentManager &m_docs;
     ActionTable &m_actions;
     QPointer<TablePanel> m_table;
     QMenu *pBongeszo = nullptr;
     QTableWidget *m_grid = nullptr;
+    QPointer<ResultPanel> m_results;
     bool m_inspecting = false;
     QHash<const DocPage *, QString> m_temp; // the temporary file of each view
     QHash<const DocPage *, QTimer *> m_liveTimers;
