@@ -7,6 +7,8 @@
 #include "dialogs/documentcommands.h"
 #include "dialogs/elements/elementcommands.h"
 #include "dialogs/host/dialoghost.h"
+#include "dialogs/options/optionscommands.h"
+#include "dialogs/spell/spellcommands.h"
 #include "editing/editinghub.h"
 #include "editing/postedit.h"
 
@@ -75,6 +77,8 @@ DialogArea *connectDialogCommands(ActionTable &actions, DocumentManager &docs, E
     on("mi_print", [] { MsgBox::info(mes(MesUnderDevelopment)); });
     connectDocumentPanelCommands(actions, area->host());
     connectWizardCommands(actions, area->host());
+    connectOptionsCommands(actions, area->host());
+    connectSpellCommands(actions, area->host());
     return area;
 }
 

@@ -33,7 +33,9 @@ namespace kalamo {
     PANEL("pTunder", makeNewPagePanel) \
     PANEL("pKeretTunder", makeFramePanel) \
     PANEL("pLetoltesTunder", makeDownloadListPanel) \
-    PANEL("pujSablon", makeCodeTemplatePanel)
+    PANEL("pujSablon", makeCodeTemplatePanel) \
+    PANEL("pOptions", makeOptionsPanel) \
+    PANEL("pspell", makeSpellPanel)
 
 #define KALAMO_DECLARE_PANEL(name, maker) HostPanel *maker(TfBeker &host);
 KALAMO_HOST_PANELS(KALAMO_DECLARE_PANEL)
