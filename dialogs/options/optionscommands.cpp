@@ -17,7 +17,7 @@ HostPanel *makeOptionsPanel(TfBeker &host)
 const QList<ActionDef> &optionsActionDefs()
 {
     static const QList<ActionDef> defs = {
-        {"mi_options", "Programbeállítások", "", "A program beállításainak megtekintése és módosítása", 1, false,
+        {"mi_options", "&Programbeállítások", "", "A program beállításainak megtekintése és módosítása", 1, false,
          "-mnuTools"},
     };
     return defs;
