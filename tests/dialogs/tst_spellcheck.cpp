@@ -8,6 +8,7 @@
 #include "dialogs/spell/spellpanel.h"
 #include "core/names.h"
 #include "core/settings.h"
+#include "editing/spell/livespelling.h"
 #include "editing/spell/spellservice.h"
 #include "tests/support/mainwindowtest.h"
 
@@ -177,6 +178,39 @@ private slots:
         QVERIFY(SpellService::instance().test(QStringLiteral("almafe")));
         QVERIFY(SpellService::instance().setLanguage(QStringLiteral("hu_HU")));
         QCOMPARE(SpellService::instance().personal().words(), QStringList{"almafe"});
+    }
+
+    // As you type: the misspelt words of the shown lines are underlined,
+    // markup and comments are not, and lines out of view are not read.
+    void underlinesShownLinesOnly()
+    {
+        Settings::instance().options().OBS(OptSpellAsYouType, QStringLiteral("1"));
+        QString text = QStringLiteral("<p class=\"hossszu\">A kutyya alszik.</p> <!-- rosszz -->\n");
+        for (int i = 0; i < 3000; ++i)
+            text += QStringLiteral("<p>Szép nap van.</p>\n");
+        text += QStringLiteral("<p>Lent egy almafe.</p>\n");
+        DocEditor *ed = active();
+        ed->setText(text);
+        ed->setFirstVisibleLine(0);
+        auto *live = m_win->findChild<LiveSpelling *>(QStringLiteral("liveSpelling"));
+        QVERIFY(live);
+        live->checkShown(ed);
+        const QList<QPair<int, int>> marks = LiveSpelling::underlined(ed);
+        QCOMPARE(marks.size(), 1);
+        const QByteArray bytes = ed->bytes();
+        QCOMPARE(bytes.mid(marks[0].first, marks[0].second), QByteArray("kutyya"));
+
+        // Scrolled to the end: the last line's word, and the first is no longer checked here.
+        ed->setFirstVisibleLine(ed->lines() - 1);
+        live->checkShown(ed);
+        const QList<QPair<int, int>> end = LiveSpelling::underlined(ed);
+        QVERIFY(!end.isEmpty());
+        QCOMPARE(bytes.mid(end.last().first, end.last().second), QByteArray("almafe"));
+
+        // Switched off: nothing stays underlined.
+        Settings::instance().options().OBS(OptSpellAsYouType, QStringLiteral("0"));
+        live->checkShown(ed);
+        QVERIFY(LiveSpelling::underlined(ed).isEmpty());
     }
 
     void missingLanguageOpensSettings()
