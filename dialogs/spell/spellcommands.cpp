@@ -42,10 +42,7 @@ void openSpelling(TfBeker &host, bool settingsPage)
     } else if (SpellDictionaries::affixPath(language).isEmpty()) {
         spell.forgetLanguage();
         Settings::instance().spellLanguage.clear();
-        MsgBox::warning(QStringLiteral("Nem találhatóak nyelvi állományok (%1 és %2) a következő helyen:\r\n%3\r\n")
-                            .arg(language + QStringLiteral(".dic"), language + QStringLiteral(".aff"),
-                                 SpellDictionaries::folders().join(QStringLiteral(", "))) +
-                        QStringLiteral("Válassz másik nyelvi állományt."));
+        MsgBox::warning(missingLanguageText(language));
         settingsPage = true;
     }
     if (host.isShowing())

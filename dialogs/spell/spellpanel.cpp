@@ -72,6 +72,14 @@ public:
 
 } // namespace
 
+QString missingLanguageText(const QString &language)
+{
+    return QStringLiteral("Nem találhatóak nyelvi állományok (%1 és %2) a következő helyen:\r\n%3\r\n")
+               .arg(language + QStringLiteral(".dic"), language + QStringLiteral(".aff"),
+                    SpellDictionaries::folders().join(QStringLiteral(", "))) +
+           QStringLiteral("Válassz másik nyelvi állományt.");
+}
+
 SpellPanel::SpellPanel(TfBeker &host)
     : HostPanel(host, QStringLiteral("pspell"))
 {
@@ -281,10 +289,7 @@ void SpellPanel::next()
             return;
         }
         if (!loadChecker(language)) {
-            MsgBox::warning(QStringLiteral("Nem találhatóak nyelvi állományok (%1 és %2) a következő helyen:\r\n%3\r\n")
-                                .arg(language + QStringLiteral(".dic"), language + QStringLiteral(".aff"),
-                                     SpellDictionaries::folders().join(QStringLiteral(", "))) +
-                            QStringLiteral("Válassz másik nyelvi állományt."));
+            MsgBox::warning(missingLanguageText(language));
             refreshLanguages();
             showPage(SettingsPage);
             return;

@@ -14,6 +14,9 @@ namespace kalamo {
 
 class DocEditor;
 
+// The warning for a language whose dictionary files are not found.
+QString missingLanguageText(const QString &language);
+
 // The spelling check panel (pspell): the word page with the suggestions,
 // the settings page (language, exclusions, stepping) and the wait page.
 // The check walks the active document from the caret with SpellScanner and

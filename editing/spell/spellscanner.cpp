@@ -62,6 +62,24 @@ bool hasLetter(const QString &word)
     return false;
 }
 
+// The word that ended: without its surrounding quotes, placed in the text;
+// nothing for a run without a letter.
+std::optional<SpellHit> wordAt(const QString &text, const QString &word, int start, int end)
+{
+    int lead = 0;
+    const QString bare = trimQuotes(word, &lead);
+    if (!hasLetter(bare))
+        return std::nullopt;
+    SpellHit hit;
+    hit.start = start + lead;
+    hit.word = bare;
+    hit.length = end - hit.start;
+    // Trailing quotes are not part of the selection.
+    while (hit.length > 0 && isWrappingQuote(text[hit.start + hit.length - 1]))
+        --hit.length;
+    return hit;
+}
+
 } // namespace
 
 const QStringList &spellRegionCaptions()
@@ -187,19 +205,11 @@ std::optional<SpellHit> SpellScanner::next(const QString &text, int from, const 
         const int end = s.wordEnd;
         if (!feed(s, text, i, &word, &start) || start < from)
             continue;
-        int lead = 0;
-        const QString bare = trimQuotes(word, &lead);
-        if (!hasLetter(bare))
+        std::optional<SpellHit> hit = wordAt(text, word, start, end);
+        if (!hit)
             continue;
-        if (std::optional<QStringList> suggestions = test(bare)) {
-            SpellHit hit;
-            hit.start = start + lead;
-            hit.word = bare;
-            hit.length = end - hit.start;
-            // Trailing quotes are not part of the selection.
-            while (hit.length > 0 && isWrappingQuote(text[hit.start + hit.length - 1]))
-                --hit.length;
-            hit.suggestions = *suggestions;
+        if (std::optional<QStringList> suggestions = test(hit->word)) {
+            hit->suggestions = *suggestions;
             return hit;
         }
         if (stop && stop())
@@ -222,17 +232,8 @@ QList<SpellHit> SpellScanner::words(const QString &text, int from, int to, int s
         const int end = s.wordEnd;
         if (!feed(s, text, i, &word, &start) || start < from || start >= to)
             continue;
-        int lead = 0;
-        const QString bare = trimQuotes(word, &lead);
-        if (!hasLetter(bare))
-            continue;
-        SpellHit hit;
-        hit.start = start + lead;
-        hit.word = bare;
-        hit.length = end - hit.start;
-        while (hit.length > 0 && isWrappingQuote(text[hit.start + hit.length - 1]))
-            --hit.length;
-        out.append(hit);
+        if (std::optional<SpellHit> hit = wordAt(text, word, start, end))
+            out.append(*hit);
     }
     return out;
 }
