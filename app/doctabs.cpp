@@ -10,6 +10,7 @@
 #include "core/format.h"
 #include "core/messages.h"
 #include "core/names.h"
+#include "editing/spell/livespelling.h"
 #include "editing/editinghub.h"
 
 #include <QAction>
@@ -192,6 +193,9 @@ QMenu *TfrmMain::createPopHtml()
 void TfrmMain::popHtmlPopup(const QPoint &globalPos)
 {
     QMenu *menu = createPopHtml();
+    // Over an underlined word: its suggestions first.
+    if (DocEditor *ed = m_docs->active(); ed && ed->rect().contains(ed->mapFromGlobal(globalPos)))
+        LiveSpelling::addSuggestions(menu, ed, ed->mapFromGlobal(globalPos));
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(globalPos);
 }

@@ -39,6 +39,9 @@
 #include "dialogs/templates/codetemplatearea.h"
 #include "dialogs/wizards/wizardcommands.h"
 #include "dialogs/scripts/scriptcommands.h"
+#include "dialogs/options/optionscommands.h"
+#include "dialogs/options/programsearch.h"
+#include "dialogs/spell/spellcommands.h"
 #include "editing/characters.h"
 #include "editing/editinghub.h"
 #include "platform/desktopentry.h"
@@ -47,6 +50,7 @@
 #include "tools/preview/testview.h"
 #include "tools/run/helpfulprogramspage.h"
 #include "tools/run/runcommands.h"
+#include "tools/run/runlogic.h"
 
 #include <QAction>
 #include <QApplication>
@@ -153,6 +157,8 @@ void TfrmMain::FormCreate()
     m_actions->add(findActionDefs());
     m_actions->add(scriptActionDefs());
     m_actions->add(linkActionDefs());
+    m_actions->add(optionsActionDefs());
+    m_actions->add(spellActionDefs());
 
     m_display = new EditorDisplay(this);
     m_docs = new DocumentManager(*m_display, this);
@@ -214,6 +220,13 @@ void TfrmMain::FormCreate()
     CodeTemplateArea *templates = nullptr;
     connectCodeTemplates(*m_actions, DialogArea::of(this)->host(), this, &templates);
     m_workspaces->sections().add(templates->workspaceSection());
+    m_workspaces->sections().add(spellWorkspaceSection());
+    // The options dialog's "Programok" page searches and runs through the run tools.
+    ProgramSearch &search = ProgramSearch::instance();
+    search.folders = [] { return browserSearchFolders(qEnvironmentVariable("PATH")); };
+    search.names = [] { return knownBrowserNames(); };
+    search.find = [](const QStringList &folders) { return findBrowsers(folders); };
+    search.run = [](const QString &program) { return ExecuteFile(program, {}); };
     // The screen colour picker and the custom colours it shares with the colour dialog.
     m_colours = std::make_unique<CustomColours>();
     m_picker = new ColourPicker(*m_editing, *m_colours, this);

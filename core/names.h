@@ -46,6 +46,8 @@ enum OptionRowName : int {
     OptReopenCount = 50,
     OptFontColour = 51,
     OptFindRegex = 52,    // the find panel's "Reguláris kifejezés"
+    OptSpellAsYouType = 54, // misspelt words of the shown lines underlined
+    OptSpellRegions = 70,   // the spelling panel's exclusion marks, one "1"/"0" each
 };
 
 // Program option bytes 1..30 (Program/Options[n]).

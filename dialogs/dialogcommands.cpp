@@ -8,6 +8,8 @@
 #include "dialogs/documentcommands.h"
 #include "dialogs/elements/elementcommands.h"
 #include "dialogs/host/dialoghost.h"
+#include "dialogs/options/optionscommands.h"
+#include "dialogs/spell/spellcommands.h"
 #include "editing/editinghub.h"
 #include "editing/postedit.h"
 
@@ -77,6 +79,8 @@ DialogArea *connectDialogCommands(ActionTable &actions, DocumentManager &docs, E
     connectDocumentPanelCommands(actions, area->host());
     connectWizardCommands(actions, area->host());
     connectScriptCommands(actions, area->host());
+    connectOptionsCommands(actions, area->host());
+    connectSpellCommands(actions, area->host());
     return area;
 }
 

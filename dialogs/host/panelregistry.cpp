@@ -36,7 +36,9 @@ namespace kalamo {
     PANEL("pujSablon", makeCodeTemplatePanel) \
     PANEL("pscripts", makeScriptsPanel) \
     PANEL("pJavaScript", makeSnippetPanel) \
-    PANEL("pScriptKonvert", makeScriptConvertPanel)
+    PANEL("pScriptKonvert", makeScriptConvertPanel) \
+    PANEL("pOptions", makeOptionsPanel) \
+    PANEL("pspell", makeSpellPanel)
 
 #define KALAMO_DECLARE_PANEL(name, maker) HostPanel *maker(TfBeker &host);
 KALAMO_HOST_PANELS(KALAMO_DECLARE_PANEL)

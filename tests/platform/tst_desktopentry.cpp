@@ -107,6 +107,7 @@ private slots:
         QTest::newRow("percent") << "/x/100%f/%%/htmlkalamo";
         QTest::newRow("shell words") << "/x/'; rm -rf ~ ;'/|&<>*?#()~/htmlkalamo";
         QTest::newRow("accents, tab") << "/x/árvíztűrő\ttükör/htmlkalamo";
+        QTest::newRow("blanks, quotes and dollar together") << "/home/u/my \"web\" tools/$PATH 'x'/htmlkalamo";
     }
     void execRoundTrip()
     {
