@@ -46,6 +46,7 @@ enum OptionRowName : int {
     OptReopenCount = 50,
     OptFontColour = 51,
     OptFindRegex = 52,    // the find panel's "Reguláris kifejezés"
+    OptFtpCaFile = 60,    // certificates the FTP window trusts for TLS (empty: the system's)
 };
 
 // Program option bytes 1..30 (Program/Options[n]).

@@ -76,6 +76,7 @@ const RowDef kRows[] = {
     {50, "15", "Reopen", "count", "edt_opt5", "91"},
     {51, "C0C0C0", "Editor", "FontColor", "edtcolor12", "84"},
     {52, "0", "Program", "Regex", "1.chk_regex", "pCserel"},
+    {60, "", "FTP", "CAFile", "", "frmFTP"},
 };
 
 const RowDef *rowDef(int row)
@@ -318,6 +319,7 @@ void Settings::readAll(const ProfileFile &cfg)
     defineRows(cfg, {41, 42});
     defineRows(cfg, {46, 47, 48, 49});
     defineRows(cfg, {50});
+    defineRows(cfg, {OptFtpCaFile});
 
     m_options.setSource({});
 }
