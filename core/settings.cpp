@@ -76,7 +76,7 @@ const RowDef kRows[] = {
     {50, "15", "Reopen", "count", "edt_opt5", "91"},
     {51, "C0C0C0", "Editor", "FontColor", "edtcolor12", "84"},
     {52, "0", "Program", "Regex", "1.chk_regex", "pCserel"},
-    {60, "", "FTP", "CAFile", "", "frmFTP"},
+    {60, "", "Program", "FtpCaFile", "", "frmFTP"},
 };
 
 const RowDef *rowDef(int row)

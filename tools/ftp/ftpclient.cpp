@@ -169,7 +169,9 @@ int FtpWorker::debugCallback(CURL *, curl_infotype type, char *data, size_t size
                 w->m_tls = true;
             w->m_lastReply = line;
             w->log(QStringLiteral("< ") + line);
-        } else {
+        } else if (line.startsWith(QLatin1String("Connected to")) || line.startsWith(QLatin1String("SSL connection using"))
+                   || line.startsWith(QLatin1String("SSH"))) {
+            // Of the library's own notes only where and how it connected.
             w->log(QStringLiteral("* ") + line);
         }
     }

@@ -135,7 +135,7 @@ void FtpWindow::build()
     tip->setObjectName(QStringLiteral("buttontip"));
     tip->setToolTip(QStringLiteral("Tipp"));
     tip->setStatusTip(QStringLiteral("Tipp"));
-    tip->setFixedWidth(28);
+    tip->setFixedWidth(40);
     top->addWidget(new QLabel(QStringLiteral("FTP kiszolgáló:")), 0, 0);
     top->addWidget(m_address, 0, 1);
     top->addWidget(new QLabel(QStringLiteral("Felhasználónév: ")), 0, 2);
@@ -166,13 +166,14 @@ void FtpWindow::build()
             m_drives->addItem(v.rootPath());
     }
     m_drives->addItem(QDir::homePath());
+    m_drives->setMaximumWidth(160);
     connect(m_drives, &QComboBox::activated, this, [this](int i) { setLocalFolder(m_drives->itemText(i)); });
     m_localPath = new QLineEdit;
     m_localPath->setObjectName(QStringLiteral("edit_ftplocalcurrent"));
     m_localPath->setReadOnly(true);
     auto *up1 = new QPushButton(QStringLiteral(".."));
     up1->setObjectName(QStringLiteral("button_ftpup1"));
-    up1->setFixedWidth(28);
+    up1->setFixedWidth(40);
     up1->setFocusPolicy(Qt::NoFocus);
     up1->setStatusTip(u("Egy szinttel feljebb"));
     connect(up1, &QPushButton::clicked, this, &FtpWindow::localUp);
@@ -212,7 +213,7 @@ void FtpWindow::build()
     m_remotePath->setReadOnly(true);
     auto *up2 = new QPushButton(QStringLiteral(".."));
     up2->setObjectName(QStringLiteral("button_ftpup2"));
-    up2->setFixedWidth(28);
+    up2->setFixedWidth(40);
     up2->setFocusPolicy(Qt::NoFocus);
     up2->setStatusTip(u("Egy szinttel feljebb a kiszolgálón"));
     connect(up2, &QPushButton::clicked, this, &FtpWindow::remoteUp);
@@ -537,7 +538,7 @@ void FtpWindow::refreshLocal()
         item->setText(0, f.fileName());
         item->setText(1, QString::number(f.size()));
         item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
-        item->setText(2, QLocale::system().toString(f.lastModified(), QLocale::ShortFormat));
+        item->setText(2, f.lastModified().toString(QStringLiteral("yyyy/MM/dd hh:mm")));
     }
     markRows(m_localList, keep);
     if (m_localList->topLevelItemCount() > 0 && !m_localList->currentItem())
