@@ -13,6 +13,8 @@
 
 #include <QDir>
 #include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
@@ -342,6 +344,45 @@ private slots:
         w.connectClicked();
         QVERIFY(!w.connected());
         QVERIFY(w.findChild<QLineEdit *>(QStringLiteral("edit_ftppassword"))->text().isEmpty());
+    }
+
+    // F5 again while a download runs: the transfer stops, the rest of the
+    // batch is skipped, and no half-written file is left.
+    void abortDuringDownload()
+    {
+        QTemporaryDir root, dst;
+        FtpTestServer server;
+        QVERIFY2(server.start(root.path(), QString::fromLatin1(kUser), QString::fromLatin1(kPassword)),
+                 qPrintable(server.error()));
+        const QByteArray big = randomBytes(8 * 1024 * 1024);
+        QVERIFY(writeFile(root.filePath(QStringLiteral("a.bin")), big));
+        QVERIFY(writeFile(root.filePath(QStringLiteral("b.bin")), "második"));
+        ConnectedWindow cw(server);
+        FtpWindow &w = cw.w;
+        QVERIFY(cw.ready());
+        w.setLocalFolder(dst.path());
+        w.markRows(w.remoteList(), {QStringLiteral("a.bin"), QStringLiteral("b.bin")});
+        w.remoteList()->setCurrentItem(w.remoteList()->topLevelItem(0), 0, QItemSelectionModel::NoUpdate);
+        bool panels = false;
+        QString caption;
+        connect(&w.client(), &FtpClient::transferBegins, &w, [&] {
+            if (!caption.isEmpty())
+                return;
+            panels = w.findChild<QProgressBar *>(QStringLiteral("Folyamatjelzo"))->isVisible();
+            caption = w.findChild<QPushButton *>(QStringLiteral("button_ftpupdownload"))->text();
+            w.transfer(); // the second press
+        });
+        QVERIFY(cw.transfer(w.remoteList()));
+        QVERIFY(panels);
+        QCOMPARE(caption, QStringLiteral("Megszakít (F5)"));
+        QCOMPARE(w.findChild<QPushButton *>(QStringLiteral("button_ftpupdownload"))->text(),
+                 QStringLiteral("Feltöltés / Letöltés (F5)"));
+        QCOMPARE(cw.report, QString());
+        // Only the first file was started; whatever of it is here is whole.
+        const QStringList left = QDir(dst.path()).entryList(QDir::Files | QDir::Hidden);
+        QVERIFY2(left.isEmpty() || left == QStringList{QStringLiteral("a.bin")}, qPrintable(left.join(u',')));
+        if (!left.isEmpty())
+            QCOMPARE(readFile(dst.filePath(QStringLiteral("a.bin"))), big);
     }
 
     // A listing with names that climb out of the folder downloads nothing
