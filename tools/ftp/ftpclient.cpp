@@ -106,6 +106,9 @@ signals:
 
 private:
     bool prepare(const QByteArray &urlPath, FtpClient::Result &r);
+    // Starts an operation on `path`: false (and its end announced) when
+    // there is no connection.
+    bool begin(FtpClient::Result &r, FtpClient::Op op, const QString &path, const QByteArray &urlPath);
     CURLcode perform();
     QString errorText(CURLcode code) const;
     void finish(FtpClient::Result &r, CURLcode code);
@@ -309,6 +312,16 @@ bool FtpWorker::prepare(const QByteArray &urlPath, FtpClient::Result &r)
     return true;
 }
 
+bool FtpWorker::begin(FtpClient::Result &r, FtpClient::Op op, const QString &path, const QByteArray &urlPath)
+{
+    r.op = op;
+    r.path = path;
+    if (prepare(urlPath, r))
+        return true;
+    emit done(r);
+    return false;
+}
+
 CURLcode FtpWorker::perform()
 {
     return curl_easy_perform(m_curl);
@@ -410,12 +423,8 @@ void FtpWorker::connectTo(const FtpSite &site)
 void FtpWorker::list(const QString &folder)
 {
     FtpClient::Result r;
-    r.op = FtpClient::Op::List;
-    r.path = folder;
-    if (!prepare(remoteUrlPath(m_address.sftp, folder, true), r)) {
-        emit done(r);
+    if (!begin(r, FtpClient::Op::List, folder, remoteUrlPath(m_address.sftp, folder, true)))
         return;
-    }
     curl_easy_setopt(m_curl, CURLOPT_WRITEFUNCTION, &FtpWorker::writeBuffer);
     curl_easy_setopt(m_curl, CURLOPT_WRITEDATA, this);
     const CURLcode code = perform();
@@ -426,12 +435,8 @@ void FtpWorker::list(const QString &folder)
 void FtpWorker::upload(const QString &local, const QString &remote)
 {
     FtpClient::Result r;
-    r.op = FtpClient::Op::Upload;
-    r.path = remote;
-    if (!prepare(remoteUrlPath(m_address.sftp, remote, false), r)) {
-        emit done(r);
+    if (!begin(r, FtpClient::Op::Upload, remote, remoteUrlPath(m_address.sftp, remote, false)))
         return;
-    }
     QFile file(local);
     if (!file.open(QIODevice::ReadOnly)) {
         r.error = QStringLiteral("A helyi állomány nem olvasható: ") + file.errorString();
@@ -453,12 +458,8 @@ void FtpWorker::upload(const QString &local, const QString &remote)
 void FtpWorker::download(const QString &remote, const QString &local, qint64 offset)
 {
     FtpClient::Result r;
-    r.op = FtpClient::Op::Download;
-    r.path = remote;
-    if (!prepare(remoteUrlPath(m_address.sftp, remote, false), r)) {
-        emit done(r);
+    if (!begin(r, FtpClient::Op::Download, remote, remoteUrlPath(m_address.sftp, remote, false)))
         return;
-    }
     // A resume appends to the file itself; a new file is written under a
     // temporary name and put in place only when complete.
     QFile appendTo(local);
@@ -527,10 +528,8 @@ void FtpWorker::command(FtpClient::Op op, const QString &remote)
         emit done(r);
         return;
     }
-    if (!prepare(m_address.sftp ? QByteArray("/~/") : QByteArray("/"), r)) {
-        emit done(r);
+    if (!begin(r, op, remote, m_address.sftp ? QByteArray("/~/") : QByteArray("/")))
         return;
-    }
     QByteArray line;
     if (m_address.sftp) {
         const char *verb = op == FtpClient::Op::Delete ? "rm " : op == FtpClient::Op::RemoveDir ? "rmdir " : "mkdir ";
