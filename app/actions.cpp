@@ -34,6 +34,7 @@ const QList<ActionDef> &documentActionDefs()
         // Tools
         {"mi_clipboard", "Vágólapkezelő", "", "A Vágólap tartalma és a szöveges előzmények", 1, false, "mnuTools"},
         {"TBItem79", "Szinlopás", "", "Színérték lopása a monitor egy megadott pontjáról", 2, false, "mnuTools"},
+        {"mi_openftp", "FTP kapcsolat", "", "Állományok feltöltése webkiszolgálóra FTP kapcsolattal", 1, false, "mnuTools"},
     };
     return defs;
 }

@@ -17,6 +17,7 @@
 #include "tools/find/findcommands.h"
 #include "tools/find/findwindow.h"
 #include "tools/links/linkchecker.h"
+#include "tools/ftp/ftpwindow.h"
 #include "core/actions.h"
 #include "core/doceditor.h"
 #include "core/documentmanager.h"
@@ -240,14 +241,17 @@ void TfrmMain::FormCreate()
         if (DialogArea *area = DialogArea::of(this))
             area->host().showHelpSection(section, m_picker->windowTitle());
     });
-    connect(m_clipboard, &ClipboardWindow::helpRequested, this, [this](int topic) {
+    // A tool window's help topic: its page when the help pages are installed.
+    const auto helpTopic = [this](int topic, const QString &caption) {
         TfBeker::helpPage = topic;
         const QString page = ProgramDir::file(QStringLiteral("Help/%1.html").arg(topic));
         if (QFileInfo(page).isFile())
             QDesktopServices::openUrl(QUrl::fromLocalFile(page));
         else if (DialogArea *area = DialogArea::of(this))
-            area->host().showHelpSection(0, m_clipboard->windowTitle());
-    });
+            area->host().showHelpSection(0, caption);
+    };
+    connect(m_clipboard, &ClipboardWindow::helpRequested, this,
+            [this, helpTopic](int topic) { helpTopic(topic, m_clipboard->windowTitle()); });
     // The right mouse button on a dialog's colour button: the picker in field mode.
     ColourField::screenPicker = [this](QLineEdit *field) { return m_picker->Szinlop(field); };
     m_workspaces->sections().add(WorkspaceSection{
@@ -290,6 +294,17 @@ void TfrmMain::FormCreate()
         m_clipboard->raise();
         activateWindow();
     });
+
+    // The FTP window: made once, shown on its command.
+    m_ftp = new FtpWindow(*m_docs, this);
+    connect(act(QStringLiteral("mi_openftp")), &QAction::triggered, this, [this] {
+        TfBeker::helpPage = FtpWindow::kHelpTopic;
+        m_ftp->show();
+        m_ftp->raise();
+        m_ftp->activateWindow();
+    });
+    connect(m_ftp, &FtpWindow::helpRequested, this,
+            [this, helpTopic](int topic) { helpTopic(topic, m_ftp->windowTitle()); });
 
     // Find and replace, go to, and the searches elsewhere.
     auto findHost = std::make_unique<WindowFindHost>(*m_docs, *m_editing, this);
@@ -630,6 +645,8 @@ void TfrmMain::FormShow()
     RefusedFiles::report(legacyRefused);
     if (legacy)
         pgBal->setProperty("fileTabTag", legacy->fileTabTag);
+    m_ftp->setServer(legacy ? legacy->ftpServer : FtpWindow::defaultServer(),
+                     legacy ? legacy->ftpUser : QStringLiteral("anonymous"));
     // The first start is one without the old settings record and without the
     // configuration file: any later start keeps what was stored.
     if (!QFileInfo::exists(ProgramDir::file(QStringLiteral("Data/kalamo.cfg"))) && !s.configExisted()) {
@@ -717,6 +734,8 @@ void TfrmMain::closeEvent(QCloseEvent *e)
         return;
     }
     KonyvtarVizsgal(QStringLiteral("Data"));
+    if (m_ftp->connected())
+        m_ftp->disconnectQuietly();
     e->accept();
 }
 

@@ -24,6 +24,7 @@ class TablePanel;
 class RecoveryWatch;
 class ClipboardWindow;
 class ColourPicker;
+class FtpWindow;
 class CustomColours;
 class Workspaces;
 class TfrmLogo;
@@ -67,6 +68,7 @@ public:
     Workspaces &workspaces() const { return *m_workspaces; }
     ClipboardWindow &clipboardWindow() const { return *m_clipboard; }
     ColourPicker &colourPicker() const { return *m_picker; }
+    FtpWindow &ftpWindow() const { return *m_ftp; }
     FindCommands &findCommands() const { return *m_find; }
     CustomColours &customColours() const { return *m_colours; }
     // The link checker and the result panel below the documents.
@@ -162,6 +164,7 @@ private:
     Workspaces *m_workspaces = nullptr;
     ClipboardWindow *m_clipboard = nullptr;
     ColourPicker *m_picker = nullptr;
+    FtpWindow *m_ftp = nullptr;
     std::unique_ptr<FindHost> m_findHost;
     FindCommands *m_find = nullptr;
     std::unique_ptr<CustomColours> m_colours;

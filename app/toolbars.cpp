@@ -117,6 +117,7 @@ const QHash<QString, QString> &iconNames()
         {QStringLiteral("mi_projects"), QStringLiteral("folder")},
         {QStringLiteral("mi_clipboard"), QStringLiteral("edit-paste")},
         {QStringLiteral("TBItem79"), QStringLiteral("color-picker")},
+        {QStringLiteral("mi_openftp"), QStringLiteral("network-server")},
         // Editing
         {QStringLiteral("mi_undo"), QStringLiteral("edit-undo")},
         {QStringLiteral("mi_redo"), QStringLiteral("edit-redo")},

@@ -47,6 +47,7 @@ enum OptionRowName : int {
     OptFontColour = 51,
     OptFindRegex = 52,    // the find panel's "Reguláris kifejezés"
     OptSpellAsYouType = 54, // misspelt words of the shown lines underlined
+    OptFtpCaFile = 60,    // certificates the FTP window trusts for TLS (empty: the system's)
     OptSpellRegions = 70,   // the spelling panel's exclusion marks, one "1"/"0" each
 };
 

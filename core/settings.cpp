@@ -77,6 +77,7 @@ const RowDef kRows[] = {
     {51, "C0C0C0", "Editor", "FontColor", "edtcolor12", "84"},
     {52, "0", "Program", "Regex", "1.chk_regex", "pCserel"},
     {54, "0", "Spell", "AsYouType", "chk_opt24", "94"},
+    {60, "", "Program", "FtpCaFile", "", "frmFTP"},
     {70, "11111", "Spell", "E", "", "pSpell"},
 };
 
@@ -320,7 +321,7 @@ void Settings::readAll(const ProfileFile &cfg)
     defineRows(cfg, {41, 42});
     defineRows(cfg, {46, 47, 48, 49});
     defineRows(cfg, {50});
-    defineRows(cfg, {OptSpellAsYouType, OptSpellRegions});
+    defineRows(cfg, {OptSpellAsYouType, OptFtpCaFile, OptSpellRegions});
 
     m_options.setSource({});
 }
