@@ -33,6 +33,8 @@ class TestView;
 class RunCommands;
 class FindCommands;
 class FindHost;
+class FilePanel;
+class FileManagerCommands;
 
 // The main window: menus, toolbars, the document tabs, the status bar and
 // the start panel.  It shows the pages of the document manager as tabs and
@@ -65,6 +67,9 @@ public:
     ColourPicker &colourPicker() const { return *m_picker; }
     FindCommands &findCommands() const { return *m_find; }
     CustomColours &customColours() const { return *m_colours; }
+    // The left panel's pages (folder tree, file list, favourites) and the file manager.
+    FilePanel &filePanel() const { return *m_filePanel; }
+    FileManagerCommands &fileManager() const { return *m_fileManager; }
     // The pop-up menu of the menu bar and the toolbars (TBPopMenu).
     QMenu *createPopupMenu() override;
 
@@ -156,6 +161,8 @@ private:
     ColourPicker *m_picker = nullptr;
     std::unique_ptr<FindHost> m_findHost;
     FindCommands *m_find = nullptr;
+    FilePanel *m_filePanel = nullptr;
+    FileManagerCommands *m_fileManager = nullptr;
     std::unique_ptr<CustomColours> m_colours;
 
     DocTabWidget *Page = nullptr;

@@ -46,6 +46,10 @@ enum OptionRowName : int {
     OptReopenCount = 50,
     OptFontColour = 51,
     OptFindRegex = 52,    // the find panel's "Reguláris kifejezés"
+    OptFileHistory = 46,  // the file manager's history boxes keep visited folders
+    OptFileHistoryShort = 47,
+    OptFileAutoRefresh = 48,
+    OptFileConfirm = 49,  // the file manager asks before moving and deleting
 };
 
 // Program option bytes 1..30 (Program/Options[n]).
