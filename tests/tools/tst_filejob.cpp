@@ -10,6 +10,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -147,6 +148,7 @@ private slots:
         const QString source = folder ? a.filePath("site") : a.filePath("big.bin");
         if (folder) {
             makeTree(source);
+            QVERIFY(QDir(source).mkdir("zz"));
             QVERIFY(bigFile(source + "/zz/big.bin", 64 << 20));
         } else {
             QVERIFY(bigFile(source, 64 << 20));
@@ -222,6 +224,7 @@ private slots:
         // either a real folder or a path below a file (no trash can be made).
         QTemporaryDir home;
         QVERIFY(writeFile(home.filePath("blocker"), "a file"));
+        QVERIFY(QDir(home.path()).mkdir("data"));
         const QByteArray oldHome = qgetenv("HOME"), oldData = qgetenv("XDG_DATA_HOME");
         qputenv("HOME", home.path().toLocal8Bit());
         qputenv("XDG_DATA_HOME", (available ? home.filePath("data") : home.filePath("blocker/data")).toLocal8Bit());
@@ -235,13 +238,18 @@ private slots:
         if (available) {
             QVERIFY2(job.failures().isEmpty(), qPrintable(job.failures().join('\n')));
             QCOMPARE(entries(work), QStringList{});
-            QVERIFY(QFile::exists(home.filePath("data/Trash/files/page.html")));
+            QCOMPARE(readFile(home.filePath("data/Trash/files/page.html")), QByteArray("p"));
+            QVERIFY(readFile(home.filePath("data/Trash/info/page.html.trashinfo"))
+                        .startsWith("[Trash Info]\nPath=" + QUrl::toPercentEncoding(work + "/page.html", "/")));
+            QVERIFY(QFileInfo(home.filePath("data/Trash/files/site/css/a.css")).isFile());
         } else {
             // Shown as a failure, and nothing deleted in its place.
             QCOMPARE(job.failures().size(), 1);
             QVERIFY(job.failures().first().startsWith(work + "/page.html"));
             QCOMPARE(entries(work), (QStringList{"page.html", "site"}));
             QCOMPARE(readFile(work + "/page.html"), QByteArray("p"));
+            // Nothing went anywhere else either (a trash made up in the current folder).
+            QVERIFY(!QFileInfo::exists(QDir::current().filePath("files/page.html")));
         }
     }
 
@@ -272,7 +280,8 @@ private slots:
                 return;
             for (QWidget *w : QApplication::topLevelWidgets())
                 if (auto *d = qobject_cast<QProgressDialog *>(w); d && d->objectName() == "fileJobProgress")
-                    d->cancel();
+                    if (auto *button = d->findChild<QPushButton *>(); button && !d->wasCanceled())
+                        button->click();
         });
         runFileJob(job, QStringLiteral("Másolás..."), nullptr);
         QVERIFY(job.wasCancelled());

@@ -10,6 +10,9 @@
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QListWidget>
 #include <QTemporaryDir>
 #include <QTreeView>
@@ -86,8 +89,9 @@ private slots:
         QCOMPARE(active()->identity(), dir.filePath("page.html"));
         // A folder is entered instead.
         list = panel().fileList();
-        const QModelIndex sub = rowOf(list, "sub");
-        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(sub).center());
+        const QPoint subAt = list->visualRect(rowOf(list, "sub")).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, subAt);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, subAt);
         QTRY_COMPARE(panel().listRoot(), dir.filePath("sub"));
     }
 
@@ -116,6 +120,21 @@ private slots:
         QCOMPARE(panel().selectedPath(), dir.filePath("style.css"));
         act("mi_inspath")->trigger();
         QVERIFY(active()->text().contains("style.css"));
+    }
+
+    void theDocumentsFileOnTheClipboard()
+    {
+        QTemporaryDir dir;
+        QVERIFY(writeFile(dir.filePath("a b.html"), "A"));
+        QVERIFY(docs().UjBetolt(dir.filePath("a b.html")) >= 0);
+        act("mi_filecopyclipboard")->trigger();
+        const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+        QVERIFY(data);
+        QCOMPARE(data->urls(), QList<QUrl>{QUrl::fromLocalFile(dir.filePath("a b.html"))});
+        QCOMPARE(data->data("x-special/gnome-copied-files"),
+                 "copy\n" + QUrl::fromLocalFile(dir.filePath("a b.html")).toEncoded());
+        act("mi_copyfilepath")->trigger();
+        QCOMPARE(QGuiApplication::clipboard()->text(), dir.filePath("a b.html"));
     }
 
     void favouritesSurviveARestart()

@@ -120,7 +120,9 @@ CommanderPane::CommanderPane(int number, QWidget *parent)
         if (!m_pendingSelect.isEmpty())
             selectPath(m_pendingSelect);
         else if (!m_list->currentIndex().isValid())
-            m_list->setCurrentIndex(m_list->model()->index(0, 0, m_list->rootIndex()));
+            // The cursor on the first entry; nothing is marked by it.
+            m_list->selectionModel()->setCurrentIndex(m_list->model()->index(0, 0, m_list->rootIndex()),
+                                                      QItemSelectionModel::NoUpdate);
     });
     m_list->installEventFilter(new KeyPressFilter(m_list, [this](QKeyEvent *e) {
         switch (e->key()) {

@@ -1,5 +1,7 @@
 #include "tools/commander/filejob.h"
 
+#include "tools/files/filerules.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QEventLoop>
@@ -148,9 +150,9 @@ void FileJob::run()
             moveItem(item);
             break;
         case Trash:
-            if (!QFile::moveToTrash(item.source)) {
-                // No trash: nothing is deleted for good in its place.
-                fail(item.source, QStringLiteral("nem helyezhető a Lomtárba"));
+            if (QString why; !moveToTrash(item.source, &why)) {
+                // No trash: nothing is deleted for good in its place, and the rest stays too.
+                fail(item.source, QStringLiteral("nem helyezhető a Lomtárba (%1)").arg(why));
                 m_cancel = true;
             }
             ++m_done;

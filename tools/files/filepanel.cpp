@@ -15,6 +15,8 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
@@ -518,6 +520,10 @@ void FilePanel::connectActions()
     on("mi_filerename", [this] { renameDocument(); });
     on("mi_filedelete", [this] { deleteDocument(); });
     on("mi_filecopyclipboard", [this] { copyDocumentToClipboard(); });
+    on("mi_copyfilepath", [this] {
+        if (const DocEditor *ed = m_docs.active(); ed && ed->fileBacked())
+            QGuiApplication::clipboard()->setText(ed->identity());
+    });
 }
 
 void FilePanel::setPanelVisible(bool on)

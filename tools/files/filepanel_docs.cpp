@@ -276,7 +276,7 @@ void FilePanel::deleteDocument()
         return;
     QFile::setPermissions(path, QFile::permissions(path) | QFile::WriteOwner);
     // Yes: to the trash only; when there is none, nothing is deleted for good in its place.
-    const bool done = how == MsgBox::Yes ? QFile::moveToTrash(path) : QFile::remove(path);
+    const bool done = how == MsgBox::Yes ? moveToTrash(path) : QFile::remove(path);
     if (!done || QFileInfo::exists(path)) {
         MsgBox::error(mes(MesFailed));
         return;

@@ -5,11 +5,17 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QDateTime>
 #include <QSaveFile>
+#include <QStorageInfo>
+#include <QUrl>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace kalamo {
 
@@ -188,6 +194,110 @@ bool copyReplacing(const QString &source, const QString &target, QString *error)
         return fail(out.errorString());
     QFile::setPermissions(target, in.permissions());
     return true;
+}
+
+// --- the trash ---
+
+namespace {
+
+bool isOwnPrivateFolder(const QString &path)
+{
+    const QFileInfo fi(path);
+    return fi.isDir() && !fi.isSymLink() && fi.ownerId() == ::getuid();
+}
+
+// `folder` with files/ and info/ in it, made when missing; empty when that fails.
+QString usableTrash(const QString &folder)
+{
+    if (folder.isEmpty() || !QFileInfo(folder).isAbsolute())
+        return QString();
+    const QFileInfo fi(folder);
+    if (fi.exists() && (!fi.isDir() || fi.isSymLink()))
+        return QString();
+    if (!fi.exists()) {
+        // The parent must be there already: no folders are made up on the way.
+        if (!QFileInfo(fi.absolutePath()).isDir() || !QDir().mkdir(folder))
+            return QString();
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    for (const char *sub : {"files", "info"}) {
+        const QString p = folder + QLatin1Char('/') + QLatin1String(sub);
+        if (!QFileInfo(p).isDir() && !QDir().mkdir(p))
+            return QString();
+        if (!isOwnPrivateFolder(p))
+            return QString();
+    }
+    return isOwnPrivateFolder(folder) ? folder : QString();
+}
+
+QString dataHome()
+{
+    const QString xdg = qEnvironmentVariable("XDG_DATA_HOME");
+    if (!xdg.isEmpty() && QFileInfo(xdg).isAbsolute())
+        return QDir::cleanPath(xdg);
+    return QDir::homePath() + QStringLiteral("/.local/share");
+}
+
+} // namespace
+
+QString trashFolderFor(const QString &path)
+{
+    const QString abs = QFileInfo(path).absoluteFilePath();
+    const QStorageInfo source(QFileInfo(abs).absolutePath());
+    const QStorageInfo home(dataHome());
+    if (!source.isValid() || !home.isValid() || source.rootPath() == home.rootPath()
+        || QStorageInfo(QDir::homePath()).rootPath() == source.rootPath())
+        return usableTrash(dataHome() + QStringLiteral("/Trash"));
+    // Another volume: its shared trash ($top/.Trash/$uid, sticky) or its own ($top/.Trash-$uid).
+    const QString top = source.rootPath();
+    const QString uid = QString::number(::getuid());
+    const QFileInfo shared(top + QStringLiteral("/.Trash"));
+    struct stat st;
+    if (shared.isDir() && !shared.isSymLink() && ::stat(QFile::encodeName(shared.filePath()).constData(), &st) == 0
+        && (st.st_mode & S_ISVTX)) {
+        const QString t = usableTrash(shared.filePath() + QLatin1Char('/') + uid);
+        if (!t.isEmpty())
+            return t;
+    }
+    return usableTrash(top + QStringLiteral("/.Trash-") + uid);
+}
+
+bool moveToTrash(const QString &path, QString *error)
+{
+    const auto fail = [error](const QString &why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    const QFileInfo fi(path);
+    if (!fi.exists() && !fi.isSymLink())
+        return fail(QStringLiteral("nem létezik"));
+    const QString trash = trashFolderFor(path);
+    if (trash.isEmpty())
+        return fail(QStringLiteral("nincs használható Lomtár"));
+    const QString abs = QDir::cleanPath(fi.absoluteFilePath());
+    // A free name: the info file is made exclusively, so two moves never share one.
+    const QString base = fi.fileName();
+    for (int n = 1; n < 10000; ++n) {
+        const QString name = n == 1 ? base : QStringLiteral("%1.%2").arg(base).arg(n);
+        const QString info = trash + QStringLiteral("/info/") + name + QStringLiteral(".trashinfo");
+        const QString target = trash + QStringLiteral("/files/") + name;
+        if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
+            continue;
+        QFile f(info);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            continue;
+        const QByteArray text = "[Trash Info]\nPath=" + QUrl::toPercentEncoding(abs, "/")
+                                + "\nDeletionDate=" + QDateTime::currentDateTime().toString(Qt::ISODate).toUtf8() + "\n";
+        const bool written = f.write(text) == text.size();
+        f.close();
+        if (written && std::rename(QFile::encodeName(abs).constData(), QFile::encodeName(target).constData()) == 0)
+            return true;
+        const QString why = written ? QString::fromLocal8Bit(std::strerror(errno)) : f.errorString();
+        QFile::remove(info);
+        return fail(why);
+    }
+    return fail(QStringLiteral("nincs szabad név a Lomtárban"));
 }
 
 QString selectionExtension(const QString &typed)

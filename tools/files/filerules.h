@@ -75,6 +75,15 @@ bool moveReplacing(const QString &source, const QString &target, QString *error 
 // that takes the target's name only when complete.
 bool copyReplacing(const QString &source, const QString &target, QString *error = nullptr);
 
+// Moves a file or folder into the desktop's trash (the home trash for the
+// home's file system, the volume's own trash folder for others).  When no
+// trash folder can be had, nothing is moved and false is returned with the
+// reason; the item is never deleted in its place.
+bool moveToTrash(const QString &path, QString *error = nullptr);
+// The trash folder (with files/ and info/) for an item, created when
+// missing; empty when there is none.
+QString trashFolderFor(const QString &path);
+
 // The extension typed for "select by type": "" (unmark all) or "." + the
 // text in lower case ("html", ".HTML" -> ".html").
 QString selectionExtension(const QString &typed);
