@@ -346,6 +346,7 @@ private slots:
         fm->setActivePane(1);
         QTRY_COMPARE(shownNames(fm->pane(1)->list()).size(), 1);
         fm->pane(1)->markPaths({a.filePath("one.html")});
+        QCOMPARE(fm->pane(1)->markedPaths(), QStringList{a.filePath("one.html")});
         BoxAnswerer answers;
         answers.push(MsgBox::Ok, "../escaped.html");
         fm->renameMarked();

@@ -155,13 +155,21 @@ CommanderPane::CommanderPane(int number, QWidget *parent)
             return false;
         }
     }));
-    connect(m_list->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { emit entered(m_number); });
+    // Entering the list (focus) makes its pane the active one.
+    m_list->installEventFilter(this);
     m_list->setFocusPolicy(Qt::StrongFocus);
     m_bar->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_bar, &QWidget::customContextMenuRequested, this, [this] {
         emit entered(m_number);
         m_history->showPopup();
     });
+}
+
+bool CommanderPane::eventFilter(QObject *watched, QEvent *e)
+{
+    if (watched == m_list && e->type() == QEvent::FocusIn)
+        emit entered(m_number);
+    return QWidget::eventFilter(watched, e);
 }
 
 bool CommanderPane::showFolder(const QString &folder, bool addToHistory)

@@ -48,6 +48,9 @@ public:
     QToolBar *toolbar() const { return m_bar; }
     void setActiveLook(bool active);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *e) override;
+
 signals:
     void entered(int number);
     void openRequested(int number);
