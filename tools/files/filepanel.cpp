@@ -124,7 +124,7 @@ QToolButton *menuButton(QToolBar *bar, const QString &text, QMenu *menu, const Q
     b->setIcon(QIcon::fromTheme(icon));
     b->setMenu(menu);
     b->setPopupMode(QToolButton::InstantPopup);
-    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    b->setToolButtonStyle(icon.isEmpty() ? Qt::ToolButtonTextOnly : Qt::ToolButtonIconOnly);
     bar->addWidget(b);
     return b;
 }
@@ -285,7 +285,7 @@ QWidget *FilePanel::buildFilesPage()
         m_filterGroup->addAction(a);
         connect(a, &QAction::triggered, this, [this, i] { chooseFilter(i); });
     }
-    menuButton(bar, captions.first(), m_filterMenu, QStringLiteral("view-filter"));
+    menuButton(bar, captions.first(), m_filterMenu, QString())->setObjectName(QStringLiteral("mi_filterButton"));
 
     m_viewMenu = new QMenu(QStringLiteral("Állománylista nézete"), page);
     m_viewMenu->setObjectName(QStringLiteral("mi_fileview"));
@@ -430,6 +430,18 @@ QWidget *FilePanel::buildFavouritesPage()
 
 void FilePanel::connectActions()
 {
+    // The toolbars of the pages show icons; the captions are their tips.
+    const struct
+    {
+        const char *name;
+        const char *icon;
+    } icons[] = {{"mi_showfiles", "go-next"},    {"mi_up", "go-up"},
+                 {"mi_refresh", "view-refresh"}, {"mi_newfile", "document-new"},
+                 {"mi_newdir", "folder-new"},    {"mi_store", "object-locked"},
+                 {"mi_favpath", "view-list-tree"}, {"mi_open", "document-open"}};
+    for (const auto &i : icons)
+        if (QAction *a = m_actions.act(i.name); a && a->icon().isNull())
+            a->setIcon(QIcon::fromTheme(QString::fromLatin1(i.icon)));
     const auto on = [this](const char *name, auto slot) {
         if (QAction *a = m_actions.act(name))
             connect(a, &QAction::triggered, this, slot);

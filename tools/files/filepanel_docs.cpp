@@ -327,7 +327,8 @@ WorkspaceSection FilePanel::workspaceSection()
             f.writeString(left, QStringLiteral("FileBar"), QStringLiteral("1"));
         },
         [this, left](const ProfileFile &f, const WorkspaceLoad &load) {
-            if (!load.flags.windowState)
+            // A workspace without the panel's state (the empty one of the first start) leaves it as it is.
+            if (!load.flags.windowState || !f.contains(left, QStringLiteral("V")))
                 return;
             QAction *bar = m_actions.act("mi_leftbar");
             if (bar)
