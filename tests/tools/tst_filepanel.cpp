@@ -3,6 +3,8 @@
 // (rename, move onto an existing file, delete) and the two panes.
 #include "core/filechooser.h"
 #include "core/msgbox.h"
+#include "core/profilefile.h"
+#include "core/workspace.h"
 #include "core/settings.h"
 #include "tests/support/mainwindowtest.h"
 #include "tools/commander/commander.h"
@@ -108,6 +110,42 @@ private slots:
             panel().chooseView(view);
             QCOMPARE(shownNames(panel().fileList()).size(), 4);
         }
+    }
+
+    void workspaceKeepsThePanelsState()
+    {
+        QTemporaryDir dir;
+        showWork(dir);
+        panel().chooseFilter(2);
+        panel().chooseView(1);
+        panel().setCurrentIndex(FilePanel::PageFavourites);
+        const WorkspaceSection section = panel().workspaceSection();
+        ProfileFile f(dir.filePath("space.ini"));
+        section.write(f, WorkspaceFlags());
+        QCOMPARE(f.readString("Left", "Filterpoz"), QStringLiteral("2"));
+        QCOMPARE(f.readString("Left", "View"), QStringLiteral("1"));
+        QCOMPARE(f.readString("Left", "V"), QStringLiteral("1"));
+        QCOMPARE(f.readString("Left", "Store"), QStringLiteral("1"));
+        panel().chooseFilter(0);
+        panel().chooseView(3);
+        act("mi_leftbar")->setChecked(false);
+        act("mi_store")->setChecked(false);
+        section.read(f, WorkspaceLoad());
+        QCOMPARE(panel().filterIndex(), 2);
+        QCOMPARE(panel().viewIndex(), 1);
+        QCOMPARE(panel().currentIndex(), int(FilePanel::PageFavourites));
+        QVERIFY(act("mi_leftbar")->isChecked());
+        QVERIFY(act("mi_store")->isChecked());
+        // A file without the panel's keys (the first start's) changes nothing.
+        ProfileFile empty(dir.filePath("empty.ini"));
+        section.read(empty, WorkspaceLoad());
+        QVERIFY(act("mi_leftbar")->isChecked());
+        // Out-of-range values fall back to the defaults.
+        f.writeString("Left", "Filterpoz", "99");
+        f.writeString("Left", "View", "-4");
+        section.read(f, WorkspaceLoad());
+        QCOMPARE(panel().filterIndex(), 0);
+        QCOMPARE(panel().viewIndex(), 3);
     }
 
     void theSelectedFileFeedsTheInsertCommands()

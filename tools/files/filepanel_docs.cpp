@@ -41,6 +41,15 @@ QIcon iconOf(const QString &path)
     return provider.icon(QFileInfo(path));
 }
 
+// A favourite that is not there any more: keep it?
+bool keepMissingFavourite()
+{
+    return MsgBox::show(MsgBox::Warning,
+                        QStringLiteral("A válaszott elem nem található! Meg szeretnéd tartani a kedvencek közt?"),
+                        MsgBox::Yes | MsgBox::No)
+           != MsgBox::No;
+}
+
 } // namespace
 
 // --- favourites ---
@@ -85,10 +94,7 @@ void FilePanel::openFavouriteFile(int row)
         return;
     const FavouriteFile f = m_favs.files().at(row);
     if (!QFileInfo(f.file).isFile()) {
-        if (MsgBox::show(MsgBox::Warning,
-                         QStringLiteral("A válaszott elem nem található! Meg szeretnéd tartani a kedvencek közt?"),
-                         MsgBox::Yes | MsgBox::No)
-            == MsgBox::No) {
+        if (!keepMissingFavourite()) {
             m_favs.removeFile(row);
             rebuildFavourites();
         }
@@ -113,10 +119,7 @@ void FilePanel::openFavouriteFolder(int row)
         return;
     const QString folder = m_favs.folders().at(row);
     if (!QFileInfo(folder).isDir()) {
-        if (MsgBox::show(MsgBox::Warning,
-                         QStringLiteral("A válaszott elem nem található! Meg szeretnéd tartani a kedvencek közt?"),
-                         MsgBox::Yes | MsgBox::No)
-            == MsgBox::No) {
+        if (!keepMissingFavourite()) {
             m_favs.removeFolder(row);
             rebuildFavourites();
         }
