@@ -35,7 +35,9 @@ void TfrmMain::ToolFalse(int level)
 {
     // The edit commands lose their state here: the next status update sets it again.
     m_statusDirty = true;
-    m_actions->enableUpTo(level, {QStringLiteral("mi_htmledit")});
+    // The left panel's switches are always available and keep their check marks.
+    m_actions->enableUpTo(level, {QStringLiteral("mi_htmledit"), QStringLiteral("mi_leftbar"), QStringLiteral("mi_store"),
+                                  QStringLiteral("mi_favpath")});
     // A tab without a document (a browser, a tool page) closes like any other.
     if (m_docs->count() > 0 && !m_docs->active()) {
         act(QStringLiteral("mi_close"))->setEnabled(true);

@@ -52,6 +52,8 @@
 #include "tools/run/helpfulprogramspage.h"
 #include "tools/run/runcommands.h"
 #include "tools/run/runlogic.h"
+#include "tools/files/filepanel.h"
+#include "tools/commander/commander.h"
 
 #include <QAction>
 #include <QApplication>
@@ -160,6 +162,8 @@ void TfrmMain::FormCreate()
     m_actions->add(linkActionDefs());
     m_actions->add(optionsActionDefs());
     m_actions->add(spellActionDefs());
+    m_actions->add(fileBrowserActionDefs());
+    m_actions->add(fileManagerActionDefs());
 
     m_display = new EditorDisplay(this);
     m_docs = new DocumentManager(*m_display, this);
@@ -316,6 +320,15 @@ void TfrmMain::FormCreate()
     m_find->openFile = [this](const QString &path) { openDroppedFiles({path}); };
     m_editing->core().setAttributeSlot(&m_find->window());
     m_workspaces->sections().add(m_find->window().workspaceSection());
+    // The left panel: folder tree, file list, favourites; the file manager tab.
+    auto *leftLayout = new QVBoxLayout(pgBal);
+    leftLayout->setContentsMargins(0, 0, 0, 0);
+    m_filePanel = new FilePanel(*m_docs, *m_editing, *m_actions, pgBal);
+    leftLayout->addWidget(m_filePanel);
+    m_filePanel->connectActions();
+    m_workspaces->sections().add(m_filePanel->workspaceSection());
+    connect(m_filePanel, &FilePanel::statusText, this, [this](const QString &text) { m_status[3]->setText(text); });
+    m_fileManager = new FileManagerCommands(*m_docs, *m_filePanel, *m_actions, this);
 
     KonyvtarVizsgal(QStringLiteral("Data"));
     KonyvtarVizsgal(QStringLiteral("Patterns"));
@@ -428,6 +441,7 @@ void TfrmMain::storeSettings()
     }
     if (pgBal->isVisible())
         s.leftWidth = pgBal->width();
+    m_filePanel->storeSettings();
     s.tableView = m_table->miniView() ? 1 : 0;
     s.tablePage = m_table->rememberedPage();
     if (m_table->isVisible()) {
@@ -657,7 +671,7 @@ void TfrmMain::FormShow()
         statusBar()->show();
         // The left panel shows at the first start once it has pages to show.
         if (!pgBal->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly).isEmpty())
-            pgBal->show();
+            act(QStringLiteral("mi_leftbar"))->setChecked(true);
         if (!isMaximized())
             resize(712, 440);
         s.setOption(ByteWebPagesInside, 1);

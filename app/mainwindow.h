@@ -37,6 +37,8 @@ class FindCommands;
 class FindHost;
 class LinkChecker;
 class ResultPanel;
+class FilePanel;
+class FileManagerCommands;
 
 // The main window: menus, toolbars, the document tabs, the status bar and
 // the start panel.  It shows the pages of the document manager as tabs and
@@ -74,6 +76,9 @@ public:
     // The link checker and the result panel below the documents.
     LinkChecker &linkChecker() const { return *m_links; }
     ResultPanel &resultPanel() const { return *m_results; }
+    // The left panel's pages (folder tree, file list, favourites) and the file manager.
+    FilePanel &filePanel() const { return *m_filePanel; }
+    FileManagerCommands &fileManager() const { return *m_fileManager; }
     // The pop-up menu of the menu bar and the toolbars (TBPopMenu).
     QMenu *createPopupMenu() override;
 
@@ -167,6 +172,8 @@ private:
     FtpWindow *m_ftp = nullptr;
     std::unique_ptr<FindHost> m_findHost;
     FindCommands *m_find = nullptr;
+    FilePanel *m_filePanel = nullptr;
+    FileManagerCommands *m_fileManager = nullptr;
     std::unique_ptr<CustomColours> m_colours;
     LinkChecker *m_links = nullptr;
     ResultPanel *m_results = nullptr;

@@ -43,6 +43,10 @@ enum OptionRowName : int {
     OptScriptPack = 41,
     OptScriptAlign = 42,
     OptTimeOut = 43,
+    OptFileHistory = 46,  // the file manager's history boxes keep visited folders
+    OptFileHistoryShort = 47,
+    OptFileAutoRefresh = 48,
+    OptFileConfirm = 49,  // the file manager asks before moving and deleting
     OptReopenCount = 50,
     OptFontColour = 51,
     OptFindRegex = 52,    // the find panel's "Reguláris kifejezés"
