@@ -49,6 +49,7 @@
 #include "platform/programdir.h"
 #include "tools/table/tablepanel.h"
 #include "tools/preview/testview.h"
+#include "tools/links/favouritelinks.h"
 #include "tools/run/helpfulprogramspage.h"
 #include "tools/run/runcommands.h"
 #include "tools/run/runlogic.h"
@@ -157,6 +158,7 @@ void TfrmMain::FormCreate()
     m_actions->add(previewActionDefs());
     m_actions->add(runActionDefs());
     m_actions->add(helpfulProgramActionDefs());
+    m_actions->add(favouriteLinkActionDefs());
     m_actions->add(findActionDefs());
     m_actions->add(scriptActionDefs());
     m_actions->add(linkActionDefs());
@@ -192,8 +194,6 @@ void TfrmMain::FormCreate()
     m_run = new RunCommands(*m_docs, *m_actions, *m_testView, m_table, this);
     if (QMenu *tools = findChild<QMenu *>(QStringLiteral("mnuTools")))
         tools->addMenu(m_run->runMenu());
-    m_helpful = new HelpfulProgramsPage(*m_docs, *m_actions, *m_run, this);
-    m_helpful->hide();
     // The link checker and its result panel, which the element inspector shares.
     m_links = makeLinkChecker(*this, m_bottomSplit, &m_results);
     connect(m_table, &TablePanel::busy, this, [this](const QString &text) {
@@ -329,6 +329,17 @@ void TfrmMain::FormCreate()
     m_workspaces->sections().add(m_filePanel->workspaceSection());
     connect(m_filePanel, &FilePanel::statusText, this, [this](const QString &text) { m_status[3]->setText(text); });
     m_fileManager = new FileManagerCommands(*m_docs, *m_filePanel, *m_actions, this);
+    // The "Hasznos" page: programs and web addresses kept at hand.
+    auto *helpfulPage = new QSplitter(Qt::Vertical, m_filePanel);
+    helpfulPage->setObjectName(QStringLiteral("tb_helpfuls"));
+    m_helpful = new HelpfulProgramsPage(*m_docs, *m_actions, *m_run, helpfulPage);
+    m_favouriteLinks = new FavouriteLinksList(*m_docs, *m_actions, helpfulPage);
+    m_favouriteLinks->openAddress = [this](const QString &address) { m_web->OldaltNyit(address); };
+    connect(m_favouriteLinks, &FavouriteLinksList::added, this,
+            [this, helpfulPage] { m_filePanel->setCurrentWidget(helpfulPage); });
+    m_filePanel->addTab(helpfulPage, QStringLiteral("Hasznos"));
+    if (Settings::instance().leftPage == m_filePanel->indexOf(helpfulPage))
+        m_filePanel->setCurrentWidget(helpfulPage);
 
     KonyvtarVizsgal(QStringLiteral("Data"));
     KonyvtarVizsgal(QStringLiteral("Patterns"));
@@ -426,6 +437,7 @@ void TfrmMain::applySettings()
     m_startMaximised = g.maximised;
     m_files->UjranyitFrissit();
     m_table->setLayout(s.tableView, s.tableHSize, s.tablePage);
+    m_testView->applySettings();
 }
 
 void TfrmMain::storeSettings()

@@ -33,6 +33,7 @@ class WebPages;
 class TestView;
 class RunCommands;
 class HelpfulProgramsPage;
+class FavouriteLinksList;
 class FindCommands;
 class FindHost;
 class LinkChecker;
@@ -63,6 +64,7 @@ public:
     TestView &testView() const { return *m_testView; }
     RunCommands &runCommands() const { return *m_run; }
     HelpfulProgramsPage &helpfulPrograms() const { return *m_helpful; }
+    FavouriteLinksList &favouriteLinks() const { return *m_favouriteLinks; }
     Toolbars &toolbars() const { return *m_toolbars; }
     // The table builder, the bottom panel (pTablazat).
     TablePanel &tableBuilder() const { return *m_table; }
@@ -162,6 +164,7 @@ private:
     TestView *m_testView = nullptr;
     RunCommands *m_run = nullptr;
     HelpfulProgramsPage *m_helpful = nullptr;
+    FavouriteLinksList *m_favouriteLinks = nullptr;
     Toolbars *m_toolbars = nullptr;
     TablePanel *m_table = nullptr;
     QSplitter *m_bottomSplit = nullptr;

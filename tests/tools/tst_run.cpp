@@ -7,6 +7,7 @@
 #include "tests/support/mainwindowtest.h"
 #include "tests/support/waiting.h"
 #include "tools/preview/testview.h"
+#include "tools/links/favouritelinks.h"
 #include "tools/run/helpfulprogramspage.h"
 #include "tools/run/runcommands.h"
 #include "tools/run/runlogic.h"
@@ -320,6 +321,54 @@ private slots:
         }
         QCOMPARE(Settings::instance().programs, QStringList{program});
         QCOMPARE(page.list()->currentRow(), 0);
+        stopWindow();
+    }
+
+    // The favourite web addresses beside the helpful programs: a new address
+    // (blanks removed) is added once, changed, opened and removed with the
+    // question; the page sits on the left panel.
+    void favouriteWebAddresses()
+    {
+        startWindow();
+        Settings::instance().links = {"http://a.hu"};
+        FavouriteLinksList &fav = m_win->favouriteLinks();
+        fav.reload();
+        QVERIFY(fav.parentWidget() && fav.parentWidget()->objectName() == "tb_helpfuls");
+        QVERIFY(!m_win->act("mi_linkdel")->isEnabled());
+        {
+            BoxAnswerer boxes;
+            boxes.push(MsgBox::Ok, "   www.b.hu");
+            fav.mi_linknewExecute();
+            QCOMPARE(boxes.requests.size(), 1);
+            QCOMPARE(boxes.requests[0].title, "Új webcím felvétele");
+            QCOMPARE(boxes.requests[0].text,
+                     "Kérem a honlap címét:\r\n(Nem kötelező a \"http://\" és a \"www.\" előtag)");
+        }
+        fav.mi_linknewExecute("http://a.hu");
+        QCOMPARE(Settings::instance().links, (QStringList{"http://a.hu", "www.b.hu"}));
+        QCOMPARE(fav.list()->currentRow(), 0);
+        QVERIFY(m_win->act("mi_linkdel")->isEnabled());
+        QStringList opened;
+        auto keep = fav.openAddress;
+        fav.openAddress = [&](const QString &a) { opened << a; };
+        fav.list()->setCurrentRow(1);
+        fav.mi_linkopenExecute();
+        QCOMPARE(opened, QStringList{"www.b.hu"});
+        fav.openAddress = keep;
+        {
+            BoxAnswerer boxes;
+            boxes.push(MsgBox::Ok, "https://b.hu");
+            fav.mi_linkmodifyExecute();
+        }
+        QCOMPARE(Settings::instance().links, (QStringList{"http://a.hu", "https://b.hu"}));
+        {
+            BoxAnswerer boxes;
+            boxes.push(MsgBox::Yes);
+            fav.mi_linkdelExecute();
+            QCOMPARE(boxes.requests[0].text, "Biztosan törölni kívánod a következő hivatkozást a listából?\r\nhttps://b.hu");
+        }
+        QCOMPARE(Settings::instance().links, QStringList{"http://a.hu"});
+        QCOMPARE(fav.list()->currentRow(), 0);
         stopWindow();
     }
 };
