@@ -50,6 +50,7 @@ enum OptionRowName : int {
     OptReopenCount = 50,
     OptFontColour = 51,
     OptFindRegex = 52,    // the find panel's "Reguláris kifejezés"
+    OptLivePreview = 53,  // the live test view beside the editor
     OptSpellAsYouType = 54, // misspelt words of the shown lines underlined
     OptFtpCaFile = 60,    // certificates the FTP window trusts for TLS (empty: the system's)
     OptSpellRegions = 70,   // the spelling panel's exclusion marks, one "1"/"0" each

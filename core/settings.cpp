@@ -76,6 +76,7 @@ const RowDef kRows[] = {
     {50, "15", "Reopen", "count", "edt_opt5", "91"},
     {51, "C0C0C0", "Editor", "FontColor", "edtcolor12", "84"},
     {52, "0", "Program", "Regex", "1.chk_regex", "pCserel"},
+    {53, "0", "Program", "LivePreview", "", "mnuView"},
     {54, "0", "Spell", "AsYouType", "chk_opt24", "94"},
     {60, "", "Program", "FtpCaFile", "", "frmFTP"},
     {70, "11111", "Spell", "E", "", "pSpell"},
@@ -265,6 +266,7 @@ void Settings::readAll(const ProfileFile &cfg)
     picter = cfg.readString(kProgram, "Picter", QStringLiteral(" "));
     m_options.OBI(23, cfg.readInt(kProgram, "ActTip", 0));
     defineRows(cfg, {24, 25, 26, 27, OptFindRegex});
+    defineRows(cfg, {OptLivePreview});
     fileCount = cfg.readInt(kProgram, "FileCount", 15);
     for (int n = 1; n <= 30; ++n)
         setOption(n, cfg.readInt(kProgram, optionKey(n), 1));

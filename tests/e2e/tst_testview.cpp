@@ -2,6 +2,7 @@
 // renders only on a real display): a relative picture of an unsaved text, the
 // view's own temporary file, the element inspector and design-mode editing.
 #include "core/browser.h"
+#include "core/names.h"
 #include "core/settings.h"
 #include "tests/support/e2e.h"
 #include "tests/support/mainwindowtest.h"
@@ -229,6 +230,39 @@ private slots:
         m_win->act("mi_test")->trigger();
         QVERIFY(active()->isVisible());
         QVERIFY(!view().inView(docs().activePage()));
+    }
+
+    // "Tesztnézet idejére a Bal eszköztár elrejtése": a shown left panel
+    // gives way to the view and comes back with the next F9; a hidden one
+    // stays hidden both times.  The live view switch is an option row.
+    void leftPanelGivesWayToTheView()
+    {
+        Settings::instance().setOption(ByteHideLeftForPreview, 1);
+        QAction *left = m_win->act("mi_leftbar");
+        QVERIFY(left && left->isCheckable());
+        if (!left->isChecked())
+            left->trigger();
+        QVERIFY(left->isChecked());
+        QTemporaryDir dir;
+        const QString text = "<html><body><p>a</p></body></html>";
+        QVERIFY(openView(dir, text.toUtf8(), text));
+        QVERIFY(!left->isChecked());
+        m_win->act("mi_test")->trigger();
+        QVERIFY(!view().inView(docs().activePage()));
+        QVERIFY(left->isChecked());
+        left->trigger();
+        QSignalSpy loaded(&view(), &TestView::viewLoaded);
+        m_win->act("mi_test")->trigger();
+        QVERIFY(waitUntil([&] { return !loaded.isEmpty(); }, 60000));
+        QVERIFY(!left->isChecked());
+        m_win->act("mi_test")->trigger();
+        QVERIFY(!left->isChecked());
+        Settings::instance().setOption(ByteHideLeftForPreview, 0);
+
+        m_win->act("mi_livepreview")->setChecked(true);
+        QVERIFY(Settings::instance().options().OKB(OptLivePreview));
+        m_win->act("mi_livepreview")->setChecked(false);
+        QVERIFY(!Settings::instance().options().OKB(OptLivePreview));
     }
 };
 

@@ -100,6 +100,12 @@ TestView::TestView(DocumentManager &docs, ActionTable &actions, TablePanel *tabl
     buildMenu();
     if (QAction *a = actions.act("mi_htmlselect"))
         connect(a, &QAction::toggled, this, &TestView::setInspecting);
+    // The live view switch is kept from run to run.
+    if (QAction *live = actions.act("mi_livepreview")) {
+        applySettings();
+        connect(live, &QAction::toggled, this, [](bool on) { Settings::instance().options().OBB(OptLivePreview, on); });
+        connect(&Settings::instance(), &Settings::changed, this, &TestView::applySettings);
+    }
     // Browser tabs: captions while loading, the zoom and the menu.
     connect(&docs, &DocumentManager::pageAdded, this, [this](int index) {
         QWidget *page = m_docs.page(index);
@@ -277,6 +283,7 @@ void TestView::switchOn(DocPage *page, DocEditor *ed)
     // A page without a declaration of its own is read in the document's encoding.
     b->setDefaultEncoding(docEncodingName(ed->format().encoding));
     page->setProperty(kViewProperty, true);
+    leftPanelForView(true);
     if (QAction *live = m_actions.act("mi_livepreview"); live && live->isChecked()) {
         // Side by side: the editor stays where the user types.
         auto *lay = static_cast<QStackedLayout *>(page->layout());
@@ -318,6 +325,38 @@ void TestView::showBrowser(DocPage *page, Browser *b, const QUrl &url, const QSt
     b->navigate(url);
 }
 
+void TestView::applySettings()
+{
+    if (QAction *live = m_actions.act("mi_livepreview"))
+        live->setChecked(Settings::instance().options().OKB(OptLivePreview));
+}
+
+void TestView::leftPanelForView(bool on)
+{
+    // With "Tesztnézet idejére a Bal eszköztár elrejtése" a shown left panel
+    // makes room for the view and comes back with the editor; a panel the
+    // user had hidden stays hidden.
+    QAction *left = m_actions.act("mi_leftbar");
+    if (!left)
+        return;
+    if (on) {
+        if (Settings::instance().option(ByteHideLeftForPreview) == 1 && left->isChecked() && !m_leftHiddenForView) {
+            m_leftHiddenForView = true;
+            left->trigger();
+        }
+        return;
+    }
+    bool anyView = false;
+    for (int i = 0; i < m_docs.count(); ++i)
+        if (DocPage *p = m_docs.docPage(i))
+            anyView = anyView || p->property(kViewProperty).toBool();
+    if (m_leftHiddenForView && !anyView) {
+        m_leftHiddenForView = false;
+        if (!left->isChecked())
+            left->trigger();
+    }
+}
+
 void TestView::switchOff(DocPage *page)
 {
     const QString temp = m_temp.take(page);
@@ -325,6 +364,7 @@ void TestView::switchOff(DocPage *page)
         QFile::remove(temp); // only the file this view made
     page->setOwnPreviewFile(QString());
     page->setProperty(kViewProperty, false);
+    leftPanelForView(false);
     if (QTimer *t = m_liveTimers.value(page))
         t->stop();
     auto *lay = static_cast<QStackedLayout *>(page->layout());

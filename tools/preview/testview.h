@@ -33,6 +33,8 @@ class TestView : public QObject
     Q_OBJECT
 public:
     TestView(DocumentManager &docs, ActionTable &actions, TablePanel *table, QObject *parent);
+    // Takes the stored switches (the live view) after the settings were read.
+    void applySettings();
     ~TestView() override;
 
     // mi_testExecute: switches the active tab's view on or off.
@@ -105,6 +107,9 @@ private:
     int m_zoom = 100;
     QString m_lastSearch;
     bool m_designModeOn = false;
+    // The left panel was hidden for a view and comes back when the view goes off.
+    bool m_leftHiddenForView = false;
+    void leftPanelForView(bool on);
 };
 
 } // namespace kalamo
