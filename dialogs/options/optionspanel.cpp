@@ -242,6 +242,9 @@ bool OptionsPanel::save()
     emit host().documents().recentFilesChanged();
     // The editors, the run menu and the other users follow.
     s.announceChange();
+    // Confirmed options are on disk at once, not only at the program's end.
+    if (!s.save())
+        MsgBox::error(s.lastError());
     return true;
 }
 

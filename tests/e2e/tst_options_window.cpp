@@ -4,6 +4,7 @@
 // keeps only that many recent files.
 #include "tests/support/e2e.h"
 #include "tests/support/testsupport.h"
+#include "tests/support/waiting.h"
 
 #include <QProcess>
 #include <QTest>
@@ -20,6 +21,16 @@ class TstOptionsWindow : public QObject
 
     ProgramCopy m_prog;
     std::unique_ptr<KeyRepeatOff> m_keyRepeatOff;
+
+    // Gives `window` the focus and waits until the X server says it has it,
+    // so no key meant for it goes elsewhere.
+    static bool focusOn(const QString &window)
+    {
+        return waitUntil([&] {
+            activate(window);
+            return xdotool({QStringLiteral("getwindowfocus")}).trimmed() == window.trimmed();
+        }, 10000);
+    }
 
     // The value of `key` in `section` of the configuration file.
     QString configValue(const QString &section, const QString &key)
@@ -58,7 +69,7 @@ private slots:
         QVERIFY(menuKeys(program->processId(), {"alt+m", "p"}));
         const QStringList options = waitForWindows("^Programbeállítások$");
         QCOMPARE(options.size(), 1);
-        activate(options[0]);
+        QVERIFY(focusOn(options[0]));
 
         // The page list has the focus: "Felület" is the tenth entry; its
         // first field is the count.
@@ -75,15 +86,16 @@ private slots:
         const QString fontTitle = QStringLiteral("^(Betűkészlet kiválasztása|Select Font)$");
         const QStringList fontDialog = waitForWindows(fontTitle);
         QCOMPARE(fontDialog.size(), 1);
-        activate(fontDialog[0]);
+        QVERIFY(focusOn(fontDialog[0]));
         // The size field by its label's access key.
         key("alt+m");
         key("ctrl+a");
         type("14");
         key("Return");
         QVERIFY(waitForNoWindow(fontTitle));
-        activate(options[0]);
-        key("alt+e"); // "Mentés"
+        QVERIFY(focusOn(options[0]));
+        key("alt+e"); // "Mentés": the options are written at once
+        QVERIFY(waitUntil([&] { return configValue("Editor", "FontSize") == "14"; }, 10000));
         key("Escape");
         QVERIFY(waitForNoWindow("^Programbeállítások$"));
 
