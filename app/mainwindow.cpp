@@ -335,6 +335,7 @@ void TfrmMain::FormCreate()
     m_helpful = new HelpfulProgramsPage(*m_docs, *m_actions, *m_run, helpfulPage);
     m_favouriteLinks = new FavouriteLinksList(*m_docs, *m_actions, helpfulPage);
     m_favouriteLinks->openAddress = [this](const QString &address) { m_web->OldaltNyit(address); };
+    setFavouriteAdder([this](const QString &address) { m_favouriteLinks->mi_linknewExecute(address); });
     connect(m_favouriteLinks, &FavouriteLinksList::added, this,
             [this, helpfulPage] { m_filePanel->setCurrentWidget(helpfulPage); });
     m_filePanel->addTab(helpfulPage, QStringLiteral("Hasznos"));

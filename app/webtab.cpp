@@ -43,6 +43,19 @@ QHash<unsigned, QString> &pageHosts()
 }
 } // namespace
 
+namespace {
+std::function<void(const QString &)> &favouriteAdder()
+{
+    static std::function<void(const QString &)> adder;
+    return adder;
+}
+} // namespace
+
+void setFavouriteAdder(std::function<void(const QString &)> adder)
+{
+    favouriteAdder() = std::move(adder);
+}
+
 void setExternalPageHost(unsigned page, const QString &host)
 {
     if (host.isEmpty())
@@ -79,6 +92,18 @@ WebTab::WebTab(int number, const QString &displayName, bool withAddressBar, QWid
         m_address->completer()->setCompletionMode(QCompleter::InlineCompletion);
         m_address->setToolTip(egy(EgyWebTabKeys));
         m_address->lineEdit()->installEventFilter(this);
+        // The address box's menu can keep the address among the favourites.
+        m_address->lineEdit()->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(m_address->lineEdit(), &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+            QLineEdit *edit = m_address->lineEdit();
+            QMenu *menu = edit->createStandardContextMenu();
+            menu->addSeparator();
+            QAction *keep = menu->addAction(QStringLiteral("Felvitel a Kedvencekbe"));
+            keep->setObjectName(QStringLiteral("mi_addfavourite"));
+            connect(keep, &QAction::triggered, this, [this] { addToFavourites(); });
+            menu->exec(edit->mapToGlobal(at));
+            delete menu;
+        });
         auto *mode = new QToolButton(top);
         mode->setObjectName(QStringLiteral("sb1_") + n);
         mode->setToolTip(egy(EgyBrowserMenuHint));
@@ -131,6 +156,17 @@ QString WebTab::hostPart(const QString &address)
         if (s.startsWith(QString::fromLatin1(p), Qt::CaseInsensitive))
             s = s.mid(int(qstrlen(p)));
     return s.section(QLatin1Char('/'), 0, 0);
+}
+
+void WebTab::addToFavourites()
+{
+    // A tab without a loaded page or with an empty address box has nothing to keep.
+    const QString address = m_address ? m_address->currentText().trimmed() : QString();
+    if (address.isEmpty() || !m_view || m_view->location().isEmpty() || !favouriteAdder()) {
+        MsgBox::error(mes(MesFailed));
+        return;
+    }
+    favouriteAdder()(address);
 }
 
 void WebTab::navigate(const QString &address)

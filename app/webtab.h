@@ -2,6 +2,8 @@
 #include <QUrl>
 #include <QWidget>
 
+#include <functional>
+
 class QComboBox;
 class QLabel;
 class QToolButton;
@@ -18,6 +20,9 @@ class Browser;
 void setExternalPageHost(unsigned page, const QString &host);
 QString externalPageAddress(unsigned page);
 
+// What "Felvitel a Kedvencekbe" of an address box's menu does with the address.
+void setFavouriteAdder(std::function<void(const QString &)> adder);
+
 class WebTab : public QWidget
 {
     Q_OBJECT
@@ -31,6 +36,8 @@ public:
     QComboBox *addressBox() const { return m_address; }
 
     void navigate(const QString &address);
+    // "Felvitel a Kedvencekbe": the address box's text joins the favourite addresses.
+    void addToFavourites();
     // Loads `url` and waits (keeping the window responsive) until the page
     // has loaded, at most `timeoutSeconds`.  False when it could not be loaded.
     bool loadAndWait(const QUrl &url, int timeoutSeconds);

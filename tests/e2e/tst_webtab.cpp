@@ -9,6 +9,7 @@
 #include "tests/support/e2e.h"
 #include "tests/support/mainwindowtest.h"
 
+#include "core/names.h"
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QTcpServer>
@@ -131,6 +132,18 @@ private slots:
         QCOMPARE(m_win->webPages().OldaltNyit(address), idx);
         QCOMPARE(m_win->tabs()->currentIndex(), idx);
         QCOMPARE(m_win->documents().count(), 2);
+        // "Felvitel a Kedvencekbe" keeps the loaded address once, without asking;
+        // with an empty address box there is nothing to keep.
+        Settings::instance().links.clear();
+        BoxAnswerer boxes;
+        tab->addToFavourites();
+        tab->addToFavourites();
+        QCOMPARE(Settings::instance().links, QStringList{address});
+        QCOMPARE(boxes.requests.size(), 0);
+        tab->addressBox()->setEditText(QString());
+        tab->addToFavourites();
+        QCOMPARE(boxes.requests.size(), 1);
+        QCOMPARE(boxes.requests[0].text, mes(MesFailed));
     }
 
     void validatorGetsTheSource()
