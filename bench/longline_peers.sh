@@ -17,36 +17,12 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 "$build/bench/bench_longline" pages "$work" || exit 1
 
-# Prints the milliseconds from the start of the command to its idle window, or -1.
+. "$(dirname "$0")/measure.sh"
+# The milliseconds from the start of the command to its idle window, or -1.
 idle_ms() {
-    local home pid start ticks last changed now
-    home=$(mktemp -d -p "$work")
-    mkdir -p "$home/run" && chmod 700 "$home/run"
-    start=$(date +%s%N)
-    HOME=$home XDG_CONFIG_HOME=$home/config XDG_CACHE_HOME=$home/cache XDG_DATA_HOME=$home/data \
-        XDG_RUNTIME_DIR=$home/run QTWEBENGINE_CHROMIUM_FLAGS=--no-sandbox "$@" >/dev/null 2>&1 &
-    pid=$!
-    if ! timeout 300 xdotool search --sync --onlyvisible --pid "$pid" >/dev/null 2>&1; then
-        kill "$pid" 2>/dev/null
-        wait "$pid" 2>/dev/null
-        echo -1
-        return
-    fi
-    last=""
-    changed=$(date +%s%N)
-    while kill -0 "$pid" 2>/dev/null; do
-        ticks=$(awk '{print $14 + $15}' "/proc/$pid/stat" 2>/dev/null) || break
-        now=$(date +%s%N)
-        if [ "$ticks" != "$last" ]; then
-            last=$ticks
-            changed=$now
-        fi
-        [ $(((now - changed) / 1000000)) -ge 300 ] && break
-        sleep 0.02
-    done
-    echo $(((changed - start) / 1000000))
-    kill "$pid" 2>/dev/null
-    wait "$pid" 2>/dev/null
+    local ms kib
+    read -r ms kib < <(measure "$@")
+    echo "$ms"
 }
 
 median() { sort -n | awk '{v[NR] = $1} END {print NR ? v[int((NR + 1) / 2)] : "-"}'; }
