@@ -6,6 +6,7 @@
 #include "core/msgbox.h"
 #include "core/names.h"
 #include "core/settings.h"
+#include "tools/files/filerules.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -182,7 +183,7 @@ void FavouriteLinksList::mi_linkdelExecute()
     links.removeAt(row);
     Settings::instance().links = links;
     reload();
-    selectRow(links.isEmpty() ? -1 : qMin(row, int(links.size()) - 1));
+    selectRow(Favourites::rowAfterRemoval(row, int(links.size())));
 }
 
 bool FavouriteLinksList::eventFilter(QObject *watched, QEvent *event)

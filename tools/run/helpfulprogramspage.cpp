@@ -8,6 +8,7 @@
 #include "core/names.h"
 #include "core/settings.h"
 #include "platform/programdir.h"
+#include "tools/files/filerules.h"
 #include "tools/run/runcommands.h"
 #include "tools/run/runlogic.h"
 
@@ -192,7 +193,7 @@ bool HelpfulProgramsPage::mi_prgrunExecute(Start how)
             rest.removeAt(row);
             store(rest);
             reload();
-            selectRow(rowAfterRemoval(lst_helpfulprograms->count(), row));
+            selectRow(Favourites::rowAfterRemoval(row, lst_helpfulprograms->count()));
         }
         return false;
     }
@@ -273,7 +274,7 @@ void HelpfulProgramsPage::mi_prgdelExecute()
     programs.removeAt(row);
     store(programs);
     reload();
-    selectRow(rowAfterRemoval(lst_helpfulprograms->count(), row));
+    selectRow(Favourites::rowAfterRemoval(row, lst_helpfulprograms->count()));
 }
 
 void HelpfulProgramsPage::mi_prgopenExecute()

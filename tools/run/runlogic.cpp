@@ -169,13 +169,6 @@ QString helpfulProgramName(const QString &path)
     return dot < 0 ? name : name.left(dot);
 }
 
-int rowAfterRemoval(int count, int removed)
-{
-    if (count <= 0)
-        return -1;
-    return qBound(0, removed, count - 1);
-}
-
 ParamStart parameterisedStart(const QString &selected, const QString &clipboard, const QString &folder,
                               const FileExists &exists)
 {

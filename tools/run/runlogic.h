@@ -74,10 +74,6 @@ namespace kalamo {
 // The helpful programs' list shows a program by its file name up to the first ".".
 QString helpfulProgramName(const QString &path);
 
-// The row selected after the row `removed` left a list that now holds `count`
-// rows: the same position, or the previous one at the end; -1 when empty.
-int rowAfterRemoval(int count, int removed);
-
 // What the parameterised start of a helpful program does.  The selected text
 // of the editor naming an existing file (relative to `folder`) starts the
 // program at once with that file; otherwise the switches are asked for, the
