@@ -9,6 +9,7 @@
 #include "core/settings.h"
 #include "dialogs/dialogcommands.h"
 #include "dialogs/documentcommands.h"
+#include "dialogs/host/dialoghost.h"
 #include "dialogs/panels/linkcheckpanel.h"
 #include "dialogs/panels/linkdownloadpanel.h"
 #include "editing/editinghub.h"
@@ -105,6 +106,8 @@ LinkChecker *makeLinkChecker(TfrmMain &w, QSplitter *bottom, ResultPanel **panel
         return true;
     };
     checker->openAddress = [&w](const QString &address) { w.webPages().OldaltNyit(address); };
+    // Everyone below the window reaches the download centre through the host.
+    TfBeker::Letoltes = [checker](int kind, const QString &name) { checker->openDownloadCentre(kind, name); };
     // The folder opens in the desktop's file manager.
     checker->showFolder = [](const QString &folder, DownloadChoice::OpenAfter) {
         QDesktopServices::openUrl(QUrl::fromLocalFile(folder));

@@ -18,6 +18,7 @@
 #include "tools/find/findwindow.h"
 #include "tools/links/linkchecker.h"
 #include "tools/ftp/ftpwindow.h"
+#include "core/helptopics.h"
 #include "core/actions.h"
 #include "core/doceditor.h"
 #include "core/documentmanager.h"
@@ -248,7 +249,7 @@ void TfrmMain::FormCreate()
     // A tool window's help topic: its page when the help pages are installed.
     const auto helpTopic = [this](int topic, const QString &caption) {
         TfBeker::helpPage = topic;
-        const QString page = ProgramDir::file(QStringLiteral("Help/%1.html").arg(topic));
+        const QString page = helpTopicPath(topic);
         if (QFileInfo(page).isFile())
             QDesktopServices::openUrl(QUrl::fromLocalFile(page));
         else if (DialogArea *area = DialogArea::of(this))

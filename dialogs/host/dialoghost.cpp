@@ -38,6 +38,7 @@
 namespace kalamo {
 
 int TfBeker::helpPage = 1;
+std::function<void(int, const QString &)> TfBeker::Letoltes;
 std::function<void(TfBeker &)> TfBeker::modalRunner;
 
 TfBeker::TfBeker(DocumentManager &docs, EditingHub &editing, ActionTable &actions, QWidget *mainWindow)

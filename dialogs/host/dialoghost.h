@@ -99,6 +99,10 @@ public:
     QString feedbackAddress = QStringLiteral("htmlkalamo@example.hu");
     // Program-wide help page number (each dialog sets it when it opens).
     static int helpPage;
+    // Opens the download centre for a component kind with its name (the
+    // main window sets it; a missing help page, dictionary or script library
+    // offers it).  Unset until the window is built.
+    static std::function<void(int kind, const QString &name)> Letoltes;
 
     // The folder the host's file and picture dialogs start in.
     QString initialFolder() const { return m_initialFolder; }
