@@ -39,6 +39,7 @@ namespace kalamo {
 
 int TfBeker::helpPage = 1;
 std::function<void(int, const QString &)> TfBeker::Letoltes;
+std::function<void(bool, qint64, qint64, qint64)> TfBeker::ShowSpeed;
 std::function<void(TfBeker &)> TfBeker::modalRunner;
 
 TfBeker::TfBeker(DocumentManager &docs, EditingHub &editing, ActionTable &actions, QWidget *mainWindow)

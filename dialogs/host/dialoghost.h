@@ -103,6 +103,9 @@ public:
     // main window sets it; a missing help page, dictionary or script library
     // offers it).  Unset until the window is built.
     static std::function<void(int kind, const QString &name)> Letoltes;
+    // The download-time table for a size in bytes with its two extra sizes;
+    // `info` adds the explanation panel (the window sets it).
+    static std::function<void(bool info, qint64 size, qint64 extra1, qint64 extra2)> ShowSpeed;
 
     // The folder the host's file and picture dialogs start in.
     QString initialFolder() const { return m_initialFolder; }
