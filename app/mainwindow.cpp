@@ -19,6 +19,7 @@
 #include "tools/links/linkchecker.h"
 #include "tools/ftp/ftpwindow.h"
 #include "core/helptopics.h"
+#include "core/startupmarks.h"
 #include "core/actions.h"
 #include "core/doceditor.h"
 #include "core/documentmanager.h"
@@ -129,6 +130,13 @@ TfrmMain::~TfrmMain()
     delete m_actions;
 }
 
+FtpWindow &TfrmMain::ftpWindow() const
+{
+    if (!m_ftp)
+        m_makeFtp();
+    return *m_ftp;
+}
+
 QAction *TfrmMain::act(const QString &name) const
 {
     return m_actions->act(name);
@@ -168,34 +176,43 @@ void TfrmMain::FormCreate()
     m_actions->add(fileBrowserActionDefs());
     m_actions->add(fileManagerActionDefs());
 
+    startupMark("actions");
     m_display = new EditorDisplay(this);
     m_docs = new DocumentManager(*m_display, this);
     m_recovery = new RecoveryWatch(*m_docs, ProgramDir::file(QString::fromLatin1(kRecoveryFolder)), this);
+    startupMark("documents");
     buildCentre();
+    startupMark("centre");
     buildMenus();
+    startupMark("menus");
     buildStatusBar();
 
     // Each area connects its own commands.
+    startupMark("status bar");
     m_editing = new EditingHub(*m_docs, *m_actions, this);
     m_editing->loadInsertList();
     m_editing->loadAbbreviations();
     m_editing->connectActions();
+    startupMark("editing hub");
     m_files = new FileCommands(*this);
     m_highlightMenu = new HighlightMenu(*m_actions, *m_display, *m_docs, this);
     m_web = new WebPages(*m_docs, *m_actions, this);
     connectDialogCommands(*m_actions, *m_docs, *m_editing, this);
     // The table builder sits below the documents.
+    startupMark("dialog commands");
     m_table = new TablePanel(*m_editing, *m_actions, m_bottomSplit);
     m_bottomSplit->addWidget(m_table);
     m_bottomSplit->setStretchFactor(0, 1);
     m_bottomSplit->setStretchFactor(1, 0);
     m_table->connectActions();
     // The test view and the browser menu; running pages in other programs.
+    startupMark("table");
     m_testView = new TestView(*m_docs, *m_actions, m_table, this);
     m_run = new RunCommands(*m_docs, *m_actions, *m_testView, m_table, this);
     if (QMenu *tools = findChild<QMenu *>(QStringLiteral("mnuTools")))
         tools->addMenu(m_run->runMenu());
     // The link checker and its result panel, which the element inspector shares.
+    startupMark("test view, run");
     m_links = makeLinkChecker(*this, m_bottomSplit, &m_results);
     connect(m_table, &TablePanel::busy, this, [this](const QString &text) {
         m_status[3]->setText(text.isEmpty() && m_docs->active() ? m_docs->active()->identity() : text);
@@ -214,26 +231,33 @@ void TfrmMain::FormCreate()
     for (const char *name : {"mnuDate", "mnuInsert"})
         if (QMenu *m = findChild<QMenu *>(QString::fromLatin1(name)))
             connect(m, &QMenu::aboutToShow, this, [this] { refreshDateCaptions(*m_actions); });
+    startupMark("link checker");
     followDocuments();
     localiseComponents();
+    startupMark("follow, localise");
     m_toolbars = new Toolbars(*this, *m_actions);
+    startupMark("toolbars");
     m_workspaces = new Workspaces(*this, *m_docs, *m_toolbars, *m_web, this);
     m_workspaces->connectActions(*m_actions);
     // The clipboard manager records from the start, shown or not.
+    startupMark("workspaces");
     m_clipboard = new ClipboardWindow(*m_docs, *m_editing, act(QStringLiteral("mi_clipboard"))->text(), this);
     m_workspaces->sections().add(m_clipboard->workspaceSection());
     m_workspaces->sections().add(newPageWorkspaceSection(DialogArea::of(this)->host()));
+    startupMark("clipboard");
     CodeTemplateArea *templates = nullptr;
     connectCodeTemplates(*m_actions, DialogArea::of(this)->host(), this, &templates);
     m_workspaces->sections().add(templates->workspaceSection());
     m_workspaces->sections().add(spellWorkspaceSection());
     // The options dialog's "Programok" page searches and runs through the run tools.
+    startupMark("templates");
     ProgramSearch &search = ProgramSearch::instance();
     search.folders = [] { return browserSearchFolders(qEnvironmentVariable("PATH")); };
     search.names = [] { return knownBrowserNames(); };
     search.find = [](const QStringList &folders) { return findBrowsers(folders); };
     search.run = [](const QString &program) { return ExecuteFile(program, {}); };
     // The screen colour picker and the custom colours it shares with the colour dialog.
+    startupMark("program search");
     m_colours = std::make_unique<CustomColours>();
     m_picker = new ColourPicker(*m_editing, *m_colours, this);
     connect(act(QStringLiteral("TBItem79")), &QAction::triggered, this, [this] {
@@ -300,18 +324,25 @@ void TfrmMain::FormCreate()
         activateWindow();
     });
 
-    // The FTP window: made once, shown on its command.
-    m_ftp = new FtpWindow(*m_docs, this);
+    startupMark("picker");
+    // The FTP window: made when first asked for, then kept.
+    m_ftpServer = {FtpWindow::defaultServer(), QStringLiteral("anonymous")};
+    m_makeFtp = [this, helpTopic] {
+        m_ftp = new FtpWindow(*m_docs, const_cast<TfrmMain *>(this));
+        m_ftp->setServer(m_ftpServer.first, m_ftpServer.second);
+        connect(m_ftp, &FtpWindow::helpRequested, this,
+                [this, helpTopic](int topic) { helpTopic(topic, m_ftp->windowTitle()); });
+    };
     connect(act(QStringLiteral("mi_openftp")), &QAction::triggered, this, [this] {
         TfBeker::helpPage = FtpWindow::kHelpTopic;
-        m_ftp->show();
-        m_ftp->raise();
-        m_ftp->activateWindow();
+        FtpWindow &ftp = ftpWindow();
+        ftp.show();
+        ftp.raise();
+        ftp.activateWindow();
     });
-    connect(m_ftp, &FtpWindow::helpRequested, this,
-            [this, helpTopic](int topic) { helpTopic(topic, m_ftp->windowTitle()); });
 
     // Find and replace, go to, and the searches elsewhere.
+    startupMark("ftp");
     auto findHost = std::make_unique<WindowFindHost>(*m_docs, *m_editing, this);
     findHost->inspectorGrid = [this] { return m_testView->inspectorGrid(); };
     m_findHost = std::move(findHost);
@@ -322,6 +353,7 @@ void TfrmMain::FormCreate()
     m_editing->core().setAttributeSlot(&m_find->window());
     m_workspaces->sections().add(m_find->window().workspaceSection());
     // The left panel: folder tree, file list, favourites; the file manager tab.
+    startupMark("find");
     auto *leftLayout = new QVBoxLayout(pgBal);
     leftLayout->setContentsMargins(0, 0, 0, 0);
     m_filePanel = new FilePanel(*m_docs, *m_editing, *m_actions, pgBal);
@@ -329,6 +361,7 @@ void TfrmMain::FormCreate()
     m_filePanel->connectActions();
     m_workspaces->sections().add(m_filePanel->workspaceSection());
     connect(m_filePanel, &FilePanel::statusText, this, [this](const QString &text) { m_status[3]->setText(text); });
+    startupMark("file panel");
     m_fileManager = new FileManagerCommands(*m_docs, *m_filePanel, *m_actions, this);
     // The "Hasznos" page: programs and web addresses kept at hand.
     auto *helpfulPage = new QSplitter(Qt::Vertical, m_filePanel);
@@ -343,12 +376,14 @@ void TfrmMain::FormCreate()
     if (Settings::instance().leftPage == m_filePanel->indexOf(helpfulPage))
         m_filePanel->setCurrentWidget(helpfulPage);
 
+    startupMark("helpful page");
     KonyvtarVizsgal(QStringLiteral("Data"));
     KonyvtarVizsgal(QStringLiteral("Patterns"));
     KonyvtarVizsgal(QStringLiteral("Projects"));
     applySettings();
     if (QFile::exists(ProgramDir::file(QStringLiteral("test.mod"))))
         showOptionTableView();
+    startupMark("settings applied");
 }
 
 void TfrmMain::followDocuments()
@@ -666,6 +701,7 @@ void TfrmMain::showEvent(QShowEvent *e)
 
 void TfrmMain::FormShow()
 {
+    startupMark("show");
     m_display->HighLighterfrissit();
     Settings &s = Settings::instance();
     QString legacyRefused;
@@ -673,8 +709,10 @@ void TfrmMain::FormShow()
     RefusedFiles::report(legacyRefused);
     if (legacy)
         pgBal->setProperty("fileTabTag", legacy->fileTabTag);
-    m_ftp->setServer(legacy ? legacy->ftpServer : FtpWindow::defaultServer(),
-                     legacy ? legacy->ftpUser : QStringLiteral("anonymous"));
+    m_ftpServer = {legacy ? legacy->ftpServer : FtpWindow::defaultServer(),
+                   legacy ? legacy->ftpUser : QStringLiteral("anonymous")};
+    if (m_ftp)
+        m_ftp->setServer(m_ftpServer.first, m_ftpServer.second);
     // The first start is one without the old settings record and without the
     // configuration file: any later start keeps what was stored.
     if (!QFileInfo::exists(ProgramDir::file(QStringLiteral("Data/kalamo.cfg"))) && !s.configExisted()) {
@@ -715,6 +753,7 @@ void TfrmMain::FormShow()
         PageChange();
     }
     Focus();
+    startupMark("shown");
     // The program's own files refused while starting, in one box once the
     // window is on the screen.
     QTimer::singleShot(0, this, [] { RefusedFiles::endStartup(); });
@@ -762,7 +801,7 @@ void TfrmMain::closeEvent(QCloseEvent *e)
         return;
     }
     KonyvtarVizsgal(QStringLiteral("Data"));
-    if (m_ftp->connected())
+    if (m_ftp && m_ftp->connected())
         m_ftp->disconnectQuietly();
     e->accept();
 }

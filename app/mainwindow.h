@@ -1,7 +1,9 @@
 #pragma once
 #include <QMainWindow>
+#include <QPair>
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -72,7 +74,8 @@ public:
     Workspaces &workspaces() const { return *m_workspaces; }
     ClipboardWindow &clipboardWindow() const { return *m_clipboard; }
     ColourPicker &colourPicker() const { return *m_picker; }
-    FtpWindow &ftpWindow() const { return *m_ftp; }
+    // Made on first use.
+    FtpWindow &ftpWindow() const;
     FindCommands &findCommands() const { return *m_find; }
     CustomColours &customColours() const { return *m_colours; }
     // The link checker and the result panel below the documents.
@@ -172,7 +175,10 @@ private:
     Workspaces *m_workspaces = nullptr;
     ClipboardWindow *m_clipboard = nullptr;
     ColourPicker *m_picker = nullptr;
-    FtpWindow *m_ftp = nullptr;
+    mutable FtpWindow *m_ftp = nullptr;
+    std::function<void()> m_makeFtp;
+    // The server and user the FTP window starts with (from the old settings record).
+    QPair<QString, QString> m_ftpServer;
     std::unique_ptr<FindHost> m_findHost;
     FindCommands *m_find = nullptr;
     FilePanel *m_filePanel = nullptr;

@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "core/eventlog.h"
+#include "core/startupmarks.h"
 #include "app/mainwindow.h"
 #include "core/messages.h"
 #include "core/msgbox.h"
@@ -40,6 +41,7 @@ void armIdleProbe(const QElapsedTimer &clock)
     if (qEnvironmentVariableIsEmpty("KALAMO_BENCH_IDLE"))
         return;
     QTimer::singleShot(0, qApp, [clock] {
+        startupMark("idle");
         QTextStream(stdout) << "idle_ms=" << clock.elapsed() << Qt::endl;
         QCoreApplication::exit(0);
     });
@@ -113,7 +115,9 @@ int runProgram(int argc, char *argv[])
 {
     QElapsedTimer clock;
     clock.start();
+    startupMark("main");
     QApplication app(argc, argv);
+    startupMark("application");
     QApplication::setApplicationName(QStringLiteral("HTML-Kalamo"));
     QApplication::setApplicationVersion(QStringLiteral(KALAMO_VERSION));
     installStandardDialogTranslations();
@@ -128,6 +132,7 @@ int runProgram(int argc, char *argv[])
         return 1;
     }
     Messages::load(dir);
+    startupMark("messages");
 
     // 3. A pending update is applied by the program itself, then it starts normally.
     //    Its log is written in one go; an update that did not finish is told.
@@ -180,14 +185,17 @@ int runProgram(int argc, char *argv[])
     splash.show();
     splash.repaint();
     QCoreApplication::processEvents();
+    startupMark("splash shown");
 
     QStringList skinLog;
     app.setStyleSheet(Skins::loadStyleSheet(dir, Skins::cacheDir(), &skinLog));
     if (!skinLog.isEmpty())
         EventsBe(skinLog.join(QStringLiteral("\r\n")), false);
 
+    startupMark("skin");
     // 8. The windows, in order.
     TfrmMain main;
+    startupMark("main window made");
     main.setSplash(&splash);
     QObject::connect(&instance, &SingleInstance::activateRequested, &main, &TfrmMain::bringToFront);
     QObject::connect(&instance, &SingleInstance::pathHandedOver, &main, &TfrmMain::handOver);
@@ -198,6 +206,7 @@ int runProgram(int argc, char *argv[])
     main.show();
     main.setSplash(nullptr);
     splash.close();
+    startupMark("main window shown");
 
     // 10. The own command-line file (resolved against the caller's folder),
     //     then whatever later starts handed over while the window was made.

@@ -184,7 +184,9 @@ void EditingHub::editorChanged(QsciScintilla *ed)
     if (!doc || !ed->SendScintilla(Sci::SCI_GETUNDOCOLLECTION))
         return;
     m_lastPath = doc->identity();
-    m_lastIndex = charIndexOfByte(ed, ed->SendScintilla(Sci::SCI_GETCURRENTPOS));
+    // The caret's byte position: counting characters from the start would
+    // cost a walk over the text before the caret on every keystroke.
+    m_lastIndex = long(ed->SendScintilla(Sci::SCI_GETCURRENTPOS));
     refreshLastEditAction();
 }
 
@@ -193,7 +195,8 @@ void EditingHub::mi_lstedtExecute()
     if (m_lastIndex < 0)
         return;
     auto placeCaret = [this](QsciScintilla *ed) {
-        ed->SendScintilla(Sci::SCI_GOTOPOS, static_cast<unsigned long>(bytePosOfChar(ed, m_lastIndex)));
+        ed->SendScintilla(Sci::SCI_GOTOPOS, static_cast<unsigned long>(
+                              qMin(m_lastIndex, long(ed->SendScintilla(Sci::SCI_GETLENGTH)))));
         ed->setFocus();
     };
     if (DocEditor *ed = m_docs.active(); ed && ed->identity() == m_lastPath) {

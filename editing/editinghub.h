@@ -100,9 +100,9 @@ public:
     // The typing aids work in HTML documents and in the cell editor.
     bool aidsActive(QsciScintilla *ed, bool cellEditor) const override;
 
-    // Last edited place: identity of the editor and caret character index.
+    // Last edited place: identity of the editor and the caret's byte position.
     QString lastEditedPath() const { return m_lastPath; }
-    long lastEditedIndex() const { return m_lastIndex; }
+    long lastEditedPos() const { return m_lastIndex; }
     void mi_lstedtExecute();
     void refreshLastEditAction();
 

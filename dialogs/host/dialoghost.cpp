@@ -100,7 +100,13 @@ HostPanel *TfBeker::panel(const QString &name)
                 [this, g, element](const QPoint &pos) { helpMenu(element, g->mapToGlobal(pos)); });
     }
     m_panels.insert(key, p);
+    emit panelMade(key, p);
     return p;
+}
+
+HostPanel *TfBeker::madePanel(const QString &name) const
+{
+    return m_panels.value(name.toLower());
 }
 
 HostPanel *TfBeker::open(const QString &name, const QString &caption, int helpSection)

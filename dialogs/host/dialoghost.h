@@ -40,6 +40,8 @@ public:
     // The panel of that name, made on first use; none for a name the panel
     // table does not know.
     HostPanel *panel(const QString &name);
+    // The panel of that name when it has been made already, else none.
+    HostPanel *madePanel(const QString &name) const;
     template<typename T>
     T *panelAs(const QString &name)
     {
@@ -123,6 +125,8 @@ signals:
     // The host was shown (after FormShow) and closed (after FormClose).
     void shown(const QString &panel);
     void hidden(const QString &panel);
+    // A panel was made (its name in lower case).
+    void panelMade(const QString &name, HostPanel *panel);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

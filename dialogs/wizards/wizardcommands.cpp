@@ -20,6 +20,9 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <memory>
+#include <optional>
+
 namespace kalamo {
 
 const QList<ActionDef> &wizardActionDefs()
@@ -160,15 +163,31 @@ void storeCustomTemplate(TfBeker &host, const QStringList &menuPath)
 WorkspaceSection newPageWorkspaceSection(TfBeker &host)
 {
     TfBeker *h = &host;
+    // The wizard is made when first opened; values loaded before that wait
+    // here and reach it when it is made (or are written back unchanged).
+    auto pending = std::make_shared<std::optional<ProfileFile>>();
+    const QString name = QStringLiteral("pTunder");
+    QObject::connect(h, &TfBeker::panelMade, h, [pending, name](const QString &made, HostPanel *panel) {
+        if (made != name.toLower() || !pending->has_value())
+            return;
+        if (auto *p = qobject_cast<NewPagePanel *>(panel))
+            p->readSettings(**pending);
+        pending->reset();
+    });
     return WorkspaceSection{
         WorkspaceSlot::NewHtml,
-        [h](ProfileFile &file, const WorkspaceFlags &) {
-            if (auto *p = h->panelAs<NewPagePanel>(QStringLiteral("pTunder")))
+        [h, pending, name](ProfileFile &file, const WorkspaceFlags &) {
+            auto *p = qobject_cast<NewPagePanel *>(h->madePanel(name));
+            if (!p && pending->has_value())
+                p = h->panelAs<NewPagePanel>(name);
+            if (p)
                 p->writeSettings(file);
         },
-        [h](const ProfileFile &file, const WorkspaceLoad &) {
-            if (auto *p = h->panelAs<NewPagePanel>(QStringLiteral("pTunder")))
+        [h, pending, name](const ProfileFile &file, const WorkspaceLoad &) {
+            if (auto *p = qobject_cast<NewPagePanel *>(h->madePanel(name)))
                 p->readSettings(file);
+            else
+                *pending = file;
         }};
 }
 

@@ -116,7 +116,10 @@ void LiveSpelling::checkShown(DocEditor *ed)
         return;
     }
     if (!spell.ready()) {
-        const QString language = Settings::instance().spellLanguage;
+        // Switched on before any language was chosen: the likely one.
+        QString language = Settings::instance().spellLanguage;
+        if (language.isEmpty())
+            language = SpellDictionaries::fallbackLanguage();
         if (language.isEmpty() || !spell.setLanguage(language)) {
             clearAll(ed);
             return;

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -55,6 +56,22 @@ QString SpellDictionaries::affixPath(const QString &language)
     if (language.isEmpty())
         return {};
     return available().value(language);
+}
+
+QString SpellDictionaries::fallbackLanguage()
+{
+    const QStringList found = names();
+    if (found.isEmpty())
+        return {};
+    if (found.contains(QStringLiteral("hu_HU")))
+        return QStringLiteral("hu_HU");
+    const QString system = QLocale::system().name();
+    if (found.contains(system))
+        return system;
+    for (const QString &name : found)
+        if (name.section(QLatin1Char('_'), 0, 0) == system.section(QLatin1Char('_'), 0, 0))
+            return name;
+    return found.first();
 }
 
 QString SpellDictionaries::dictionaryPath(const QString &language)

@@ -1,0 +1,10 @@
+#pragma once
+
+namespace kalamo {
+
+// Start-up timing for benchmark runs: with KALAMO_STARTUP_MARKS set in the
+// environment every mark prints "mark <ms since the process began> <what>"
+// on standard error; otherwise a mark costs one flag test.
+void startupMark(const char *what);
+
+} // namespace kalamo
