@@ -78,7 +78,8 @@ LinkCheckPanel *askLinkCheck(TfBeker &host, const QString &caption)
 {
     if (!host.documents().active())
         return nullptr;
-    auto *p = qobject_cast<LinkCheckPanel *>(openPanel(host, QStringLiteral("pLinkcontrol"), caption, -1, HelpLinkCheck));
+    auto *p = qobject_cast<LinkCheckPanel *>(
+        openPanel(host, QStringLiteral("pLinkcontrol"), caption, -1, HelpLinkCheck));
     if (!p)
         return nullptr;
     host.showModal();
@@ -87,7 +88,8 @@ LinkCheckPanel *askLinkCheck(TfBeker &host, const QString &caption)
 
 LinkDownloadPanel *askLinkDownload(TfBeker &host, const QString &defaultFolder)
 {
-    auto *p = qobject_cast<LinkDownloadPanel *>(openPanel(host, QStringLiteral("pDownload"), words(WordsDownload), -1, kNoHelpTopic));
+    auto *p = qobject_cast<LinkDownloadPanel *>(
+        openPanel(host, QStringLiteral("pDownload"), words(WordsDownload), -1, kNoHelpTopic));
     if (!p)
         return nullptr;
     p->setDefaultFolder(defaultFolder);
@@ -123,7 +125,8 @@ void documentProperties(TfBeker &host)
         if (b != MsgBox::No)
             return;
     }
-    auto *p = qobject_cast<PropertiesPanel *>(openPanel(host, QStringLiteral("pTulaj"), egy(EgyDocProperties), -1, HelpDocumentProperties));
+    auto *p = qobject_cast<PropertiesPanel *>(
+        openPanel(host, QStringLiteral("pTulaj"), egy(EgyDocProperties), -1, HelpDocumentProperties));
     if (!p)
         return;
     p->setFile(file);
@@ -136,7 +139,8 @@ void documentProperties(TfBeker &host)
 
 void newFromTemplate(TfBeker &host, const QString &caption)
 {
-    auto *p = qobject_cast<TemplatesPanel *>(openPanel(host, QStringLiteral("pPatterns"), caption, 1, HelpFileTemplates));
+    auto *p = qobject_cast<TemplatesPanel *>(
+        openPanel(host, QStringLiteral("pPatterns"), caption, 1, HelpFileTemplates));
     if (!p)
         return;
     host.showModal();
