@@ -7,6 +7,7 @@
 #include "core/documentmanager.h"
 #include "core/eventlog.h"
 #include "core/format.h"
+#include "core/helptopics.h"
 #include "core/messages.h"
 #include "core/msgbox.h"
 #include "core/names.h"
@@ -429,6 +430,7 @@ void Workspaces::openSavePanel()
         m_host->open(QStringLiteral("pMunka"), QStringLiteral("Munkakörnyezet elmentése"), 2));
     if (!p)
         return;
+    TfBeker::helpPage = HelpWorkspaces;
     p->setCurrent(m_current);
     m_host->showModal();
     if (DocEditor *ed = m_docs.active())
@@ -445,6 +447,7 @@ void Workspaces::openLoadPanel()
         m_host->open(QStringLiteral("pMunkaBe"), QStringLiteral("Munkakörnyezet betöltése"), 6));
     if (!p)
         return;
+    TfBeker::helpPage = HelpWorkspaces;
     m_host->showModal();
     const QString name = p->chosen();
     if (!name.isEmpty()) {

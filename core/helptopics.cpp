@@ -6,6 +6,19 @@
 
 namespace kalamo {
 
+const QList<int> &allHelpTopics()
+{
+    static const QList<int> topics = {
+        HelpGeneral,        HelpMainWindow,     HelpShortcuts,      HelpEditor,         HelpElementDialogs,
+        HelpTextHandling,   HelpFind,           HelpGoto,           HelpClipboard,      HelpColourPicker,
+        HelpTable,          HelpCodeTemplates,  HelpFileTemplates,  HelpPageWizards,    HelpNewWebSite,
+        HelpDocumentProperties, HelpTestView,   HelpBrowserTab,     HelpLinkCheck,      HelpLeftPanel,
+        HelpFileManager,    HelpFtp,            HelpWorkspaces,     HelpScriptLibrary,  HelpScriptInsert,
+        HelpScriptConvert,  HelpSpelling,       HelpOptions,        HelpDownloadCentre, HelpHelpMenu,
+    };
+    return topics;
+}
+
 QString helpTopicFolder()
 {
     return ProgramDir::file(QStringLiteral("Data/help"));

@@ -3,6 +3,7 @@
 
 #include "core/doceditor.h"
 #include "core/documentmanager.h"
+#include "core/helptopics.h"
 #include "core/messages.h"
 #include "core/msgbox.h"
 #include "core/names.h"
@@ -35,20 +36,23 @@ const QList<ActionDef> &documentPanelActionDefs()
 }
 
 namespace {
+// The opener keeps the help topic of the last command.
+constexpr int kNoHelpTopic = -1;
+
 // Every opener closes a host that is showing (beside the main window) first.
 HostPanel *openPanel(TfBeker &host, const QString &name, const QString &caption, int section, int page)
 {
     if (host.isShowing())
         host.closeHost();
     HostPanel *p = host.open(name, caption, section);
-    if (p && page > 0)
+    if (p && page != kNoHelpTopic)
         TfBeker::helpPage = page;
     return p;
 }
 
 void newWebSite(TfBeker &host)
 {
-    if (!openPanel(host, QStringLiteral("pUjWebhely"), egy(EgyNewWebSite), -1, 7))
+    if (!openPanel(host, QStringLiteral("pUjWebhely"), egy(EgyNewWebSite), -1, HelpNewWebSite))
         return;
     host.showModal();
     host.core().focus();
@@ -56,7 +60,7 @@ void newWebSite(TfBeker &host)
 
 void commentPanel(TfBeker &host)
 {
-    if (openPanel(host, QStringLiteral("pMegjegyzes"), egy(EgyCommentCaption), -1, 0))
+    if (openPanel(host, QStringLiteral("pMegjegyzes"), egy(EgyCommentCaption), -1, kNoHelpTopic))
         host.showModal();
 }
 
@@ -64,7 +68,7 @@ void lineEnds(TfBeker &host, const QString &caption)
 {
     if (!host.documents().active())
         return;
-    if (openPanel(host, QStringLiteral("pszovegkezeles"), caption, 8, 21))
+    if (openPanel(host, QStringLiteral("pszovegkezeles"), caption, 8, HelpTextHandling))
         host.showModeless();
 }
 
@@ -74,7 +78,8 @@ LinkCheckPanel *askLinkCheck(TfBeker &host, const QString &caption)
 {
     if (!host.documents().active())
         return nullptr;
-    auto *p = qobject_cast<LinkCheckPanel *>(openPanel(host, QStringLiteral("pLinkcontrol"), caption, -1, 28));
+    auto *p = qobject_cast<LinkCheckPanel *>(
+        openPanel(host, QStringLiteral("pLinkcontrol"), caption, -1, HelpLinkCheck));
     if (!p)
         return nullptr;
     host.showModal();
@@ -83,7 +88,8 @@ LinkCheckPanel *askLinkCheck(TfBeker &host, const QString &caption)
 
 LinkDownloadPanel *askLinkDownload(TfBeker &host, const QString &defaultFolder)
 {
-    auto *p = qobject_cast<LinkDownloadPanel *>(openPanel(host, QStringLiteral("pDownload"), words(WordsDownload), -1, 0));
+    auto *p = qobject_cast<LinkDownloadPanel *>(
+        openPanel(host, QStringLiteral("pDownload"), words(WordsDownload), -1, kNoHelpTopic));
     if (!p)
         return nullptr;
     p->setDefaultFolder(defaultFolder);
@@ -119,7 +125,8 @@ void documentProperties(TfBeker &host)
         if (b != MsgBox::No)
             return;
     }
-    auto *p = qobject_cast<PropertiesPanel *>(openPanel(host, QStringLiteral("pTulaj"), egy(EgyDocProperties), -1, 9));
+    auto *p = qobject_cast<PropertiesPanel *>(
+        openPanel(host, QStringLiteral("pTulaj"), egy(EgyDocProperties), -1, HelpDocumentProperties));
     if (!p)
         return;
     p->setFile(file);
@@ -132,7 +139,8 @@ void documentProperties(TfBeker &host)
 
 void newFromTemplate(TfBeker &host, const QString &caption)
 {
-    auto *p = qobject_cast<TemplatesPanel *>(openPanel(host, QStringLiteral("pPatterns"), caption, 1, 11));
+    auto *p = qobject_cast<TemplatesPanel *>(
+        openPanel(host, QStringLiteral("pPatterns"), caption, 1, HelpFileTemplates));
     if (!p)
         return;
     host.showModal();

@@ -2,6 +2,7 @@
 
 #include "core/doceditor.h"
 #include "core/documentmanager.h"
+#include "core/helptopics.h"
 #include "core/messages.h"
 #include "core/msgbox.h"
 #include "core/names.h"
@@ -67,6 +68,7 @@ HostPanel *ElementCommandSet::start(const QString &panel, const QString &caption
         m_host.closeHost();
     if (m_host.isShowing())
         return nullptr;
+    TfBeker::helpPage = HelpElementDialogs;
     return m_host.open(panel, caption);
 }
 

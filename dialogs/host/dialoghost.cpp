@@ -1,6 +1,7 @@
 #include "dialogs/host/dialoghost.h"
 
 #include "core/documentmanager.h"
+#include "core/helptopics.h"
 #include "core/messages.h"
 #include "core/msgbox.h"
 #include "core/names.h"
@@ -37,7 +38,7 @@
 
 namespace kalamo {
 
-int TfBeker::helpPage = 1;
+int TfBeker::helpPage = HelpElementDialogs;
 std::function<void(int, const QString &)> TfBeker::Letoltes;
 std::function<void(bool, qint64, qint64, qint64)> TfBeker::ShowSpeed;
 std::function<void(TfBeker &)> TfBeker::modalRunner;
@@ -520,7 +521,7 @@ void TfBeker::searchFinished()
         MsgBox::info(mes(MesNeedWebSite));
         Bezar();
         if (open(QStringLiteral("pUjWebhely"), egy(EgyNewWebSite))) {
-            helpPage = 7;
+            helpPage = HelpNewWebSite;
             showModal();
         }
         return;

@@ -2,6 +2,7 @@
 
 #include "core/documentmanager.h"
 #include "core/editordisplay.h"
+#include "core/helptopics.h"
 #include "dialogs/commandhooks.h"
 #include "dialogs/host/dialoghost.h"
 #include "dialogs/options/optionspanel.h"
@@ -33,7 +34,7 @@ void openOptions(TfBeker &host, int page)
     p->clearRequests();
     if (page >= 0)
         p->showPage(page);
-    TfBeker::helpPage = 34;
+    TfBeker::helpPage = HelpOptions;
     host.showModal();
     // Colour edits stay only when the options were saved.
     host.documents().display().finishColourEditing(p->requests().saved);

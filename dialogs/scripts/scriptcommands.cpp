@@ -3,6 +3,7 @@
 #include "core/doceditor.h"
 #include "core/documentmanager.h"
 #include "core/format.h"
+#include "core/helptopics.h"
 #include "core/messages.h"
 #include "core/msgbox.h"
 #include "core/names.h"
@@ -69,7 +70,7 @@ void openScriptEditor(TfBeker &host, bool wholeDocument)
     if (host.isShowing())
         host.closeHost();
     const char *command = wholeDocument ? "mi_saveasscript" : "mi_scriptnew";
-    auto *p = qobject_cast<ScriptsPanel *>(host.open(QStringLiteral("pscripts"), hintOf(host, command), 22));
+    auto *p = qobject_cast<ScriptsPanel *>(host.open(QStringLiteral("pscripts"), hintOf(host, command)));
     if (!p)
         return;
     QString code;
@@ -81,7 +82,7 @@ void openScriptEditor(TfBeker &host, bool wholeDocument)
     }
     code.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     p->startEditor(code);
-    TfBeker::helpPage = 22;
+    TfBeker::helpPage = HelpScriptLibrary;
     host.showModal();
     if (QWidget *w = host.mainWindow())
         w->activateWindow();
@@ -93,11 +94,11 @@ void openScriptBrowser(TfBeker &host)
         return;
     if (host.isShowing())
         host.closeHost();
-    auto *p = qobject_cast<ScriptsPanel *>(host.open(QStringLiteral("pscripts"), hintOf(host, "mi_scriptopen"), 23));
+    auto *p = qobject_cast<ScriptsPanel *>(host.open(QStringLiteral("pscripts"), hintOf(host, "mi_scriptopen")));
     if (!p)
         return;
     p->startBrowser();
-    TfBeker::helpPage = 23;
+    TfBeker::helpPage = HelpScriptInsert;
     host.showModal();
     const bool download = p->downloadRequested();
     const bool convert = p->conversionRequested();
@@ -119,11 +120,11 @@ void openScriptConversion(TfBeker &host)
     if (host.isShowing())
         host.closeHost();
     auto *p = qobject_cast<ScriptConvertPanel *>(
-        host.open(QStringLiteral("pScriptKonvert"), hintOf(host, "mi_scriptconvert"), 26));
+        host.open(QStringLiteral("pScriptKonvert"), hintOf(host, "mi_scriptconvert")));
     if (!p)
         return;
     p->start();
-    TfBeker::helpPage = 26;
+    TfBeker::helpPage = HelpScriptConvert;
     host.showModal();
     const bool browse = p->browserRequested();
     p->clearRequest();

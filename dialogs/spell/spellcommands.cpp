@@ -1,6 +1,7 @@
 #include "dialogs/spell/spellcommands.h"
 
 #include "core/documentmanager.h"
+#include "core/helptopics.h"
 #include "core/msgbox.h"
 #include "core/settings.h"
 #include "dialogs/commandhooks.h"
@@ -56,7 +57,7 @@ void openSpelling(TfBeker &host, bool settingsPage)
     host.setWindowTitle(caption + QStringLiteral(" (") + language + QLatin1Char(')'));
     if (settingsPage)
         p->showPage(SpellPanel::SettingsPage);
-    TfBeker::helpPage = 29;
+    TfBeker::helpPage = HelpSpelling;
     host.showModal();
     if (p->moreRequested())
         openOptions(host, 94);

@@ -5,6 +5,7 @@
 #include "core/doceditor.h"
 #include "core/documentmanager.h"
 #include "core/format.h"
+#include "core/helptopics.h"
 #include "core/messages.h"
 #include "core/msgbox.h"
 #include "core/names.h"
@@ -58,7 +59,7 @@ void newPageWizard(TfBeker &host)
 {
     if (host.isShowing())
         host.closeHost();
-    TfBeker::helpPage = 3;
+    TfBeker::helpPage = HelpPageWizards;
     host.openWizard(QStringLiteral("pTunder"), QStringLiteral("HTML dokumentum létrehozása "), 3);
 }
 
@@ -66,6 +67,7 @@ void frameWizard(TfBeker &host)
 {
     if (host.isShowing())
         host.closeHost();
+    TfBeker::helpPage = HelpPageWizards;
     host.openWizard(QStringLiteral("pKeretTunder"), QStringLiteral("Keretdokumentum (Frame) létrehozása"));
 }
 
@@ -77,6 +79,7 @@ void downloadWizard(TfBeker &host)
     if (!p)
         return;
     p->reset();
+    TfBeker::helpPage = HelpPageWizards;
     TfBeker *h = &host;
     // "Színek testreszabása": the body dialog on the new page's <BODY>.
     p->bodyDialog = [h] {

@@ -6,6 +6,7 @@
 #include "tests/support/markedtext.h"
 #include "tests/support/waiting.h"
 
+#include "core/helptopics.h"
 #include "core/names.h"
 #include "core/settings.h"
 #include "core/workspace.h"
@@ -272,7 +273,7 @@ private slots:
         BoxAnswerer boxes;
         win().gotoLine();
         QCOMPARE(win().windowTitle(), QStringLiteral("Ugrás megadott sorra"));
-        QCOMPARE(win().helpTopic(), int(FindWindow::HelpGoto));
+        QCOMPARE(win().helpTopic(), int(HelpGoto));
         win().setGotoText(QStringLiteral("x"));
         win().gotoEntered();
         QCOMPARE(boxes.requests.size(), 1);

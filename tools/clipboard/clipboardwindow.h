@@ -6,6 +6,7 @@
 // documents.  The window's place, the limit and the switches go into the
 // workspace's ClipBoard section.
 #include "core/clipboardhistory.h"
+#include "core/helptopics.h"
 #include "core/workspace.h"
 
 #include <QWidget>
@@ -53,7 +54,7 @@ public:
     // The workspace section of the window.
     WorkspaceSection workspaceSection();
     // The help topic of the window (the number its F1 asks for).
-    static constexpr int kHelpTopic = 10;
+    static constexpr int kHelpTopic = HelpClipboard;
 
 signals:
     // F1 in the window.

@@ -5,6 +5,7 @@
 // workspace's Search and Goto sections), reads its check boxes from the
 // option table when made and writes them back when it closes.  While it is
 // open, the element dialogs hand it attributes instead of inserting them.
+#include "core/helptopics.h"
 #include "core/workspace.h"
 #include "editing/insertion.h"
 
@@ -26,7 +27,6 @@ class FindWindow : public QDialog, public AttributeSlot
     Q_OBJECT
 public:
     enum Scope { FromCaret = 0, WholeFile = 1, InSelection = 2 };
-    enum HelpTopic { HelpFind = 14, HelpGoto = 15 };
 
     FindWindow(FindHost &host, QWidget *parent = nullptr);
 

@@ -7,6 +7,7 @@
 // batches are TransferBatch.  Nothing of the connection is stored; the
 // password lives in its field until the next disconnect.
 #include "tools/ftp/ftpbatch.h"
+#include "core/helptopics.h"
 #include "tools/ftp/ftpclient.h"
 #include "tools/ftp/ftplisting.h"
 #include "tools/ftp/ftpprogress.h"
@@ -38,7 +39,7 @@ public:
     FtpWindow(DocumentManager &docs, QWidget *parent = nullptr);
     ~FtpWindow() override;
 
-    static constexpr int kHelpTopic = 33;
+    static constexpr int kHelpTopic = HelpFtp;
     // The server address offered at the first start.
     static QString defaultServer();
 
