@@ -1,8 +1,11 @@
 #include "core/docscintilla.h"
 
 #include "core/docfile.h"
+#include "core/highlight/editortuning.h"
 
 #include <Qsci/qsciscintilla.h>
+
+#include <cstring>
 
 namespace kalamo {
 
@@ -40,11 +43,16 @@ void putIntoEditor(QsciScintilla *ed, const QByteArray &utf8, DocEol eol)
     if (readOnly)
         ed->setReadOnly(false);
     ed->SendScintilla(Sci::SCI_SETUNDOCOLLECTION, 0UL);
-    ed->SendScintilla(Sci::SCI_CLEARALL);
-    if (!utf8.isEmpty()) {
-        ed->SendScintilla(Sci::SCI_ALLOCATE, static_cast<unsigned long>(utf8.size() + 1));
-        ed->SendScintilla(Sci::SCI_APPENDTEXT, static_cast<uintptr_t>(utf8.size()), utf8.constData());
-    }
+    // Without the per-insertion notifications: for them the component makes
+    // a UTF-16 copy of the whole text (twice the document at the peak of a
+    // load) and counts its characters; textChanged() still follows once.
+    runQuietEdits(ed, [&] {
+        ed->SendScintilla(Sci::SCI_CLEARALL);
+        if (!utf8.isEmpty()) {
+            ed->SendScintilla(Sci::SCI_ALLOCATE, static_cast<unsigned long>(utf8.size() + 1));
+            ed->SendScintilla(Sci::SCI_APPENDTEXT, static_cast<uintptr_t>(utf8.size()), utf8.constData());
+        }
+    });
     ed->SendScintilla(Sci::SCI_SETUNDOCOLLECTION, 1UL);
     ed->SendScintilla(Sci::SCI_EMPTYUNDOBUFFER);
     ed->SendScintilla(Sci::SCI_SETSAVEPOINT);
@@ -70,11 +78,24 @@ QByteArray editorContent(const QsciScintilla *ed)
     return QByteArray(p, len);
 }
 
+// The editor's text equals `bytes`, compared in place (a copy of a big
+// document's text would double what loading it costs at its peak).
+static bool editorHolds(const QsciScintilla *ed, const QByteArray &bytes)
+{
+    const long len = ed->SendScintilla(Sci::SCI_GETLENGTH);
+    if (len != bytes.size())
+        return false;
+    if (len == 0)
+        return true;
+    const auto *p = static_cast<const char *>(ed->SendScintillaPtrResult(Sci::SCI_GETCHARACTERPOINTER));
+    return p && std::memcmp(p, bytes.constData(), size_t(len)) == 0;
+}
+
 DocBytes loadDocumentIntoEditor(QsciScintilla *ed, const QByteArray &raw, DocEol fallbackEol)
 {
     DocBytes doc = decodeDocument(raw, fallbackEol);
     putIntoEditor(ed, doc);
-    if (doc.exact && editorContent(ed) != doc.editorBytes) {
+    if (doc.exact && !editorHolds(ed, doc.editorBytes)) {
         doc.exact = false;
         doc.problem = kEditorMismatch;
         ed->setReadOnly(true);

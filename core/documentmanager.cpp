@@ -1,6 +1,7 @@
 // The open documents: pages, lookups, opening (UjBetolt) and closing.
 // Saving lives in docsave.cpp, outside changes in outsidechange.cpp.
 #include "core/documentmanager.h"
+#include "core/startupmarks.h"
 
 #include "core/docfile.h"
 #include "core/docscintilla.h"
@@ -275,6 +276,7 @@ int DocumentManager::UjBetolt(const OpenRequest &r)
         // A new named document exists on disk at once.
         const bool ok = QFileInfo::exists(path) ? readWholeFile(path, &raw, &error)
                                                 : writeFileAtomically(path, raw, &error);
+        startupMark("document read");
         if (!ok) {
             emit progress(QString());
             MsgBox::error(error.isEmpty() ? mes(MesFailed) + QStringLiteral("\r\n") + path : error);
@@ -292,7 +294,8 @@ int DocumentManager::UjBetolt(const OpenRequest &r)
     if (!r.text.isEmpty()) {
         doc.editorBytes = r.text.toUtf8();
         doc.format = formatForText(doc.editorBytes);
-    } else {
+    } else if (path.isEmpty()) {
+        // A file is decoded once, on its way into the editor (below).
         doc = decodeDocument(raw);
     }
     qsizetype caret = r.caret;
@@ -301,10 +304,13 @@ int DocumentManager::UjBetolt(const OpenRequest &r)
         if (at >= 0)
             caret = at;
     }
+    startupMark("document decoded");
     if (!r.text.isEmpty() || path.isEmpty())
         putIntoEditor(ed, doc);
     else
         doc = loadDocumentIntoEditor(ed, raw);
+    raw = QByteArray();
+    startupMark("document in the editor");
     ed->setFormat(doc.format);
     ed->setIdentity(path.isEmpty() ? untitledName() : path);
     ed->setFileBacked(!path.isEmpty());

@@ -42,7 +42,18 @@ void startupMark(const char *what)
     if (!on)
         return;
     static const double start = processStartMs();
-    std::fprintf(stderr, "mark %7.1f %s\n", bootMs() - start, what);
+    // Resident and peak resident memory, from /proc/self/status.
+    long rss = 0, hwm = 0;
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (f.open(QIODevice::ReadOnly))
+        for (const QByteArray &line : f.readAll().split('\n')) {
+            if (line.startsWith("VmRSS:"))
+                rss = line.mid(6).trimmed().split(' ').value(0).toLong();
+            else if (line.startsWith("VmHWM:"))
+                hwm = line.mid(6).trimmed().split(' ').value(0).toLong();
+        }
+    std::fprintf(stderr, "mark %7.1f ms  rss %6.1f MiB  peak %6.1f MiB  %s\n", bootMs() - start, rss / 1024.0,
+                 hwm / 1024.0, what);
 }
 
 } // namespace kalamo
