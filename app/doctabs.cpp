@@ -12,6 +12,7 @@
 #include "core/names.h"
 #include "editing/spell/livespelling.h"
 #include "editing/editinghub.h"
+#include "tools/preview/testview.h"
 
 #include <QAction>
 #include <QApplication>
@@ -37,7 +38,7 @@ void TfrmMain::ToolFalse(int level)
     m_statusDirty = true;
     // The left panel's switches are always available and keep their check marks.
     m_actions->enableUpTo(level, {QStringLiteral("mi_htmledit"), QStringLiteral("mi_leftbar"), QStringLiteral("mi_store"),
-                                  QStringLiteral("mi_favpath")});
+                                  QStringLiteral("mi_favpath"), QStringLiteral("mi_preview")});
     // A tab without a document (a browser, a tool page) closes like any other.
     if (m_docs->count() > 0 && !m_docs->active()) {
         act(QStringLiteral("mi_close"))->setEnabled(true);
@@ -130,7 +131,8 @@ void TfrmMain::PageChange()
             if (isEnabled() && ed->isVisible())
                 ed->setFocus();
         } else {
-            ToolFalse(LevelAlways);
+            // A browser tab editing its page in design mode takes the markup commands.
+            ToolFalse(m_testView && m_testView->designModeActive() ? LevelHtml : LevelAlways);
         }
     }
     updateStatus();

@@ -31,6 +31,7 @@ class TfrmLogo;
 class Toolbars;
 class WebPages;
 class TestView;
+class PreviewPaste;
 class RunCommands;
 class HelpfulProgramsPage;
 class FavouriteLinksList;
@@ -174,6 +175,7 @@ private:
     ColourPicker *m_picker = nullptr;
     FtpWindow *m_ftp = nullptr;
     std::unique_ptr<FindHost> m_findHost;
+    std::unique_ptr<PreviewPaste> m_previewPaste;
     FindCommands *m_find = nullptr;
     FilePanel *m_filePanel = nullptr;
     FileManagerCommands *m_fileManager = nullptr;

@@ -75,6 +75,7 @@ const QList<ActionDef> &fileBrowserActionDefs()
         {"mi_newfile", "Új állomány", "", "Új állomány létrehozása a lista könyvtárában", 1, false},
         {"mi_newdir", "Új könyvtár", "", "Új könyvtár létrehozása a lista könyvtárában", 1, false},
         {"mi_store", "Az aktuális hely rögzítése", "", "A lista nem követi a dokumentumfüleket", 1, true},
+        {"mi_preview", "Elonézet", "", "Elonezet", 1, true},
         {"mi_showfiles", "Megjelenítés az állománylistában", "", "A kijelölt könyvtár tartalma az állománylistában",
          1, false},
         {"mi_dirs", "Kijelölés a könyvtárlistában", "", "A kijelölt elem megkeresése a könyvtárfában", 1, false},
@@ -157,6 +158,9 @@ FilePanel::FilePanel(DocumentManager &docs, EditingHub &editing, ActionTable &ac
         a->setChecked(s.favPath);
     if (QAction *a = m_actions.act("mi_store"))
         a->setChecked(s.leftStore);
+    if (QAction *a = m_actions.act("mi_preview"))
+        a->setChecked(s.leftPreView);
+    m_previewSize = s.leftPreViewSize;
     rebuildFavourites();
     const QString start = QFileInfo(s.leftPath).isDir() ? s.leftPath : ProgramDir::path();
     showFolder(start);
@@ -271,7 +275,7 @@ QWidget *FilePanel::buildFilesPage()
     auto *bar = new QToolBar(page);
     bar->setObjectName(QStringLiteral("TBFileBar"));
     bar->setIconSize(QSize(16, 16));
-    for (const char *name : {"mi_up", "mi_refresh", "mi_newfile", "mi_newdir", "mi_store"})
+    for (const char *name : {"mi_up", "mi_refresh", "mi_newfile", "mi_newdir", "mi_store", "mi_preview"})
         if (QAction *a = m_actions.act(name))
             bar->addAction(a);
 
@@ -325,7 +329,7 @@ QWidget *FilePanel::buildFilesPage()
     m_icons->setResizeMode(QListView::Adjust);
     m_views->addWidget(m_icons);
     m_views->addWidget(m_details);
-    lay->addWidget(m_views, 1);
+    lay->addWidget(buildPreview(page), 1);
 
     m_listMenu = new QMenu(page);
     m_listMenu->setObjectName(QStringLiteral("TBAllomanyok"));
@@ -351,6 +355,8 @@ QWidget *FilePanel::buildFilesPage()
             const QString path = selectedPath();
             v->setToolTip(path);
             emit statusText(path);
+            // The pane follows once the selection rests (arrow keys held down read nothing).
+            m_previewTimer->start();
         });
         v->installEventFilter(new KeyPressFilter(v, [this, v](QKeyEvent *e) {
             switch (e->key()) {
@@ -438,7 +444,8 @@ void FilePanel::connectActions()
     } icons[] = {{"mi_showfiles", "go-next"},    {"mi_up", "go-up"},
                  {"mi_refresh", "view-refresh"}, {"mi_newfile", "document-new"},
                  {"mi_newdir", "folder-new"},    {"mi_store", "object-locked"},
-                 {"mi_favpath", "view-list-tree"}, {"mi_open", "document-open"}};
+                 {"mi_favpath", "view-list-tree"}, {"mi_open", "document-open"},
+                 {"mi_preview", "document-print-preview"}};
     for (const auto &i : icons)
         if (QAction *a = m_actions.act(i.name); a && a->icon().isNull())
             a->setIcon(QIcon::fromTheme(QString::fromLatin1(i.icon)));
@@ -471,6 +478,10 @@ void FilePanel::connectActions()
             if (!pin)
                 followActiveDocument();
         });
+    if (QAction *a = m_actions.act("mi_preview")) {
+        connect(a, &QAction::toggled, this, [this](bool on) { setPreviewShown(on); });
+        setPreviewShown(a->isChecked());
+    }
     on("mi_showfiles", [this] {
         QString path = m_treeModel->filePath(m_tree->currentIndex());
         if (path.isEmpty())
@@ -542,8 +553,10 @@ void FilePanel::setPanelVisible(bool on)
 {
     if (QWidget *frame = parentWidget())
         frame->setVisible(on);
-    if (on)
+    if (on) {
         followActiveDocument();
+        m_previewTimer->start();
+    }
     emit shownChanged(on);
 }
 

@@ -324,8 +324,8 @@ WorkspaceSection FilePanel::workspaceSection()
             f.writeString(left, QStringLiteral("Hidden0"), bit(m_filterHidden));
             f.writeString(left, QStringLiteral("Filterpoz"), QString::number(m_filterIndex));
             f.writeString(left, QStringLiteral("View"), QString::number(m_viewIndex));
-            f.writeString(left, QStringLiteral("PreView"), QStringLiteral("0"));
-            f.writeString(left, QStringLiteral("PreViewSize"), QString::number(m_previewSize));
+            f.writeString(left, QStringLiteral("PreView"), previewShown() ? QStringLiteral("1") : QStringLiteral("0"));
+            f.writeString(left, QStringLiteral("PreViewSize"), QString::number(previewHeight()));
             f.writeString(left, QStringLiteral("Store"), pinned() ? QStringLiteral("1") : QStringLiteral("0"));
             f.writeString(left, QStringLiteral("FileBar"), QStringLiteral("1"));
         },
@@ -352,7 +352,14 @@ WorkspaceSection FilePanel::workspaceSection()
             chooseFilter(filter >= 0 && filter < fileFilterCaptions().size() ? filter : 0);
             const int view = f.readInt(left, QStringLiteral("View"), 3);
             chooseView(view >= 0 && view <= 3 ? view : 3);
-            m_previewSize = f.readInt(left, QStringLiteral("PreViewSize"), 30);
+            // The pane takes its height from the file first, then its switch.
+            const int previewSize = f.readInt(left, QStringLiteral("PreViewSize"), 0);
+            if (QAction *preview = m_actions.act("mi_preview")) {
+                preview->setChecked(false);
+                if (previewSize > 0)
+                    m_previewSize = previewSize;
+                preview->setChecked(on("PreView", "1"));
+            }
             if (QAction *store = m_actions.act("mi_store"))
                 store->setChecked(on("Store", "1"));
             if (bar && on("V", "0"))
@@ -366,6 +373,8 @@ void FilePanel::storeSettings() const
     s.leftPath = m_root;
     s.leftPage = currentIndex();
     s.leftStore = pinned();
+    s.leftPreView = previewShown();
+    s.leftPreViewSize = previewHeight();
     s.favPath = m_actions.act("mi_favpath") && m_actions.act("mi_favpath")->isChecked();
     s.favFiles = m_favs.files();
     s.favFolders = m_favs.folders();
