@@ -23,6 +23,8 @@
 #include <QMimeData>
 #include <QScopedValueRollback>
 
+#include <string_view>
+
 namespace kalamo {
 
 void TfrmMain::Focus()
@@ -78,7 +80,9 @@ void TfrmMain::updateStatus()
         now.paste = md && md->hasText() && !(ed->hasFocus() && now.readOnly);
         now.identity = ed->identity();
     }
-    if (m_statusShown && *m_statusShown == now && !m_statusDirty)
+    // A page in design mode has the edit commands itself.
+    const bool pageEdits = m_testView && m_testView->designModeActive();
+    if (m_statusShown && *m_statusShown == now && !m_statusDirty && !pageEdits)
         return;
     m_statusShown = now;
     m_statusDirty = false;
@@ -86,7 +90,7 @@ void TfrmMain::updateStatus()
         for (QLabel *l : m_status)
             l->clear();
         for (const char *n : {"mi_save", "mi_cut", "mi_copy", "mi_undo", "mi_redo", "mi_paste"})
-            act(QString::fromLatin1(n))->setEnabled(false);
+            act(QString::fromLatin1(n))->setEnabled(pageEdits && n != std::string_view("mi_save"));
         emit statusUpdated();
         return;
     }
@@ -103,6 +107,9 @@ void TfrmMain::updateStatus()
     act(QStringLiteral("mi_redo"))->setEnabled(now.redo);
     act(QStringLiteral("mi_readonly"))->setChecked(now.readOnly);
     act(QStringLiteral("mi_paste"))->setEnabled(now.paste);
+    if (pageEdits)
+        for (const char *n : {"mi_cut", "mi_copy", "mi_undo", "mi_redo", "mi_paste"})
+            act(QString::fromLatin1(n))->setEnabled(true);
     m_status[3]->setText(now.identity);
     emit statusUpdated();
 }

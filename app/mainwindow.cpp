@@ -200,10 +200,12 @@ void TfrmMain::FormCreate()
     m_previewPaste = std::make_unique<TestViewPaste>(*m_testView, *m_docs);
     m_editing->core().setPreview(m_previewPaste.get());
     connect(m_testView, &TestView::designModeChanged, this, [this](bool on) {
-        if (on)
+        if (on) {
             ToolFalse(LevelHtml);
-        else
+            updateStatus();
+        } else {
             PageChange();
+        }
     });
     m_run = new RunCommands(*m_docs, *m_actions, *m_testView, m_table, this);
     if (QMenu *tools = findChild<QMenu *>(QStringLiteral("mnuTools")))

@@ -175,6 +175,7 @@ private slots:
         QVERIFY(waitUntil([&] { return script("!!document.getElementById('h')").toBool(); }, 10000));
         QCOMPARE(active()->text(), text);
         // Undo from the menu undoes the page's insertion, not the hidden editor.
+        QVERIFY(m_win->act("mi_undo")->isEnabled());
         m_win->act("mi_undo")->trigger();
         QVERIFY(waitUntil([&] { return !script("!!document.getElementById('h')").toBool(); }, 10000));
         m_win->act("mi_redo")->trigger();

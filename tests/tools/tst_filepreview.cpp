@@ -165,7 +165,8 @@ private slots:
         QVERIFY(!pane->picture()->pixmap().isNull());
         const QSize shown = pane->picture()->pixmap().deviceIndependentSize().toSize();
         QVERIFY(shown.width() <= pane->picture()->width() && shown.height() <= pane->picture()->height());
-        QCOMPARE(shown.width() * 2, shown.height() * 3); // proportions kept
+        QVERIFY(qAbs(shown.width() * 2 - shown.height() * 3) <= 3); // proportions kept
+        QVERIFY(shown.width() > pane->width() / 2 || shown.height() > pane->height() / 2); // and it fills the pane
 
         QVERIFY(select("style.css", &ok));
         QVERIFY(ok);

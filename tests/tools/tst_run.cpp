@@ -273,7 +273,7 @@ private slots:
         QCOMPARE(QString::fromUtf8(readFile(where)).trimmed(), site);
 
         Settings::instance().picter = program;
-        active()->setSelection(0, 10, 0, 20); // "pics/a b.png"
+        active()->setSelection(0, 10, 0, 22); // "pics/a b.png"
         QCOMPARE(active()->selectedText(), QString("pics/a b.png"));
         m_win->act("mi_picedit")->trigger();
         QVERIFY(waitUntil([&] { return readFile(out).count('\n') >= 2; }, 10000));

@@ -23,7 +23,7 @@ constexpr int kFirstPreviewHeight = 150;
 // Less than this shows nothing useful.
 constexpr int kSmallestPreviewHeight = 40;
 
-// Runs a function when the watched widget gets its size.
+// Runs a function when the watched widget is shown or gets its size.
 class ResizeWatch : public QObject
 {
 public:
@@ -34,7 +34,7 @@ public:
     }
     bool eventFilter(QObject *, QEvent *e) override
     {
-        if (e->type() == QEvent::Resize)
+        if (e->type() == QEvent::Resize || e->type() == QEvent::Show)
             m_resized();
         return false;
     }
@@ -115,8 +115,9 @@ void FilePanel::placePreview()
     m_previewHeightPending = false;
     const int total = m_previewSplit->height();
     int want = qMax(m_previewSize > 0 ? m_previewSize : kFirstPreviewHeight, kSmallestPreviewHeight);
-    if (total > 2 * kSmallestPreviewHeight)
-        want = qMin(want, total - kSmallestPreviewHeight);
+    // The list keeps a third of the room at least.
+    if (total > 3 * kSmallestPreviewHeight)
+        want = qMin(want, total - total / 3);
     m_previewSplit->setSizes({qMax(total - want, kSmallestPreviewHeight), want});
     m_previewSize = want;
 }

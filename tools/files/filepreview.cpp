@@ -7,6 +7,7 @@
 #include "core/names.h"
 #include "tools/files/previewread.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QMetaObject>
 #include <QPixmap>
@@ -23,6 +24,14 @@ FilePreviewPane::FilePreviewPane(EditorDisplay &display, QWidget *parent)
 {
     setObjectName(QStringLiteral("pcAllomany"));
     m_pool.setMaxThreadCount(1);
+    setFrameShape(QFrame::StyledPanel);
+    // While a page loads, the browser does not take the keyboard from the
+    // list the user browses with; a click in the page still gives it.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
+        if (m_pageRequest != 0 && old && now && isAncestorOf(now) && !isAncestorOf(old)
+            && QGuiApplication::mouseButtons() == Qt::NoButton)
+            old->setFocus(Qt::OtherFocusReason);
+    });
 
     // Page 0 holds the browser once one is wanted.
     m_pageHost = new QWidget(this);
@@ -96,8 +105,8 @@ void FilePreviewPane::showFile(const QString &path)
                         return;
                     }
                     self->m_image = image;
-                    self->placePicture();
                     self->setCurrentIndex(PanePicture);
+                    self->placePicture();
                     emit self->shown(path, true);
                 },
                 Qt::QueuedConnection);
@@ -183,7 +192,8 @@ void FilePreviewPane::placePicture()
     if (m_image.isNull())
         return;
     const qreal ratio = devicePixelRatioF();
-    const QSize room = m_picture->size() * ratio;
+    // The stack gives its size to the page shown only: the room is its own.
+    const QSize room = contentsRect().size() * ratio;
     const QSize want = fittedSize(m_image.size(), room);
     QPixmap pix = QPixmap::fromImage(want == m_image.size() ? m_image
                                                             : m_image.scaled(want, Qt::KeepAspectRatio, Qt::SmoothTransformation));
