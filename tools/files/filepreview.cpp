@@ -142,10 +142,13 @@ void FilePreviewPane::showFile(const QString &path)
 
 void FilePreviewPane::showPage(const QString &path, quint64 request, const QString &encoding)
 {
+    // From here until the page has loaded the list keeps the keyboard.
+    m_pageRequest = request;
     if (!m_browser) {
         // The first page previewed makes the browser.
         m_browser = makeBrowser(m_pageHost);
         if (!m_browser) {
+            m_pageRequest = 0;
             showFailure(path);
             return;
         }
@@ -158,7 +161,6 @@ void FilePreviewPane::showPage(const QString &path, quint64 request, const QStri
             emit shown(shownPath(), ok);
         });
     }
-    m_pageRequest = request;
     m_browser->setDefaultEncoding(encoding);
     setCurrentIndex(PanePage);
     m_browser->navigate(QUrl::fromLocalFile(path));
