@@ -12,6 +12,8 @@
 #include "tools/preview/previewlogic.h"
 #include "tools/preview/testview.h"
 #include "app/doctabwidget.h"
+#include "editing/table/tablemodel.h"
+#include "tools/table/tablepanel.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -220,6 +222,42 @@ private slots:
         QVERIFY(!m_win->act("mi_bold")->isEnabled());
         QCOMPARE(mode->text(), QString::fromUtf8("Normál mód"));
         QVERIFY(waitUntil([&] { return script("document.designMode").toString() == "off"; }, 10000));
+    }
+
+    // F9 while the table builder is shown and the editor is not focused: the
+    // table inside the document's head, shown through a temporary file that
+    // goes with the view.
+    void tablePreviewInTheDocumentsHead()
+    {
+        QTemporaryDir dir;
+        QVERIFY(writeFile(dir.filePath("page.html"),
+                          "<html><head><style>td{color:rgb(255,0,0)}</style></head><body>lap</body></html>"));
+        QVERIFY(docs().UjBetolt(dir.filePath("page.html")) >= 0);
+        m_win->act("mi_tablebar")->trigger();
+        QVERIFY(m_win->tableBuilder().isVisible());
+        m_win->tableBuilder().model().setText(0, 0, QString::fromUtf8("cellaszöveg"));
+        m_win->tableBuilder().setFocus();
+        // A zoom level chosen while no page is shown waits for the next page.
+        QMenu *scale = view().browserMenu()->findChild<QMenu *>("mi_webpagescale");
+        QVERIFY(scale);
+        for (QAction *a : scale->actions())
+            if (a->text() == "150%")
+                a->trigger();
+        QCOMPARE(view().zoomPercent(), 150);
+        QSignalSpy loaded(&view(), &TestView::viewLoaded);
+        m_win->act("mi_test")->trigger();
+        QVERIFY(waitUntil([&] { return !loaded.isEmpty(); }, 60000));
+        QVERIFY(view().showsTable(docs().activePage()));
+        QCOMPARE(browser()->toolTip(), QString::fromUtf8("A szerkesztett táblázat aktuális kinézete"));
+        QCOMPARE(browser()->zoom(), 1.5);
+        QCOMPARE(script("document.querySelector('td').textContent").toString(), QString::fromUtf8("cellaszöveg"));
+        QCOMPARE(script("getComputedStyle(document.querySelector('td')).color").toString(), QString("rgb(255, 0, 0)"));
+        const QString temp = view().tempFile(docs().activePage());
+        QCOMPARE(QFileInfo(temp).suffix(), QString("htm"));
+        m_win->act("mi_test")->trigger();
+        QVERIFY(!view().inView(docs().activePage()));
+        QVERIFY(!QFileInfo::exists(temp));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"page.html"});
     }
 
     // Element properties: the edited element replaces the page's, and the

@@ -11,6 +11,7 @@
 #include "core/names.h"
 #include "core/settings.h"
 #include "editing/charpos.h"
+#include "varnel/varnel.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -301,6 +302,66 @@ void FilePanel::copyDocumentToClipboard()
     data->setUrls({url});
     data->setData(QStringLiteral("x-special/gnome-copied-files"), QByteArray("copy\n") + url.toEncoded());
     QApplication::clipboard()->setMimeData(data);
+}
+
+// --- new file, new folder ---
+
+void FilePanel::newFile(const QString &folder, bool refreshAfter)
+{
+    QString name;
+    const QString text = fmt(egy(10), {crlf(), QStringLiteral(" index.html")}) + crlf() + crlf()
+                         + fmt(egy(12), {crlf() + folder});
+    if (!MsgBox::input(egy(9), text, name) || name.isEmpty())
+        return;
+    if (name.contains(QLatin1Char('/')) || !D_ErvenyesFajlNev(name.toUtf8().constData())) {
+        MsgBox::info(mes(MesInvalidName));
+        return;
+    }
+    const QString path = QDir(folder).filePath(name);
+    if (QFileInfo::exists(path)
+        && MsgBox::show(MsgBox::Warning, fmt(mes(MesKeepExisting), {crlf(), crlf()}), MsgBox::Yes | MsgBox::No)
+               == MsgBox::Yes)
+        return;
+    const int type = D_Tipus(name.toUtf8().constData());
+    const QChar kind = QFileInfo::exists(path) ? QLatin1Char(' ')
+                       : type == 1            ? QLatin1Char('h')
+                       : type == 4            ? QLatin1Char('p')
+                                              : QLatin1Char(' ');
+    if (!QFileInfo::exists(path) && kind == QLatin1Char(' ')) {
+        // Any other type starts empty, on disk at once.
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly)) {
+            MsgBox::error(mes(MesFailed));
+            return;
+        }
+    }
+    m_docs.UjBetolt(path, kind);
+    if (refreshAfter)
+        refresh();
+    if (DocEditor *ed = m_docs.active())
+        ed->setFocus();
+}
+
+void FilePanel::newFolder(const QString &folder)
+{
+    QString name;
+    const QString text = fmt(egy(11), {crlf()}) + crlf() + crlf() + fmt(egy(12), {crlf() + folder});
+    if (!MsgBox::input(egy(9), text, name) || name.isEmpty())
+        return;
+    if (name.contains(QLatin1Char('/')) || !D_ErvenyesFajlNev(name.toUtf8().constData())) {
+        MsgBox::info(mes(MesInvalidName));
+        return;
+    }
+    const QString path = QDir(folder).filePath(name);
+    if (QFileInfo::exists(path)) {
+        MsgBox::info(fmt(mes(5), {crlf()}));
+        return;
+    }
+    if (!QDir().mkdir(path)) {
+        MsgBox::error(mes(MesFailed));
+        return;
+    }
+    refresh();
 }
 
 // --- stored state ---
