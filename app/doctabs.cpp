@@ -12,6 +12,7 @@
 #include "core/names.h"
 #include "editing/spell/livespelling.h"
 #include "editing/editinghub.h"
+#include "tools/preview/testview.h"
 
 #include <QAction>
 #include <QApplication>
@@ -21,6 +22,8 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QScopedValueRollback>
+
+#include <string_view>
 
 namespace kalamo {
 
@@ -37,7 +40,7 @@ void TfrmMain::ToolFalse(int level)
     m_statusDirty = true;
     // The left panel's switches are always available and keep their check marks.
     m_actions->enableUpTo(level, {QStringLiteral("mi_htmledit"), QStringLiteral("mi_leftbar"), QStringLiteral("mi_store"),
-                                  QStringLiteral("mi_favpath")});
+                                  QStringLiteral("mi_favpath"), QStringLiteral("mi_preview")});
     // A tab without a document (a browser, a tool page) closes like any other.
     if (m_docs->count() > 0 && !m_docs->active()) {
         act(QStringLiteral("mi_close"))->setEnabled(true);
@@ -77,7 +80,9 @@ void TfrmMain::updateStatus()
         now.paste = md && md->hasText() && !(ed->hasFocus() && now.readOnly);
         now.identity = ed->identity();
     }
-    if (m_statusShown && *m_statusShown == now && !m_statusDirty)
+    // A page in design mode has the edit commands itself.
+    const bool pageEdits = m_testView && m_testView->designModeActive();
+    if (m_statusShown && *m_statusShown == now && !m_statusDirty && !pageEdits)
         return;
     m_statusShown = now;
     m_statusDirty = false;
@@ -85,7 +90,7 @@ void TfrmMain::updateStatus()
         for (QLabel *l : m_status)
             l->clear();
         for (const char *n : {"mi_save", "mi_cut", "mi_copy", "mi_undo", "mi_redo", "mi_paste"})
-            act(QString::fromLatin1(n))->setEnabled(false);
+            act(QString::fromLatin1(n))->setEnabled(pageEdits && n != std::string_view("mi_save"));
         emit statusUpdated();
         return;
     }
@@ -102,6 +107,9 @@ void TfrmMain::updateStatus()
     act(QStringLiteral("mi_redo"))->setEnabled(now.redo);
     act(QStringLiteral("mi_readonly"))->setChecked(now.readOnly);
     act(QStringLiteral("mi_paste"))->setEnabled(now.paste);
+    if (pageEdits)
+        for (const char *n : {"mi_cut", "mi_copy", "mi_undo", "mi_redo", "mi_paste"})
+            act(QString::fromLatin1(n))->setEnabled(true);
     m_status[3]->setText(now.identity);
     emit statusUpdated();
 }
@@ -130,7 +138,8 @@ void TfrmMain::PageChange()
             if (isEnabled() && ed->isVisible())
                 ed->setFocus();
         } else {
-            ToolFalse(LevelAlways);
+            // A browser tab editing its page in design mode takes the markup commands.
+            ToolFalse(m_testView && m_testView->designModeActive() ? LevelHtml : LevelAlways);
         }
     }
     updateStatus();

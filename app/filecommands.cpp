@@ -5,6 +5,7 @@
 #include "app/toolbars.h"
 #include "app/webtab.h"
 #include "core/actions.h"
+#include "core/browser.h"
 #include "core/doceditor.h"
 #include "core/documentmanager.h"
 #include "core/eventlog.h"
@@ -17,6 +18,7 @@
 #include "core/recentfiles.h"
 #include "core/settings.h"
 #include "editing/typingaids.h"
+#include "tools/preview/testview.h"
 #include "varnel/varnel.h"
 
 #include <QAction>
@@ -102,14 +104,30 @@ void FileCommands::connectActions()
         docs.activate(nextTabIndex(docs.activeIndex(), docs.count()));
     });
 
-    // The edit commands of the active editor.
-    on("mi_undo", [this, &docs] {
+    // The edit commands of the active editor.  A page in design mode takes
+    // them itself; a test view that only shows the document gives way to
+    // the editor first.
+    const auto toPage = [this, &docs](Browser::EditCommand c) {
+        TestView &view = m_win.testView();
+        if (view.designModeActive()) {
+            view.activeBrowser()->editCommand(c);
+            return true;
+        }
+        if (DocEditor *ed = docs.active(); ed && !ed->isVisible() && view.inView(docs.activePage()))
+            view.mi_testExecute();
+        return false;
+    };
+    on("mi_undo", [this, &docs, toPage] {
+        if (toPage(Browser::Undo))
+            return;
         if (DocEditor *ed = docs.active()) {
             ed->undo();
             m_win.act(QStringLiteral("mi_undo"))->setEnabled(ed->isUndoAvailable());
         }
     });
-    on("mi_redo", [this, &docs] {
+    on("mi_redo", [this, &docs, toPage] {
+        if (toPage(Browser::Redo))
+            return;
         if (DocEditor *ed = docs.active()) {
             const bool could = ed->isRedoAvailable();
             if (could)
@@ -117,10 +135,27 @@ void FileCommands::connectActions()
             m_win.act(QStringLiteral("mi_redo"))->setEnabled(could);
         }
     });
-    on("mi_cut", [&docs] { if (DocEditor *ed = docs.active()) ed->cut(); });
-    on("mi_copy", [&docs] { if (DocEditor *ed = docs.active()) ed->copy(); });
-    on("mi_selectall", [&docs] { if (DocEditor *ed = docs.active()) ed->selectAll(); });
-    on("mi_paste", [&docs] {
+    on("mi_cut", [&docs, toPage] {
+        if (toPage(Browser::Cut))
+            return;
+        if (DocEditor *ed = docs.active())
+            ed->cut();
+    });
+    on("mi_copy", [&docs, toPage] {
+        if (toPage(Browser::Copy))
+            return;
+        if (DocEditor *ed = docs.active())
+            ed->copy();
+    });
+    on("mi_selectall", [&docs, toPage] {
+        if (toPage(Browser::SelectAll))
+            return;
+        if (DocEditor *ed = docs.active())
+            ed->selectAll();
+    });
+    on("mi_paste", [&docs, toPage] {
+        if (toPage(Browser::Paste))
+            return;
         DocEditor *ed = docs.active();
         if (!ed || !QApplication::clipboard()->mimeData()->hasText())
             return;

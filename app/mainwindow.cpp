@@ -50,6 +50,7 @@
 #include "platform/desktopentry.h"
 #include "platform/programdir.h"
 #include "tools/table/tablepanel.h"
+#include "tools/preview/previewpaste.h"
 #include "tools/preview/testview.h"
 #include "tools/links/favouritelinks.h"
 #include "tools/run/helpfulprogramspage.h"
@@ -124,6 +125,8 @@ TfrmMain::~TfrmMain()
 {
     MsgBox::setParent(nullptr);
     ColourField::screenPicker = nullptr;
+    if (m_editing)
+        m_editing->core().setPreview(nullptr);
     // The tabs own the pages; the document manager only forgets them.
     delete m_docs;
     m_docs = nullptr;
@@ -208,6 +211,18 @@ void TfrmMain::FormCreate()
     // The test view and the browser menu; running pages in other programs.
     startupMark("table");
     m_testView = new TestView(*m_docs, *m_actions, m_table, this);
+    // Markup of the commands goes into a page in design mode; the commands
+    // follow that mode (a browser tab's too).
+    m_previewPaste = std::make_unique<TestViewPaste>(*m_testView, *m_docs);
+    m_editing->core().setPreview(m_previewPaste.get());
+    connect(m_testView, &TestView::designModeChanged, this, [this](bool on) {
+        if (on) {
+            ToolFalse(LevelHtml);
+            updateStatus();
+        } else {
+            PageChange();
+        }
+    });
     m_run = new RunCommands(*m_docs, *m_actions, *m_testView, m_table, this);
     if (QMenu *tools = findChild<QMenu *>(QStringLiteral("mnuTools")))
         tools->addMenu(m_run->runMenu());

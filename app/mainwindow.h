@@ -33,6 +33,7 @@ class TfrmLogo;
 class Toolbars;
 class WebPages;
 class TestView;
+class PreviewPaste;
 class RunCommands;
 class HelpfulProgramsPage;
 class FavouriteLinksList;
@@ -180,6 +181,7 @@ private:
     // The server and user the FTP window starts with (from the old settings record).
     QPair<QString, QString> m_ftpServer;
     std::unique_ptr<FindHost> m_findHost;
+    std::unique_ptr<PreviewPaste> m_previewPaste;
     FindCommands *m_find = nullptr;
     FilePanel *m_filePanel = nullptr;
     FileManagerCommands *m_fileManager = nullptr;

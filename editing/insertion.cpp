@@ -148,7 +148,9 @@ void InsertionCore::focus()
 
 void InsertionCore::beszur(const QString &text, int back)
 {
-    if (m_preview && m_preview->hasIdleDocument()) {
+    // Only a page in design mode takes markup; a page that only shows the
+    // document makes way for the editor below.
+    if (m_preview && m_preview->hasIdleDocument() && m_preview->editMode()) {
         if (!m_preview->pasteHtml(text) && reportError)
             reportError(mes(MesFailed));
         return;

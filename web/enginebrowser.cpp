@@ -205,6 +205,14 @@ void EngineBrowser::replaceSelectedElement(const QString &html, std::function<vo
 
 void EngineBrowser::editCommand(EditCommand c)
 {
+    // The page's own undo history answers whether or not its window has
+    // the keyboard (the engine's actions work on the focused frame only).
+    if (c == Undo || c == Redo) {
+        m_view->page()->runJavaScript(c == Undo ? QStringLiteral("document.execCommand('undo')")
+                                                : QStringLiteral("document.execCommand('redo')"),
+                                      QWebEngineScript::ApplicationWorld);
+        return;
+    }
     static const QWebEnginePage::WebAction map[] = {QWebEnginePage::Undo, QWebEnginePage::Redo,
                                                     QWebEnginePage::Cut, QWebEnginePage::Copy,
                                                     QWebEnginePage::Paste, QWebEnginePage::SelectAll};

@@ -4,12 +4,16 @@
 #include "core/browser.h"
 #include "core/names.h"
 #include "core/settings.h"
+#include "core/msgbox.h"
+#include "editing/editinghub.h"
 #include "tests/support/e2e.h"
 #include "tests/support/mainwindowtest.h"
 #include "tests/support/waiting.h"
 #include "tools/preview/previewlogic.h"
 #include "tools/preview/testview.h"
 #include "app/doctabwidget.h"
+#include "editing/table/tablemodel.h"
+#include "tools/table/tablepanel.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -20,6 +24,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 using namespace kalamo;
 using namespace kalamo::test;
@@ -149,6 +154,110 @@ private slots:
         // One undo step brings the old text back.
         active()->undo();
         QCOMPARE(active()->text(), text);
+    }
+
+    // In design mode the markup of the commands goes into the page and the
+    // edit commands are the page's; switching the view off offers the edits
+    // to the document, as one undo step.
+    void designModeTakesTheCommands()
+    {
+        QTemporaryDir dir;
+        const QString text = "<html><head></head><body><p id=\"t\">abc</p></body></html>";
+        QVERIFY(openView(dir, text.toUtf8(), text));
+        QVERIFY(!view().designModeActive());
+        QAction *edit = view().browserMenu()->findChild<QAction *>("mi_webedit");
+        edit->trigger();
+        QVERIFY(waitUntil([&] { return script("document.designMode").toString() == "on"; }, 10000));
+        QVERIFY(view().designModeActive());
+        QVERIFY(m_win->act("mi_bold")->isEnabled());
+        // The caret after "abc": an element dialog's markup lands there.
+        script("(function(){var t=document.getElementById('t').firstChild;var r=document.createRange();"
+               "r.setStart(t,3);r.collapse(true);var s=getSelection();s.removeAllRanges();s.addRange(r);})()");
+        m_win->editing().KodBeszur("<hr id=\"h\">", 0);
+        QVERIFY(waitUntil([&] { return script("!!document.getElementById('h')").toBool(); }, 10000));
+        QCOMPARE(active()->text(), text);
+        // Undo from the menu undoes the page's insertion, not the hidden editor.
+        QVERIFY(m_win->act("mi_undo")->isEnabled());
+        m_win->act("mi_undo")->trigger();
+        QVERIFY(waitUntil([&] { return !script("!!document.getElementById('h')").toBool(); }, 10000));
+        m_win->act("mi_redo")->trigger();
+        QVERIFY(waitUntil([&] { return script("!!document.getElementById('h')").toBool(); }, 10000));
+        QCOMPARE(active()->text(), text);
+        // F9 while editing the page: the edits are offered first.
+        BoxAnswerer yes;
+        yes.setDefault(MsgBox::Yes);
+        m_win->act("mi_test")->trigger();
+        QVERIFY(waitUntil([&] { return !view().inView(docs().activePage()); }, 10000));
+        QCOMPARE(yes.requests.size(), 1);
+        QVERIFY(active()->text().contains("<hr id=\"h\">"));
+        QVERIFY(active()->isVisible());
+        active()->undo();
+        QCOMPARE(active()->text(), text);
+    }
+
+    // A browser tab: design mode enables the markup commands and shows on
+    // its mode button; leaving it takes them away again.
+    void browserTabDesignModeState()
+    {
+        QTemporaryDir dir;
+        QVERIFY(writeFile(dir.filePath("web.html"), "<html><body><p>lap</p></body></html>"));
+        Settings::instance().setOption(19, 1);
+        QVERIFY(m_win->webPages().OldaltNyit(QUrl::fromLocalFile(dir.filePath("web.html")).toString()) >= 0);
+        Browser *b = browser();
+        QVERIFY(b);
+        QVERIFY(waitUntil([&] { return b->hasDocument() && !b->busy(); }, 60000));
+        auto *mode = m_win->tabs()->currentWidget()->findChild<QToolButton *>(QString("sb1_%1").arg(b->property("tag").toInt()));
+        QVERIFY(mode);
+        QVERIFY(waitUntil([&] { return mode->text() == QString::fromUtf8("Normál mód"); }, 10000));
+        QVERIFY(!m_win->act("mi_bold")->isEnabled());
+        QAction *edit = view().browserMenu()->findChild<QAction *>("mi_webedit");
+        edit->setChecked(true);
+        emit edit->triggered(true);
+        QVERIFY(m_win->act("mi_bold")->isEnabled());
+        QCOMPARE(mode->text(), QString::fromUtf8("Szerkesztő mód"));
+        QCOMPARE(b->toolTip(), QString::fromUtf8("Szerkesztő mód"));
+        QVERIFY(waitUntil([&] { return script("document.designMode").toString() == "on"; }, 10000));
+        edit->setChecked(false);
+        emit edit->triggered(false);
+        QVERIFY(!m_win->act("mi_bold")->isEnabled());
+        QCOMPARE(mode->text(), QString::fromUtf8("Normál mód"));
+        QVERIFY(waitUntil([&] { return script("document.designMode").toString() == "off"; }, 10000));
+    }
+
+    // F9 while the table builder is shown and the editor is not focused: the
+    // table inside the document's head, shown through a temporary file that
+    // goes with the view.
+    void tablePreviewInTheDocumentsHead()
+    {
+        QTemporaryDir dir;
+        QVERIFY(writeFile(dir.filePath("page.html"),
+                          "<html><head><style>td{color:rgb(255,0,0)}</style></head><body>lap</body></html>"));
+        QVERIFY(docs().UjBetolt(dir.filePath("page.html")) >= 0);
+        m_win->act("mi_tablebar")->trigger();
+        QVERIFY(m_win->tableBuilder().isVisible());
+        m_win->tableBuilder().model().setText(0, 0, QString::fromUtf8("cellaszöveg"));
+        m_win->tableBuilder().setFocus();
+        // A zoom level chosen while no page is shown waits for the next page.
+        QMenu *scale = view().browserMenu()->findChild<QMenu *>("mi_webpagescale");
+        QVERIFY(scale);
+        for (QAction *a : scale->actions())
+            if (a->text() == "150%")
+                a->trigger();
+        QCOMPARE(view().zoomPercent(), 150);
+        QSignalSpy loaded(&view(), &TestView::viewLoaded);
+        m_win->act("mi_test")->trigger();
+        QVERIFY(waitUntil([&] { return !loaded.isEmpty(); }, 60000));
+        QVERIFY(view().showsTable(docs().activePage()));
+        QCOMPARE(browser()->toolTip(), QString::fromUtf8("A szerkesztett táblázat aktuális kinézete"));
+        QCOMPARE(browser()->zoom(), 1.5);
+        QCOMPARE(script("document.querySelector('td').textContent").toString(), QString::fromUtf8("cellaszöveg"));
+        QCOMPARE(script("getComputedStyle(document.querySelector('td')).color").toString(), QString("rgb(255, 0, 0)"));
+        const QString temp = view().tempFile(docs().activePage());
+        QCOMPARE(QFileInfo(temp).suffix(), QString("htm"));
+        m_win->act("mi_test")->trigger();
+        QVERIFY(!view().inView(docs().activePage()));
+        QVERIFY(!QFileInfo::exists(temp));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"page.html"});
     }
 
     // Element properties: the edited element replaces the page's, and the

@@ -191,12 +191,13 @@ private slots:
         FakePreview preview;
         m_win->editing().core().setPreview(&preview);
         BoxAnswerer boxes;
-        m_win->editing().Beszur(QStringLiteral("<b></b>"), 4);
-        QCOMPARE(preview.pasted, QStringList{QStringLiteral("<b></b>")});
         // KodBeszur pastes only in edit mode; it never falls back to the hidden editor.
         m_win->editing().KodBeszur(QStringLiteral("<i></i>"), 4);
-        QCOMPARE(preview.pasted.size(), 1);
+        QCOMPARE(preview.pasted.size(), 0);
+        QCOMPARE(ed->bytes(), original);
         preview.edit = true;
+        m_win->editing().Beszur(QStringLiteral("<b></b>"), 4);
+        QCOMPARE(preview.pasted, QStringList{QStringLiteral("<b></b>")});
         m_win->editing().KodBeszur(QStringLiteral("<i></i>"), 4);
         QCOMPARE(preview.pasted.size(), 2);
         QVERIFY(boxes.requests.isEmpty());
@@ -205,6 +206,12 @@ private slots:
         QCOMPARE(boxes.requests.size(), 1);
         QCOMPARE(boxes.requests[0].text, mes(2));
         QCOMPARE(ed->bytes(), original);
+        // A page that only shows the document: Beszur goes to the editor.
+        preview.edit = false;
+        preview.pasteWorks = true;
+        m_win->editing().Beszur(QStringLiteral("<b></b>"), 4);
+        QCOMPARE(preview.pasted.size(), 2);
+        QCOMPARE(markedBytes(ed), expectedBytes(kPrefix + "<b>|</b>", DocEol::Lf));
         m_win->editing().core().setPreview(nullptr);
     }
 

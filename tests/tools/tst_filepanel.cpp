@@ -13,6 +13,7 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QClipboard>
+#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QListWidget>
@@ -44,6 +45,19 @@ QModelIndex rowOf(QAbstractItemView *v, const QString &name)
             return v->model()->index(r, 0, root);
     return {};
 }
+
+// Records the addresses the desktop would have opened.
+class UrlRecorder : public QObject
+{
+    Q_OBJECT
+public:
+    explicit UrlRecorder(QList<QUrl> *urls) : m_urls(urls) {}
+public slots:
+    void open(const QUrl &u) { *m_urls << u; }
+
+private:
+    QList<QUrl> *m_urls;
+};
 
 } // namespace
 
@@ -146,6 +160,33 @@ private slots:
         section.read(f, WorkspaceLoad());
         QCOMPARE(panel().filterIndex(), 0);
         QCOMPARE(panel().viewIndex(), 3);
+    }
+
+    // "Futtatás" hands the selected file to the desktop; "parancsssor" starts
+    // the terminal in the selected entry's folder.
+    void runAndTerminalFromTheList()
+    {
+        QTemporaryDir dir;
+        showWork(dir);
+        panel().selectInList(dir.filePath("page.htm"));
+        QCOMPARE(panel().selectedPath(), dir.filePath("page.htm"));
+        QList<QUrl> opened;
+        UrlRecorder desktop(&opened);
+        QDesktopServices::setUrlHandler("file", &desktop, "open");
+        act("mi_run")->trigger();
+        QDesktopServices::unsetUrlHandler("file");
+        QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(dir.filePath("page.htm"))});
+
+        QTemporaryDir bin;
+        const QString where = bin.filePath("where.txt");
+        QVERIFY(writeFile(bin.filePath("x-terminal-emulator"), "#!/bin/sh\npwd > '" + where.toUtf8() + "'\n"));
+        QFile::setPermissions(bin.filePath("x-terminal-emulator"), QFile::ReadOwner | QFile::ExeOwner);
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", bin.path().toUtf8() + ":" + path);
+        act("mi_cmdleft")->trigger();
+        qputenv("PATH", path);
+        QTRY_VERIFY(readFile(where).endsWith('\n'));
+        QCOMPARE(QString::fromUtf8(readFile(where)).trimmed(), QDir(dir.path()).canonicalPath());
     }
 
     void theSelectedFileFeedsTheInsertCommands()

@@ -239,6 +239,53 @@ private slots:
         stopWindow();
     }
 
+    // F10 hands the document to the desktop; the terminal starts in the
+    // document's folder; the picture editor gets the selected picture's full
+    // path as one argument, and a selection naming no file stops it.
+    void otherStarters()
+    {
+        startWindow();
+        QTemporaryDir dir;
+        const QString out = dir.filePath("args.txt");
+        const QString program = dummyProgram(dir.path(), out);
+        QVERIFY(!program.isEmpty());
+        const QString site = dir.filePath("my site $x");
+        QVERIFY(writeFile(site + "/pics/a b.png", "x"));
+        QVERIFY(writeFile(site + "/a.html", "<img src=\"pics/a b.png\">"));
+        QVERIFY(docs().UjBetolt(site + "/a.html") >= 0);
+        {
+            UrlCatcher desktop;
+            m_win->act("aFuttat")->trigger();
+            QCOMPARE(desktop.urls, QList<QUrl>{QUrl::fromLocalFile(site + "/a.html")});
+        }
+
+        // A terminal of our own first on the search path records where it started.
+        const QString bin = dir.filePath("bin");
+        QVERIFY(QDir().mkpath(bin));
+        const QString where = dir.filePath("where.txt");
+        QVERIFY(writeFile(bin + "/x-terminal-emulator", "#!/bin/sh\npwd > '" + where.toUtf8() + "'\n"));
+        QFile::setPermissions(bin + "/x-terminal-emulator", QFile::ReadOwner | QFile::ExeOwner);
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", bin.toUtf8() + ":" + path);
+        m_win->act("mi_cmd")->trigger();
+        qputenv("PATH", path);
+        QVERIFY(waitUntil([&] { return readFile(where).endsWith('\n'); }, 10000));
+        QCOMPARE(QString::fromUtf8(readFile(where)).trimmed(), site);
+
+        Settings::instance().picter = program;
+        active()->setSelection(0, 10, 0, 22); // "pics/a b.png"
+        QCOMPARE(active()->selectedText(), QString("pics/a b.png"));
+        m_win->act("mi_picedit")->trigger();
+        QVERIFY(waitUntil([&] { return readFile(out).count('\n') >= 2; }, 10000));
+        QCOMPARE(QString::fromUtf8(readFile(out)), "1\n" + site + "/pics/a b.png\n");
+        BoxAnswerer boxes;
+        active()->setSelection(0, 1, 0, 4); // "img"
+        m_win->act("mi_picedit")->trigger();
+        QCOMPARE(boxes.requests.size(), 1);
+        QCOMPARE(boxes.requests[0].text, QString::fromUtf8("A kijelölt/megadott képállomány nem található."));
+        stopWindow();
+    }
+
     // The parameterised start of a helpful program: a selected existing file
     // starts at once; else the box offers the selection, a clipboard path
     // (relative to the preview folder when inside it) or nothing.

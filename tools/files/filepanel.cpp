@@ -11,6 +11,7 @@
 #include "editing/charpos.h"
 #include "editing/editinghub.h"
 #include "platform/programdir.h"
+#include "tools/run/runlogic.h"
 #include "varnel/varnel.h"
 
 #include <QAction>
@@ -71,10 +72,13 @@ const QList<ActionDef> &fileBrowserActionDefs()
         {"mi_favpath", "Útvonal megjelenítésének ki/be kapcsolása", "", "A kedvencek teljes útvonallal", 1, true},
         {"mi_up", "Fel", "", "Egy szinttel feljebb (Ugrás a szülőkönyvtárra)", 1, false},
         {"mi_open", "Megnyitás", "", "A kijelölt állomány megnyitása", 1, false},
+        {"mi_run", "Futtatás", "", "A kijelölt elem megnyitása a hozzá rendelt programmal", 1, false},
+        {"mi_cmdleft", "parancsssor", "", "Terminál megnyitása a kijelölt elem könyvtárában", 1, false},
         {"mi_refresh", "Frissítés", "", "A könyvtárfa és az állománylista frissítése", 1, false},
         {"mi_newfile", "Új állomány", "", "Új állomány létrehozása a lista könyvtárában", 1, false},
         {"mi_newdir", "Új könyvtár", "", "Új könyvtár létrehozása a lista könyvtárában", 1, false},
         {"mi_store", "Az aktuális hely rögzítése", "", "A lista nem követi a dokumentumfüleket", 1, true},
+        {"mi_preview", "Elonézet", "", "Elonezet", 1, true},
         {"mi_showfiles", "Megjelenítés az állománylistában", "", "A kijelölt könyvtár tartalma az állománylistában",
          1, false},
         {"mi_dirs", "Kijelölés a könyvtárlistában", "", "A kijelölt elem megkeresése a könyvtárfában", 1, false},
@@ -157,6 +161,9 @@ FilePanel::FilePanel(DocumentManager &docs, EditingHub &editing, ActionTable &ac
         a->setChecked(s.favPath);
     if (QAction *a = m_actions.act("mi_store"))
         a->setChecked(s.leftStore);
+    if (QAction *a = m_actions.act("mi_preview"))
+        a->setChecked(s.leftPreView);
+    m_previewSize = s.leftPreViewSize;
     rebuildFavourites();
     const QString start = QFileInfo(s.leftPath).isDir() ? s.leftPath : ProgramDir::path();
     showFolder(start);
@@ -271,7 +278,7 @@ QWidget *FilePanel::buildFilesPage()
     auto *bar = new QToolBar(page);
     bar->setObjectName(QStringLiteral("TBFileBar"));
     bar->setIconSize(QSize(16, 16));
-    for (const char *name : {"mi_up", "mi_refresh", "mi_newfile", "mi_newdir", "mi_store"})
+    for (const char *name : {"mi_up", "mi_refresh", "mi_newfile", "mi_newdir", "mi_store", "mi_preview"})
         if (QAction *a = m_actions.act(name))
             bar->addAction(a);
 
@@ -325,12 +332,12 @@ QWidget *FilePanel::buildFilesPage()
     m_icons->setResizeMode(QListView::Adjust);
     m_views->addWidget(m_icons);
     m_views->addWidget(m_details);
-    lay->addWidget(m_views, 1);
+    lay->addWidget(buildPreview(page), 1);
 
     m_listMenu = new QMenu(page);
     m_listMenu->setObjectName(QStringLiteral("TBAllomanyok"));
-    for (const char *name : {"mi_up", "mi_dirs", "mi_open", "-", "mi_inscontent", "mi_instag", "mi_inspath", "-",
-                             "mi_changedir", "-", "mi_newfile", "mi_newdir", "mi_refresh"}) {
+    for (const char *name : {"mi_up", "mi_dirs", "mi_open", "mi_run", "-", "mi_inscontent", "mi_instag", "mi_inspath",
+                             "-", "mi_changedir", "mi_cmdleft", "-", "mi_newfile", "mi_newdir", "mi_refresh"}) {
         if (name[0] == '-')
             m_listMenu->addSeparator();
         else if (QAction *a = m_actions.act(name))
@@ -351,6 +358,8 @@ QWidget *FilePanel::buildFilesPage()
             const QString path = selectedPath();
             v->setToolTip(path);
             emit statusText(path);
+            // The pane follows once the selection rests (arrow keys held down read nothing).
+            m_previewTimer->start();
         });
         v->installEventFilter(new KeyPressFilter(v, [this, v](QKeyEvent *e) {
             switch (e->key()) {
@@ -438,7 +447,8 @@ void FilePanel::connectActions()
     } icons[] = {{"mi_showfiles", "go-next"},    {"mi_up", "go-up"},
                  {"mi_refresh", "view-refresh"}, {"mi_newfile", "document-new"},
                  {"mi_newdir", "folder-new"},    {"mi_store", "object-locked"},
-                 {"mi_favpath", "view-list-tree"}, {"mi_open", "document-open"}};
+                 {"mi_favpath", "view-list-tree"}, {"mi_open", "document-open"},
+                 {"mi_preview", "document-print-preview"}};
     for (const auto &i : icons)
         if (QAction *a = m_actions.act(i.name); a && a->icon().isNull())
             a->setIcon(QIcon::fromTheme(QString::fromLatin1(i.icon)));
@@ -464,6 +474,19 @@ void FilePanel::connectActions()
     });
     on("mi_refresh", [this] { refresh(); });
     on("mi_open", [this] { openEntry(selectedPath()); });
+    on("mi_run", [this] {
+        // The desktop's program for a file, its file manager for a folder.
+        const QString path = selectedPath();
+        if (!QFileInfo::exists(path) || !ExecuteFile(QString(), {QFileInfo(path).absoluteFilePath()}))
+            MsgBox::error(mes(MesFailed));
+    });
+    on("mi_cmdleft", [this] {
+        const QFileInfo fi(selectedPath());
+        const QString folder = fi.isDir() ? fi.absoluteFilePath() : fi.absolutePath();
+        const QString terminal = terminalProgram();
+        if (terminal.isEmpty() || !QFileInfo(folder).isDir() || !ExecuteFile(terminal, {}, folder))
+            MsgBox::error(mes(MesFailed));
+    });
     on("mi_newfile", [this] { newFile(m_root); });
     on("mi_newdir", [this] { newFolder(m_root); });
     if (QAction *a = m_actions.act("mi_store"))
@@ -471,6 +494,10 @@ void FilePanel::connectActions()
             if (!pin)
                 followActiveDocument();
         });
+    if (QAction *a = m_actions.act("mi_preview")) {
+        connect(a, &QAction::toggled, this, [this](bool on) { setPreviewShown(on); });
+        setPreviewShown(a->isChecked());
+    }
     on("mi_showfiles", [this] {
         QString path = m_treeModel->filePath(m_tree->currentIndex());
         if (path.isEmpty())
@@ -542,8 +569,10 @@ void FilePanel::setPanelVisible(bool on)
 {
     if (QWidget *frame = parentWidget())
         frame->setVisible(on);
-    if (on)
+    if (on) {
         followActiveDocument();
+        m_previewTimer->start();
+    }
     emit shownChanged(on);
 }
 
@@ -731,66 +760,6 @@ void FilePanel::applyTreeFilter()
     m_treeModel->setFilter(f);
     if (m_tree && !keep.isEmpty() && QFileInfo::exists(keep))
         m_tree->setCurrentIndex(m_treeModel->index(keep));
-}
-
-// --- new file, new folder ---
-
-void FilePanel::newFile(const QString &folder, bool refreshAfter)
-{
-    QString name;
-    const QString text = fmt(egy(10), {crlf(), QStringLiteral(" index.html")}) + crlf() + crlf()
-                         + fmt(egy(12), {crlf() + folder});
-    if (!MsgBox::input(egy(9), text, name) || name.isEmpty())
-        return;
-    if (name.contains(QLatin1Char('/')) || !D_ErvenyesFajlNev(name.toUtf8().constData())) {
-        MsgBox::info(mes(MesInvalidName));
-        return;
-    }
-    const QString path = QDir(folder).filePath(name);
-    if (QFileInfo::exists(path)
-        && MsgBox::show(MsgBox::Warning, fmt(mes(MesKeepExisting), {crlf(), crlf()}), MsgBox::Yes | MsgBox::No)
-               == MsgBox::Yes)
-        return;
-    const int type = D_Tipus(name.toUtf8().constData());
-    const QChar kind = QFileInfo::exists(path) ? QLatin1Char(' ')
-                       : type == 1            ? QLatin1Char('h')
-                       : type == 4            ? QLatin1Char('p')
-                                              : QLatin1Char(' ');
-    if (!QFileInfo::exists(path) && kind == QLatin1Char(' ')) {
-        // Any other type starts empty, on disk at once.
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly)) {
-            MsgBox::error(mes(MesFailed));
-            return;
-        }
-    }
-    m_docs.UjBetolt(path, kind);
-    if (refreshAfter)
-        refresh();
-    if (DocEditor *ed = m_docs.active())
-        ed->setFocus();
-}
-
-void FilePanel::newFolder(const QString &folder)
-{
-    QString name;
-    const QString text = fmt(egy(11), {crlf()}) + crlf() + crlf() + fmt(egy(12), {crlf() + folder});
-    if (!MsgBox::input(egy(9), text, name) || name.isEmpty())
-        return;
-    if (name.contains(QLatin1Char('/')) || !D_ErvenyesFajlNev(name.toUtf8().constData())) {
-        MsgBox::info(mes(MesInvalidName));
-        return;
-    }
-    const QString path = QDir(folder).filePath(name);
-    if (QFileInfo::exists(path)) {
-        MsgBox::info(fmt(mes(5), {crlf()}));
-        return;
-    }
-    if (!QDir().mkdir(path)) {
-        MsgBox::error(mes(MesFailed));
-        return;
-    }
-    refresh();
 }
 
 } // namespace kalamo

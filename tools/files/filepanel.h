@@ -23,11 +23,14 @@ class QStackedWidget;
 class QTreeView;
 class QAbstractItemView;
 class QKeyEvent;
+class QSplitter;
+class QTimer;
 
 namespace kalamo {
 
 class DocumentManager;
 class EditingHub;
+class FilePreviewPane;
 
 // The list's model between the file system and the views: the mask rule
 // applied to the entries of the shown folder.
@@ -106,6 +109,17 @@ public:
     void newFile(const QString &folder, bool refreshAfter = true);
     void newFolder(const QString &folder);
 
+    // --- the file preview pane under the list (mi_preview) ---
+    FilePreviewPane *previewPane() const { return m_preview; }
+    bool previewShown() const;
+    // Shows or hides the pane at its remembered height.
+    void setPreviewShown(bool on);
+    // The pane's height: the current one while shown, else the remembered one.
+    int previewHeight() const;
+    // Previews the selected entry when it is an existing file and the pane is
+    // on; a vanished file refreshes the list instead.
+    void previewSelected();
+
     // --- favourites ---
     Favourites &favourites() { return m_favs; }
     // A file becomes a favourite file with the caret offset, a folder a favourite folder.
@@ -153,6 +167,8 @@ private:
     void updateListMenu();
     QString pathOf(const QModelIndex &proxyIndex) const;
     void afterDocumentPathChange(int tab, const QString &oldPath, const QString &newPath);
+    QWidget *buildPreview(QWidget *page);
+    void placePreview();
 
     DocumentManager &m_docs;
     EditingHub &m_editing;
@@ -180,7 +196,11 @@ private:
     QString m_pendingSelect;
     int m_filterIndex = 0;
     int m_viewIndex = 3;
-    int m_previewSize = 30;
+    int m_previewSize = 0; // the pane's remembered height (0: not yet chosen)
+    QSplitter *m_previewSplit = nullptr;
+    FilePreviewPane *m_preview = nullptr;
+    QTimer *m_previewTimer = nullptr;
+    bool m_previewHeightPending = false;
 
     QListWidget *m_favFiles = nullptr;
     QListWidget *m_favFolders = nullptr;

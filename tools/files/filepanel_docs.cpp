@@ -11,6 +11,7 @@
 #include "core/names.h"
 #include "core/settings.h"
 #include "editing/charpos.h"
+#include "varnel/varnel.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -303,6 +304,66 @@ void FilePanel::copyDocumentToClipboard()
     QApplication::clipboard()->setMimeData(data);
 }
 
+// --- new file, new folder ---
+
+void FilePanel::newFile(const QString &folder, bool refreshAfter)
+{
+    QString name;
+    const QString text = fmt(egy(10), {crlf(), QStringLiteral(" index.html")}) + crlf() + crlf()
+                         + fmt(egy(12), {crlf() + folder});
+    if (!MsgBox::input(egy(9), text, name) || name.isEmpty())
+        return;
+    if (name.contains(QLatin1Char('/')) || !D_ErvenyesFajlNev(name.toUtf8().constData())) {
+        MsgBox::info(mes(MesInvalidName));
+        return;
+    }
+    const QString path = QDir(folder).filePath(name);
+    if (QFileInfo::exists(path)
+        && MsgBox::show(MsgBox::Warning, fmt(mes(MesKeepExisting), {crlf(), crlf()}), MsgBox::Yes | MsgBox::No)
+               == MsgBox::Yes)
+        return;
+    const int type = D_Tipus(name.toUtf8().constData());
+    const QChar kind = QFileInfo::exists(path) ? QLatin1Char(' ')
+                       : type == 1            ? QLatin1Char('h')
+                       : type == 4            ? QLatin1Char('p')
+                                              : QLatin1Char(' ');
+    if (!QFileInfo::exists(path) && kind == QLatin1Char(' ')) {
+        // Any other type starts empty, on disk at once.
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly)) {
+            MsgBox::error(mes(MesFailed));
+            return;
+        }
+    }
+    m_docs.UjBetolt(path, kind);
+    if (refreshAfter)
+        refresh();
+    if (DocEditor *ed = m_docs.active())
+        ed->setFocus();
+}
+
+void FilePanel::newFolder(const QString &folder)
+{
+    QString name;
+    const QString text = fmt(egy(11), {crlf()}) + crlf() + crlf() + fmt(egy(12), {crlf() + folder});
+    if (!MsgBox::input(egy(9), text, name) || name.isEmpty())
+        return;
+    if (name.contains(QLatin1Char('/')) || !D_ErvenyesFajlNev(name.toUtf8().constData())) {
+        MsgBox::info(mes(MesInvalidName));
+        return;
+    }
+    const QString path = QDir(folder).filePath(name);
+    if (QFileInfo::exists(path)) {
+        MsgBox::info(fmt(mes(5), {crlf()}));
+        return;
+    }
+    if (!QDir().mkdir(path)) {
+        MsgBox::error(mes(MesFailed));
+        return;
+    }
+    refresh();
+}
+
 // --- stored state ---
 
 WorkspaceSection FilePanel::workspaceSection()
@@ -324,8 +385,8 @@ WorkspaceSection FilePanel::workspaceSection()
             f.writeString(left, QStringLiteral("Hidden0"), bit(m_filterHidden));
             f.writeString(left, QStringLiteral("Filterpoz"), QString::number(m_filterIndex));
             f.writeString(left, QStringLiteral("View"), QString::number(m_viewIndex));
-            f.writeString(left, QStringLiteral("PreView"), QStringLiteral("0"));
-            f.writeString(left, QStringLiteral("PreViewSize"), QString::number(m_previewSize));
+            f.writeString(left, QStringLiteral("PreView"), previewShown() ? QStringLiteral("1") : QStringLiteral("0"));
+            f.writeString(left, QStringLiteral("PreViewSize"), QString::number(previewHeight()));
             f.writeString(left, QStringLiteral("Store"), pinned() ? QStringLiteral("1") : QStringLiteral("0"));
             f.writeString(left, QStringLiteral("FileBar"), QStringLiteral("1"));
         },
@@ -352,7 +413,14 @@ WorkspaceSection FilePanel::workspaceSection()
             chooseFilter(filter >= 0 && filter < fileFilterCaptions().size() ? filter : 0);
             const int view = f.readInt(left, QStringLiteral("View"), 3);
             chooseView(view >= 0 && view <= 3 ? view : 3);
-            m_previewSize = f.readInt(left, QStringLiteral("PreViewSize"), 30);
+            // The pane takes its height from the file first, then its switch.
+            const int previewSize = f.readInt(left, QStringLiteral("PreViewSize"), 0);
+            if (QAction *preview = m_actions.act("mi_preview")) {
+                preview->setChecked(false);
+                if (previewSize > 0)
+                    m_previewSize = previewSize;
+                preview->setChecked(on("PreView", "1"));
+            }
             if (QAction *store = m_actions.act("mi_store"))
                 store->setChecked(on("Store", "1"));
             if (bar && on("V", "0"))
@@ -366,6 +434,8 @@ void FilePanel::storeSettings() const
     s.leftPath = m_root;
     s.leftPage = currentIndex();
     s.leftStore = pinned();
+    s.leftPreView = previewShown();
+    s.leftPreViewSize = previewHeight();
     s.favPath = m_actions.act("mi_favpath") && m_actions.act("mi_favpath")->isChecked();
     s.favFiles = m_favs.files();
     s.favFolders = m_favs.folders();

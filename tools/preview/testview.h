@@ -41,6 +41,8 @@ public:
     void mi_testExecute();
     // Whether the tab of `page` shows its test view.
     bool inView(const DocPage *page) const;
+    // Whether that view shows the table builder's table.
+    bool showsTable(const DocPage *page) const;
     // The temporary file the view of `page` shows (empty when it shows the saved file).
     QString tempFile(const DocPage *page) const;
     QMenu *browserMenu() const { return pBongeszo; }
@@ -69,9 +71,16 @@ public:
     // own temporary file, made unique in the preview folder.
     bool writePreview(DocPage *page, DocEditor *ed, const QByteArray *ownBytes, QString *target);
 
+    // The active tab's browser shows an idle page in design mode.
+    bool designModeActive() const;
+    // Switches the active browser's design mode as "Szerkesztés" does.
+    void setDesignMode(bool on);
+
 signals:
     // A view finished loading (after the end-of-load work).
     void viewLoaded(DocPage *page, bool ok);
+    // A browser went into design mode or left it; the window's commands follow.
+    void designModeChanged(bool on);
 
 private:
     void switchOn(DocPage *page, DocEditor *ed);
@@ -86,11 +95,15 @@ private:
     void exitView();
     void search(bool again);
     void toggleDesignMode(bool on);
+    // The mode button of a browser tab shows the browser's mode.
+    void showMode(Browser *b);
     void elementProperties();
     void copyElement(bool cut);
     void toggleSource(bool show);
     void savePage();
     QWidget *activeTabPage() const;
+    // The document tab page (or browser tab) a browser lives on.
+    QWidget *tabPageOf(QWidget *w) const;
     void setInspecting(bool on);
     void showElement(const ElementInfo &e);
     void fillInspectorPanel();
@@ -106,7 +119,6 @@ private:
     QHash<const DocPage *, QTimer *> m_liveTimers;
     int m_zoom = 100;
     QString m_lastSearch;
-    bool m_designModeOn = false;
     // The left panel was hidden for a view and comes back when the view goes off.
     bool m_leftHiddenForView = false;
     void leftPanelForView(bool on);

@@ -158,6 +158,15 @@ bool ExecuteFile(const QString &program, const QStringList &arguments, const QSt
     return QProcess::startDetached(program, arguments, folder);
 }
 
+QString terminalProgram()
+{
+    QString terminal = QStandardPaths::findExecutable(QStringLiteral("x-terminal-emulator"));
+    for (const char *t : {"gnome-terminal", "konsole", "xfce4-terminal", "mate-terminal", "lxterminal", "xterm"})
+        if (terminal.isEmpty())
+            terminal = QStandardPaths::findExecutable(QString::fromLatin1(t));
+    return terminal;
+}
+
 } // namespace kalamo
 
 namespace kalamo {
