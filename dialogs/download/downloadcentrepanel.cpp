@@ -286,6 +286,11 @@ void DownloadCentrePanel::start(int kind, const QString &name)
     setPage(WelcomePage);
 }
 
+void DownloadCentrePanel::prepare()
+{
+    m_next->setFocus();
+}
+
 void DownloadCentrePanel::setPage(int p)
 {
     m_pages->setCurrentIndex(p);
@@ -525,6 +530,13 @@ void DownloadCentrePanel::downloadsFinished()
         report(f.first, f.second);
     m_busy = false;
     m_bar->setValue(100);
+    if (m_archives.isEmpty()) {
+        // Nothing arrived: there is nothing to unpack either.
+        m_installCount = 0;
+        m_installed = 0;
+        finishInstall();
+        return;
+    }
     m_back->hide();
     m_next->show();
     m_next->setEnabled(true);
@@ -543,6 +555,7 @@ void DownloadCentrePanel::startInstall()
             m_installQueue << r;
     }
     m_installCount = int(m_installQueue.size());
+    m_installed = 0;
     m_bar->hide();
     m_meter->show();
     m_meter->setValue(0);
@@ -574,9 +587,10 @@ void DownloadCentrePanel::installNext()
     } else {
         const ExtractResult r = extractArchive(archive, ProgramDir::path());
         QFile::remove(archive);
-        if (!r.ok) {
+        if (r.ok)
+            ++m_installed;
+        else
             report(archive, r.error);
-        }
         for (const QString &entry : r.replaceLater)
             m_scriptLines << replaceLaterLines(entry, ProgramDir::path());
     }
@@ -607,7 +621,11 @@ void DownloadCentrePanel::finishInstall()
     m_progressLabel->setText(QStringLiteral("A művelet folyamatban, türelmed kérem."));
     m_back->hide();
     const bool pending = QFileInfo::exists(updateFile);
-    m_resultText = resultText(pending);
+    // Every failure was told on its own; a run that installed nothing does
+    // not end with the words of a successful one.
+    m_resultText = m_installed > 0 || pending ? resultText(pending)
+                                              : QStringLiteral("Egyetlen összetevőt sem sikerült telepíteni. A hibák "
+                                                               "okát a program eseménynaplója is tartalmazza.");
     m_result->setPlainText(shown(m_resultText));
     m_showScript->blockSignals(true);
     m_showScript->setChecked(false);

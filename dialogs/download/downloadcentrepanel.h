@@ -50,6 +50,7 @@ public:
     void back();
     void cancel() override;
     void defaultAction() override;
+    void prepare() override;
     bool enterRunsDefault(QWidget *focus) const override;
     void closed() override;
 
@@ -111,6 +112,7 @@ private:
     QList<QPair<QString, QString>> m_failures; // address, reason
     QList<int> m_installQueue;
     int m_installCount = 0;
+    int m_installed = 0;
     QStringList m_scriptLines;
     QString m_resultText;
 

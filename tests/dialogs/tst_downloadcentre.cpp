@@ -232,6 +232,29 @@ private slots:
         QVERIFY(m_archiveFolder.isEmpty() || !QFileInfo::exists(m_archiveFolder));
     }
 
+    // When every chosen archive is refused, nothing claims success.
+    void whenNothingArrivesNothingIsClaimed()
+    {
+        const QByteArray zip = zipBytes({{"a/b.txt", "b"}});
+        serve("a.zip", zip, QByteArray()); // no signature
+        serveList({{"a.zip", "10", "d", "v", "a/b.txt", "A"}});
+        BoxAnswerer boxes;
+        QString result, cancelText;
+        m_user = [&](DownloadCentrePanel &p) {
+            QVERIFY(toList(p));
+            p.next();
+            QTRY_COMPARE(p.page(), int(Page::InstalledPage));
+            result = p.resultBox()->toPlainText();
+            cancelText = p.cancelButton()->text();
+            p.cancel();
+        };
+        runCentre();
+        QCOMPARE(boxes.requests.size(), 1);
+        QVERIFY2(result.startsWith(QStringLiteral("Egyetlen összetevőt sem sikerült telepíteni.")), qPrintable(result));
+        QCOMPARE(cancelText, QStringLiteral("Rendben"));
+        QVERIFY(!QFileInfo::exists(ProgramDir::file("a")));
+    }
+
     // A file that cannot be replaced while the program runs waits for the
     // next start: Data/update.___, placed by the opener, run by the interpreter.
     void aReplaceLaterEntryLeavesTheUpdateScript()
