@@ -77,10 +77,14 @@ class TstDownloadCentre : public MainWindowTest
         p.next();
         return QTest::qWaitFor([&] { return p.page() == Page::ListPage; }, 10000);
     }
-    static bool downloadAndInstall(DownloadCentrePanel &p)
+    // Records the private folder of the archives while they are there.
+    bool downloadAndInstall(DownloadCentrePanel &p)
     {
         p.next();
         if (!QTest::qWaitFor([&] { return p.page() == Page::DownloadedPage; }, 10000))
+            return false;
+        m_archiveFolder = p.archiveFolder();
+        if (m_archiveFolder.isEmpty() || !QFileInfo::exists(m_archiveFolder))
             return false;
         p.next();
         return QTest::qWaitFor([&] { return p.page() == Page::InstalledPage && !p.busy(); }, 10000);
@@ -151,7 +155,6 @@ private slots:
             gridShown = p.grid()->isVisibleTo(&p) && p.grid()->rowCount() == 2;
             p.toggleGrid();
             QVERIFY(downloadAndInstall(p));
-            m_archiveFolder = p.archiveFolder();
             scriptShown = p.scriptBox()->isVisibleTo(&p) || p.nextButton()->isVisibleTo(&p);
             cancelText = p.cancelButton()->text();
             p.cancel();
@@ -214,7 +217,6 @@ private slots:
         m_user = [&](DownloadCentrePanel &p) {
             QVERIFY(toList(p));
             QVERIFY(downloadAndInstall(p));
-            m_archiveFolder = p.archiveFolder();
             page = p.page();
             p.cancel();
         };
@@ -229,7 +231,8 @@ private slots:
         QVERIFY2(text.contains(reason), qPrintable(text));
         QCOMPARE(boxes.requests[0].kind, MsgBox::Critical);
         QVERIFY(QString::fromUtf8(readFile(eventLogPath())).contains(QStringLiteral("Nem sikerült menteni az állományt.")));
-        QVERIFY(m_archiveFolder.isEmpty() || !QFileInfo::exists(m_archiveFolder));
+        QVERIFY(!m_archiveFolder.isEmpty());
+        QVERIFY(!QFileInfo::exists(m_archiveFolder));
     }
 
     // When every chosen archive is refused, nothing claims success.

@@ -264,7 +264,7 @@ private slots:
     {
         QVERIFY(welcomeText(QStringLiteral("&Forráskódok"))
                     .startsWith(QStringLiteral("A következő összetevő letöltését kíséreljük meg:\r\n  - Forráskódok"
-                                               "\r\n\r\n\r\nF I G Y E L E M!\r\nMielőtt")));
+                                               "\r\n\r\nF I G Y E L E M!\r\nMielőtt")));
         QVERIFY(welcomeText(QString()).contains(QStringLiteral("  - Általános programfrissítés\r\n")));
         QVERIFY(welcomeText(QString()).endsWith(QStringLiteral("Kiszolgálójához.\r\n\r\n\r\nA továbblépéshez kattints a "
                                                                "\"Következő\" feliratú gombra.")));
