@@ -68,11 +68,11 @@ bool hasComponents(const QList<ComponentRow> &rows)
 
 QString componentName(const ComponentRow &row)
 {
+    // A row with a description but no name is the program's own update too.
     const QString text = column(row, CompText);
-    if (text.isEmpty())
-        return generalUpdate();
     const qsizetype amp = text.indexOf(QLatin1Char('&'));
-    return amp < 0 ? text : text.left(amp);
+    const QString name = amp < 0 ? text : text.left(amp);
+    return name.isEmpty() ? generalUpdate() : name;
 }
 
 QString componentDescription(const ComponentRow &row)

@@ -35,7 +35,7 @@ QList<ComponentRow> parseComponentList(const QString &text);
 bool hasComponents(const QList<ComponentRow> &rows);
 
 // The name (before the first "&" of column 5), or "Általános
-// programfrissítés" when column 5 is empty.
+// programfrissítés" when there is none.
 QString componentName(const ComponentRow &row);
 // The description (after the first "&"; all of column 5 without "&";
 // "Nem érhető el részletesebb leírás." when empty).

@@ -106,6 +106,8 @@ private slots:
         QCOMPARE(componentEntryText(folder, true), QStringLiteral("Forráskódok [Frissítés]"));
         QCOMPARE(componentEntryText(missing, false), QStringLiteral("Magyar szótár [Új szolgáltatás]"));
         QCOMPARE(componentEntryText(general, false), QStringLiteral("Általános programfrissítés [Új szolgáltatás]"));
+        QCOMPARE(componentName(row("p.zip", "5", "x", QStringLiteral("&Csak leírás"))),
+                 QStringLiteral("Általános programfrissítés"));
     }
 
     void totalsAndDetails()
