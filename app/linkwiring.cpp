@@ -9,6 +9,7 @@
 #include "core/settings.h"
 #include "dialogs/dialogcommands.h"
 #include "dialogs/documentcommands.h"
+#include "dialogs/download/downloadcentrepanel.h"
 #include "dialogs/host/dialoghost.h"
 #include "dialogs/panels/linkcheckpanel.h"
 #include "dialogs/panels/linkdownloadpanel.h"
@@ -108,6 +109,12 @@ LinkChecker *makeLinkChecker(TfrmMain &w, QSplitter *bottom, ResultPanel **panel
     checker->openAddress = [&w](const QString &address) { w.webPages().OldaltNyit(address); };
     // Everyone below the window reaches the download centre through the host.
     TfBeker::Letoltes = [checker](int kind, const QString &name) { checker->openDownloadCentre(kind, name); };
+    checker->downloadCentre = [&w](int kind, const QString &name, const QString &caption) -> std::optional<bool> {
+        DialogArea *area = DialogArea::of(&w);
+        if (!area)
+            return std::nullopt;
+        return showDownloadCentre(area->host(), kind, name, caption);
+    };
     // The folder opens in the desktop's file manager.
     checker->showFolder = [](const QString &folder, DownloadChoice::OpenAfter) {
         QDesktopServices::openUrl(QUrl::fromLocalFile(folder));

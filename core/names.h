@@ -54,6 +54,8 @@ enum OptionRowName : int {
     OptSpellAsYouType = 54, // misspelt words of the shown lines underlined
     OptFtpCaFile = 60,    // certificates the FTP window trusts for TLS (empty: the system's)
     OptSpellRegions = 70,   // the spelling panel's exclusion marks, one "1"/"0" each
+    OptUpdateSite = 71,     // the download centre's update service (https; http only on this machine)
+    OptUpdateKey = 72,      // the public key (base64 Ed25519) the component archives are signed with
 };
 
 // Program option bytes 1..30 (Program/Options[n]).
@@ -149,7 +151,8 @@ enum MesLine : int {
     MesSaveFailed = 23,       // "Nem sikerült a következő állomány(ok) mentése:"
     MesComponentFile = 24,
     MesLoading = 25,          // "%s betöltése..."
-    MesNotFoundAt = 26,       // "Az állomány(ok) nem található(ak) a következő helyen:"
+    MesNotFoundAt = 26,
+    MesFileNotSaved = 46,     // "Nem sikerült menteni az állományt.%sValószínűleg ..."       // "Az állomány(ok) nem található(ak) a következő helyen:"
     MesNeedWebSite = 12,      // "A művelet előtt létre kell hoznod egy webhelyet."
     MesUnderDevelopment = 33, // "Fejlesztés alatt."
     MesInvalidName = 10,      // "A megadott név érvénytelen!"

@@ -80,6 +80,9 @@ const RowDef kRows[] = {
     {54, "0", "Spell", "AsYouType", "chk_opt24", "94"},
     {60, "", "Program", "FtpCaFile", "", "frmFTP"},
     {70, "11111", "Spell", "E", "", "pSpell"},
+    // The maker's update service and the key its component archives are signed with.
+    {71, "https://frissites.htmlkalamo.example", "Program", "UpdateSite", "", "pletoltesek"},
+    {72, "5eLN0j8alUQyKWD1OunX8GEYRUXt5AikXBNNDJxRGro=", "Program", "UpdateKey", "", "pletoltesek"},
 };
 
 const RowDef *rowDef(int row)
@@ -324,6 +327,7 @@ void Settings::readAll(const ProfileFile &cfg)
     defineRows(cfg, {46, 47, 48, 49});
     defineRows(cfg, {50});
     defineRows(cfg, {OptSpellAsYouType, OptFtpCaFile, OptSpellRegions});
+    defineRows(cfg, {OptUpdateSite, OptUpdateKey});
 
     m_options.setSource({});
 }

@@ -38,7 +38,8 @@ namespace kalamo {
     PANEL("pJavaScript", makeSnippetPanel) \
     PANEL("pScriptKonvert", makeScriptConvertPanel) \
     PANEL("pOptions", makeOptionsPanel) \
-    PANEL("pspell", makeSpellPanel)
+    PANEL("pspell", makeSpellPanel) \
+    PANEL("pletoltesek", makeDownloadCentrePanel)
 
 #define KALAMO_DECLARE_PANEL(name, maker) HostPanel *maker(TfBeker &host);
 KALAMO_HOST_PANELS(KALAMO_DECLARE_PANEL)

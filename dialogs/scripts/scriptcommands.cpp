@@ -42,6 +42,15 @@ QString hintOf(TfBeker &host, const char *name)
     return a ? a->statusTip().section(QLatin1Char('|'), -1) : QString();
 }
 
+// The download centre for the script library (component kind 3).
+void openSourcesDownload()
+{
+    if (TfBeker::Letoltes)
+        TfBeker::Letoltes(3, QStringLiteral("Forráskódok"));
+    else
+        MsgBox::info(mes(MesFailed));
+}
+
 // The library must be there: the starter library is laid out the first
 // time; without either the download centre is offered.
 bool libraryReady()
@@ -53,7 +62,7 @@ bool libraryReady()
                                          "összetevő telepítéséhez? "),
                           {QStringLiteral("\r\n\r\n")});
     if (MsgBox::show(MsgBox::Warning, q, MsgBox::Buttons(MsgBox::Yes) | MsgBox::No) == MsgBox::Yes)
-        MsgBox::info(mes(MesUnderDevelopment));
+        openSourcesDownload();
     return false;
 }
 
@@ -105,7 +114,7 @@ void openScriptBrowser(TfBeker &host)
     const QStringList foreign = p->foreignFiles();
     p->clearRequests();
     if (download) {
-        MsgBox::info(mes(MesUnderDevelopment));
+        openSourcesDownload();
     } else if (convert) {
         if (auto *c = host.panelAs<ScriptConvertPanel>(QStringLiteral("pScriptKonvert")))
             c->addFiles(foreign);

@@ -35,15 +35,25 @@ void openSpelling(TfBeker &host, bool settingsPage)
         language = Settings::instance().spellLanguage;
     if (language.isEmpty()) {
         if (SpellDictionaries::names().isEmpty()) {
-            MsgBox::info(QStringLiteral("A Szóellenőrző modul telepítve van, de nincsenek szógyűjtemények a program "
-                                        "dict könyvtárában."));
-            return;
+            const QString q = QStringLiteral("A Szóellenőrző modul telepítve van, de nincsenek szógyűjtemények a program "
+                                             "dict könyvtárában.\r\n\r\n")
+                              + dictionaryDownloadQuestion();
+            if (MsgBox::show(MsgBox::Information, q, MsgBox::Buttons(MsgBox::Yes) | MsgBox::No) == MsgBox::Yes) {
+                openDictionaryDownload(4);
+                return;
+            }
         }
         settingsPage = true;
     } else if (SpellDictionaries::affixPath(language).isEmpty()) {
         spell.forgetLanguage();
         Settings::instance().spellLanguage.clear();
-        MsgBox::warning(missingLanguageText(language));
+        if (MsgBox::show(MsgBox::Warning,
+                         missingLanguageText(language) + QStringLiteral("\r\n\r\n") + dictionaryDownloadQuestion(),
+                         MsgBox::Buttons(MsgBox::Yes) | MsgBox::No)
+            == MsgBox::Yes) {
+            openDictionaryDownload(5);
+            return;
+        }
         settingsPage = true;
     }
     if (host.isShowing())
@@ -61,6 +71,8 @@ void openSpelling(TfBeker &host, bool settingsPage)
     host.showModal();
     if (p->moreRequested())
         openOptions(host, 94);
+    else if (p->downloadRequested())
+        openDictionaryDownload(5);
 }
 
 void connectSpellCommands(ActionTable &actions, TfBeker &host)

@@ -77,7 +77,20 @@ QString missingLanguageText(const QString &language)
     return QStringLiteral("Nem találhatóak nyelvi állományok (%1 és %2) a következő helyen:\r\n%3\r\n")
                .arg(language + QStringLiteral(".dic"), language + QStringLiteral(".aff"),
                     SpellDictionaries::folders().join(QStringLiteral(", "))) +
-           QStringLiteral("Válassz másik nyelvi állományt.");
+           QStringLiteral("Válassz másik nyelvi állományt, vagy töltsd le a Letöltőközpont segítségével.");
+}
+
+QString dictionaryDownloadQuestion()
+{
+    return QStringLiteral("Megnyitod a Letöltőközpontot a szükséges állományok letöltéséhez?");
+}
+
+void openDictionaryDownload(int kind)
+{
+    if (TfBeker::Letoltes)
+        TfBeker::Letoltes(kind, QStringLiteral("Szógyűjtemények (helyesírás-ellenőrzés)"));
+    else
+        MsgBox::info(QStringLiteral("A művelet nem sikerült!"));
 }
 
 SpellPanel::SpellPanel(TfBeker &host)
@@ -201,6 +214,7 @@ void SpellPanel::start(const QString &caption)
 {
     m_caption = caption;
     m_more = false;
+    m_download = false;
     m_suggestions->clear();
     m_word->clear();
     refreshLanguages();
@@ -289,7 +303,14 @@ void SpellPanel::next()
             return;
         }
         if (!loadChecker(language)) {
-            MsgBox::warning(missingLanguageText(language));
+            if (MsgBox::show(MsgBox::Warning,
+                             missingLanguageText(language) + QStringLiteral("\r\n\r\n") + dictionaryDownloadQuestion(),
+                             MsgBox::Buttons(MsgBox::Yes) | MsgBox::No)
+                == MsgBox::Yes) {
+                m_download = true;
+                host().closeHost();
+                return;
+            }
             refreshLanguages();
             showPage(SettingsPage);
             return;

@@ -16,6 +16,11 @@ class DocEditor;
 
 // The warning for a language whose dictionary files are not found.
 QString missingLanguageText(const QString &language);
+// The question that follows the missing-dictionary messages.
+QString dictionaryDownloadQuestion();
+// The download centre for dictionaries: `kind` 4 all language files, 5 the
+// files of a language.
+void openDictionaryDownload(int kind);
 
 // The spelling check panel (pspell): the word page with the suggestions,
 // the settings page (language, exclusions, stepping) and the wait page.
@@ -33,6 +38,8 @@ public:
 
     // What the opener does after the close: open the options dialog.
     bool moreRequested() const { return m_more; }
+    // ... or the download centre for the dictionaries.
+    bool downloadRequested() const { return m_download; }
 
     // The opener's preparation: empty fields, languages, "Felvesz" off.
     void start(const QString &caption);
@@ -79,6 +86,7 @@ private:
     bool m_scanning = false;
     bool m_abort = false;
     bool m_more = false;
+    bool m_download = false;
 };
 
 } // namespace kalamo

@@ -229,6 +229,30 @@ private slots:
             QStringLiteral("Nem találhatóak nyelvi állományok (xx_XX.dic és xx_XX.aff)")));
         QVERIFY(Settings::instance().spellLanguage.isEmpty());
     }
+
+    // Yes to the download question opens the download centre for the
+    // language files instead of the panel.
+    void missingLanguageOffersTheDownloadCentre()
+    {
+        BoxAnswerer boxes;
+        boxes.push(MsgBox::Yes);
+        Settings::instance().spellLanguage = QStringLiteral("xx_XX");
+        bool panelShown = false;
+        m_user = [&](SpellPanel &p) {
+            panelShown = true;
+            p.cancel();
+        };
+        QList<int> kinds;
+        const auto old = TfBeker::Letoltes;
+        TfBeker::Letoltes = [&](int kind, const QString &) { kinds << kind; };
+        m_win->act(QStringLiteral("mi_spell"))->trigger();
+        TfBeker::Letoltes = old;
+        QCOMPARE(kinds, QList<int>{5});
+        QVERIFY(!panelShown);
+        QCOMPARE(boxes.requests.size(), 1);
+        QVERIFY(boxes.requests[0].text.endsWith(
+            QStringLiteral("\r\n\r\nMegnyitod a Letöltőközpontot a szükséges állományok letöltéséhez?")));
+    }
 };
 
 QTEST_MAIN(TstSpellCheck)

@@ -1,0 +1,257 @@
+#include "dialogs/download/componentfetcher.h"
+
+#include "dialogs/download/archivesignature.h"
+#include "dialogs/download/downloadlogic.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QSaveFile>
+
+namespace kalamo {
+
+namespace {
+constexpr int kMaxRedirects = 5;
+}
+
+ComponentFetcher::ComponentFetcher(QObject *parent)
+    : QObject(parent)
+    , m_nam(new QNetworkAccessManager(this))
+{
+}
+
+ComponentFetcher::~ComponentFetcher()
+{
+    cancel();
+}
+
+QString ComponentFetcher::userAgent()
+{
+    const QString name = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    return name.isEmpty() ? QStringLiteral("htmlkalamo") : name;
+}
+
+QNetworkReply *ComponentFetcher::get(const QUrl &url)
+{
+    QNetworkRequest req(url);
+    req.setTransferTimeout(m_timeoutMs);
+    req.setHeader(QNetworkRequest::UserAgentHeader, userAgent());
+    req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
+    req.setMaximumRedirectsAllowed(kMaxRedirects);
+    m_refused = false;
+    m_refusal.clear();
+    QNetworkReply *reply = m_nam->get(req);
+    connect(reply, &QNetworkReply::redirected, this, [this, reply](const QUrl &to) {
+        // Only to an address the service itself could have: https (or
+        // http on this machine); a redirect elsewhere ends the request.
+        if (isAllowedServiceAddress(to)) {
+            emit reply->redirectAllowed();
+        } else {
+            m_refused = true;
+            m_refusal = QStringLiteral("nem engedélyezett átirányítás: %1").arg(to.toString());
+            reply->abort();
+        }
+    });
+    m_reply = reply;
+    return reply;
+}
+
+QString ComponentFetcher::replyError(QNetworkReply *reply) const
+{
+    if (m_refused)
+        return m_refusal;
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (reply->error() != QNetworkReply::NoError) {
+        if (status > 0 && status != 200)
+            return QStringLiteral("HTTP %1").arg(status);
+        return reply->errorString();
+    }
+    if (status != 200)
+        return QStringLiteral("HTTP %1").arg(status);
+    return QString();
+}
+
+void ComponentFetcher::fetchList(const QUrl &url)
+{
+    cancel();
+    m_buffer.clear();
+    QNetworkReply *reply = get(url);
+    connect(reply, &QNetworkReply::readyRead, this, [this, reply] {
+        m_buffer += reply->readAll();
+        if (m_buffer.size() > kMaxListBytes) {
+            m_refused = true;
+            m_refusal = QStringLiteral("a válasz túl hosszú");
+            reply->abort();
+        }
+    });
+    connect(reply, &QNetworkReply::finished, this, [this, reply] {
+        reply->deleteLater();
+        m_reply = nullptr;
+        if (!m_refused)
+            m_buffer += reply->readAll();
+        const QString error = replyError(reply);
+        const QByteArray body = m_buffer;
+        m_buffer.clear();
+        if (!error.isEmpty())
+            emit listArrived(false, QString(), error);
+        else
+            emit listArrived(true, QString::fromUtf8(body), QString());
+    });
+}
+
+void ComponentFetcher::download(const QList<Job> &jobs, const QString &publicKeyBase64)
+{
+    cancel();
+    m_jobs = jobs;
+    m_next = 0;
+    m_key = publicKeyBase64;
+    m_receivedBefore = 0;
+    m_receivedNow = 0;
+    startJob();
+}
+
+void ComponentFetcher::startJob()
+{
+    if (m_next >= m_jobs.size()) {
+        m_jobs.clear();
+        emit allFinished();
+        return;
+    }
+    m_job = m_jobs.at(m_next++);
+    m_receivedNow = 0;
+    emit rowStarted(m_job.row);
+    m_file = std::make_unique<QSaveFile>(m_job.path);
+    if (!m_file->open(QIODevice::WriteOnly)) {
+        const QString error = m_job.path + QStringLiteral(": ") + m_file->errorString();
+        m_file.reset();
+        emit rowFinished(m_job.row, false, error, QByteArray());
+        startJob();
+        return;
+    }
+    QNetworkReply *reply = get(m_job.url);
+    connect(reply, &QNetworkReply::readyRead, this, [this, reply] {
+        // Only the body of a 200 answer goes into the file.
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        const QByteArray chunk = reply->readAll();
+        if (status != 200 || !m_file)
+            return;
+        if (m_file->write(chunk) != chunk.size()) {
+            m_refused = true;
+            m_refusal = m_job.path + QStringLiteral(": ") + m_file->errorString();
+            reply->abort();
+            return;
+        }
+        m_receivedNow += chunk.size();
+        emit progress(m_receivedBefore + m_receivedNow);
+    });
+    connect(reply, &QNetworkReply::finished, this, &ComponentFetcher::archiveDone);
+}
+
+void ComponentFetcher::archiveDone()
+{
+    QNetworkReply *reply = m_reply;
+    if (!reply)
+        return;
+    reply->deleteLater();
+    m_reply = nullptr;
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status == 200 && !m_refused && m_file) {
+        const QByteArray rest = reply->readAll();
+        if (m_file->write(rest) != rest.size()) {
+            m_refused = true;
+            m_refusal = m_job.path + QStringLiteral(": ") + m_file->errorString();
+        }
+        m_receivedNow += rest.size();
+    }
+    const QString error = replyError(reply);
+    if (!error.isEmpty()) {
+        failJob(error);
+        return;
+    }
+    if (!m_file->commit()) {
+        const QString why = m_job.path + QStringLiteral(": ") + m_file->errorString();
+        m_file.reset();
+        failJob(why);
+        return;
+    }
+    m_file.reset();
+    // The signature next to it.
+    m_buffer.clear();
+    QNetworkReply *sig = get(signatureUrl(m_job.url));
+    connect(sig, &QNetworkReply::readyRead, this, [this, sig] {
+        m_buffer += sig->readAll();
+        if (m_buffer.size() > kMaxSignatureBytes) {
+            m_refused = true;
+            m_refusal = signatureCheckText(SignatureCheck::Malformed);
+            sig->abort();
+        }
+    });
+    connect(sig, &QNetworkReply::finished, this, &ComponentFetcher::signatureDone);
+}
+
+void ComponentFetcher::signatureDone()
+{
+    QNetworkReply *reply = m_reply;
+    if (!reply)
+        return;
+    reply->deleteLater();
+    m_reply = nullptr;
+    if (!m_refused)
+        m_buffer += reply->readAll();
+    const QByteArray signature = m_buffer;
+    m_buffer.clear();
+    QString error = replyError(reply);
+    if (!error.isEmpty()) {
+        error = signatureCheckText(SignatureCheck::Malformed) + QStringLiteral(" (") + error + QLatin1Char(')');
+    } else {
+        const SignatureCheck c = verifyFileSignature(m_job.path, signature, m_key);
+        if (c != SignatureCheck::Good)
+            error = signatureCheckText(c);
+    }
+    if (!error.isEmpty()) {
+        QFile::remove(m_job.path);
+        failJob(error);
+        return;
+    }
+    m_receivedBefore += m_receivedNow;
+    m_receivedNow = 0;
+    emit rowFinished(m_job.row, true, QString(), signature);
+    startJob();
+}
+
+void ComponentFetcher::failJob(const QString &error)
+{
+    if (m_file) {
+        m_file->cancelWriting();
+        m_file.reset();
+    }
+    QFile::remove(m_job.path);
+    m_receivedBefore += m_receivedNow;
+    m_receivedNow = 0;
+    emit rowFinished(m_job.row, false, error, QByteArray());
+    startJob();
+}
+
+void ComponentFetcher::cancel()
+{
+    if (QNetworkReply *reply = m_reply) {
+        m_reply = nullptr;
+        disconnect(reply, nullptr, this, nullptr);
+        reply->abort();
+        reply->deleteLater();
+    }
+    if (m_file) {
+        m_file->cancelWriting();
+        m_file.reset();
+    }
+    if (!m_job.path.isEmpty() && !m_jobs.isEmpty())
+        QFile::remove(m_job.path);
+    m_jobs.clear();
+    m_next = 0;
+    m_buffer.clear();
+}
+
+} // namespace kalamo
