@@ -80,6 +80,11 @@ const RowDef kRows[] = {
     {54, "0", "Spell", "AsYouType", "chk_opt24", "94"},
     {60, "", "Program", "FtpCaFile", "", "frmFTP"},
     {70, "11111", "Spell", "E", "", "pSpell"},
+    {73, "htmlkalamo@example.hu", "Program", "MakerMail", "", "mnuHelp"},
+    {74, "www.example.hu", "Program", "ExampleHost", "", "mnuHelp"},
+    {75, "A HTML-Kalamo fejlesztői, 2026", "Program", "AboutAuthor", "", "frmNevjegy"},
+    {76, "https://www.riverbankcomputing.com/software/qscintilla/|https://curl.se/libcurl/", "Program", "AboutCredits", "",
+     "frmNevjegy"},
 };
 
 const RowDef *rowDef(int row)
@@ -179,7 +184,7 @@ void Settings::resetToDefaults()
     m_options.setSource({});
     for (const RowDef &d : kRows)
         m_options.OBD(d.row, s(d.dflt), s(d.key), s(d.section), s(d.control), s(d.page));
-    m_options.OBI(23, 0);
+    m_options.OBI(OptActTip, 0);
 }
 
 void Settings::defineRows(const ProfileFile &, std::initializer_list<int> rows)
@@ -264,7 +269,7 @@ void Settings::readAll(const ProfileFile &cfg)
     defineRows(cfg, {39, 40});
     m_options.OBS(OptAutoReplaceChar, m_options.OKS(OptAutoReplaceChar).left(1));
     picter = cfg.readString(kProgram, "Picter", QStringLiteral(" "));
-    m_options.OBI(23, cfg.readInt(kProgram, "ActTip", 0));
+    m_options.OBI(OptActTip, cfg.readInt(kProgram, "ActTip", 0));
     defineRows(cfg, {24, 25, 26, 27, OptFindRegex});
     defineRows(cfg, {OptLivePreview});
     fileCount = cfg.readInt(kProgram, "FileCount", 15);
@@ -324,6 +329,7 @@ void Settings::readAll(const ProfileFile &cfg)
     defineRows(cfg, {46, 47, 48, 49});
     defineRows(cfg, {50});
     defineRows(cfg, {OptSpellAsYouType, OptFtpCaFile, OptSpellRegions});
+    defineRows(cfg, {OptMakerMail, OptExampleHost, OptAboutAuthor, OptAboutCredits});
 
     m_options.setSource({});
 }

@@ -248,10 +248,7 @@ void RunCommands::openProgramOptions()
 
 void RunCommands::mi_cmdExecute()
 {
-    QString terminal = QStandardPaths::findExecutable(QStringLiteral("x-terminal-emulator"));
-    for (const char *t : {"gnome-terminal", "konsole", "xfce4-terminal", "mate-terminal", "lxterminal", "xterm"})
-        if (terminal.isEmpty())
-            terminal = QStandardPaths::findExecutable(QString::fromLatin1(t));
+    const QString terminal = findTerminal();
     const QString folder = previewFolder();
     if (terminal.isEmpty() || !QFileInfo(folder).isDir() || !ExecuteFile(terminal, {}, folder))
         MsgBox::error(mes(MesFailed));

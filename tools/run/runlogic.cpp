@@ -200,4 +200,13 @@ ParamStart parameterisedStart(const QString &selected, const QString &clipboard,
     return plan;
 }
 
+QString findTerminal()
+{
+    QString terminal = QStandardPaths::findExecutable(QStringLiteral("x-terminal-emulator"));
+    for (const char *t : {"gnome-terminal", "konsole", "xfce4-terminal", "mate-terminal", "lxterminal", "xterm"})
+        if (terminal.isEmpty())
+            terminal = QStandardPaths::findExecutable(QString::fromLatin1(t));
+    return terminal;
+}
+
 } // namespace kalamo

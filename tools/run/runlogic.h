@@ -66,6 +66,9 @@ QStringList runArguments(const QString &switches, const QString &target);
 // waiting; with an empty program the file `arguments.first()` is opened by its
 // associated program.  False when nothing could be started.
 bool ExecuteFile(const QString &program, const QStringList &arguments, const QString &folder = QString());
+// The desktop's terminal program (x-terminal-emulator, else a known one on
+// the PATH); empty when there is none.
+QString findTerminal();
 
 } // namespace kalamo
 
