@@ -175,6 +175,7 @@ bool TfrmHelp::ensureBrowser()
     m_browser->setObjectName(QStringLiteral("wb"));
     // Saved copies of web pages are shown here: they may not read the user's files.
     m_browser->setRestricted(true);
+    m_browser->setDefaultEncoding(QStringLiteral("UTF-8"));
     m_browserHolder->layout()->addWidget(m_browser);
     m_info->raise();
     connect(m_browser, &Browser::loadStarted, this, [this] {

@@ -63,7 +63,18 @@ TfrmSpeed::TfrmSpeed(QWidget *parent)
         cell->setTextAlignment(Qt::AlignCenter);
         m_table->setItem(1, c, cell);
     }
-    m_table->resizeRowsToContents();
+    // Captions on two lines; every column wide enough for its figure.
+    m_table->setWordWrap(true);
+    m_table->setTextElideMode(Qt::ElideNone);
+    const QFontMetrics fm(bold);
+    int column = fm.horizontalAdvance(QStringLiteral("0,000000")) + 10;
+    for (const LineSpeed &s : lineSpeeds())
+        for (const QString &word : QString::fromUtf8(s.caption).split(QLatin1Char(' ')))
+            column = qMax(column, fm.horizontalAdvance(word) + 10);
+    m_table->horizontalHeader()->setMinimumSectionSize(column);
+    m_table->setMinimumWidth(column * int(lineSpeeds().size()) + 2 * m_table->frameWidth());
+    m_table->setRowHeight(0, 2 * fm.lineSpacing() + 6);
+    m_table->setRowHeight(1, fm.lineSpacing() + 8);
     m_table->setFixedHeight(m_table->rowHeight(0) + m_table->rowHeight(1) + 2 * m_table->frameWidth());
 
     auto *own = new QGroupBox(QStringLiteral(" Saját sebességméret megadása "), m_lower);
