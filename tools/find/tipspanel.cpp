@@ -80,7 +80,7 @@ TipsPanel::TipsPanel(QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addLayout(top, 1);
     layout->addLayout(bottom);
-    setMinimumWidth(428);
+    setMinimumWidth(480);
 
     connect(m_previous, &QPushButton::clicked, this, &TipsPanel::previous);
     connect(m_next, &QPushButton::clicked, this, &TipsPanel::next);
