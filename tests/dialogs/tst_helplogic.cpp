@@ -7,6 +7,11 @@
 #include "core/profilefile.h"
 #include "dialogs/help/helplogic.h"
 #include "dialogs/help/speedwindow.h"
+#include "dialogs/help/helpwindow.h"
+#include "core/msgbox.h"
+#include <QCheckBox>
+#include <QPushButton>
+#include <QSignalSpy>
 #include "platform/programdir.h"
 #include "tests/support/testsupport.h"
 
@@ -274,6 +279,55 @@ private slots:
         QVERIFY(rewriteWebHelpList(file, "BODY", {}));
         QVERIFY(webHelpList(file, "BODY").isEmpty());
         QCOMPARE(webHelpList(file, "HEAD"), QStringList{"https://h.test/"});
+    }
+
+    void localHelpSavedAsTopicFile()
+    {
+        TfrmHelp w;
+        QSignalSpy restyle(&w, &TfrmHelp::styleChanged);
+        w.showPage(QStringLiteral("<html><body>Súgó: árvíztűrő</body></html>"), true, 7);
+        QCOMPARE(w.mode(), TfrmHelp::Local);
+        QVERIFY(w.saveEnabled());
+        BoxAnswerer boxes;
+        boxes.push(MsgBox::No);
+        w.findChild<QPushButton *>("btn_helpsave")->click();
+        QCOMPARE(boxes.requests.size(), 1);
+        QCOMPARE(boxes.requests[0].text, mes(MesShowSaved));
+        // Written in the encoding the page declares.
+        QCOMPARE(readFile(ProgramDir::file("Help/help_7.html")),
+                 QByteArray("<html><body>S\xFAg\xF3: \xE1rv\xEDzt\xFBr\xF5</body></html>"));
+        // The colours are switched while the page is shown: it is built again.
+        w.show();
+        w.findChild<QCheckBox *>("chk_helpcolor")->click();
+        QCOMPARE(restyle.size(), 1);
+        w.close();
+    }
+
+    void helpWindowStateInTheWorkspace()
+    {
+        ProfileFile f(ProgramDir::file("Spaces/x.spc"));
+        {
+            TfrmHelp w;
+            WorkspaceSection s = w.workspaceSection();
+            ProfileFile in;
+            in.writeString("Help", "Color", "1");
+            in.writeString("Help", "Stay", "0");
+            in.writeInt("Help", "Left", 40);
+            in.writeInt("Help", "Top", 50);
+            in.writeInt("Help", "Width", 500);
+            in.writeInt("Help", "Height", 420);
+            s.read(in, WorkspaceLoad{});
+            // Taken the first time the window is shown.
+            QVERIFY(!w.coloured());
+            w.show();
+            QVERIFY(w.coloured());
+            QCOMPARE(w.size(), QSize(500, 420));
+            s.write(f, WorkspaceFlags{});
+            w.close();
+        }
+        QCOMPARE(f.readString("Help", "Color"), QStringLiteral("1"));
+        QCOMPARE(f.readString("Help", "Stay"), QStringLiteral("0"));
+        QCOMPARE(f.readInt("Help", "Width", 0), 500);
     }
 
 private:
