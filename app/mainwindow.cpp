@@ -5,6 +5,7 @@
 #include "app/filecommands.h"
 #include "app/highlightmenu.h"
 #include "app/hintwindow.h"
+#include "app/helpcommands.h"
 #include "app/linkwiring.h"
 #include "app/recoverydialog.h"
 #include "app/splash.h"
@@ -178,6 +179,7 @@ void TfrmMain::FormCreate()
     m_actions->add(spellActionDefs());
     m_actions->add(fileBrowserActionDefs());
     m_actions->add(fileManagerActionDefs());
+    m_actions->add(helpActionDefs());
 
     startupMark("actions");
     m_display = new EditorDisplay(this);
@@ -285,14 +287,9 @@ void TfrmMain::FormCreate()
         if (DialogArea *area = DialogArea::of(this))
             area->host().showHelpSection(section, m_picker->windowTitle());
     });
-    // A tool window's help topic: its page when the help pages are installed.
+    // A tool window's help topic: its page in the help window.
     const auto helpTopic = [this](int topic, const QString &caption) {
-        TfBeker::helpPage = topic;
-        const QString page = helpTopicPath(topic);
-        if (QFileInfo(page).isFile())
-            QDesktopServices::openUrl(QUrl::fromLocalFile(page));
-        else if (DialogArea *area = DialogArea::of(this))
-            area->host().showHelpSection(0, caption);
+        m_helpCommands->openHelpTopic(topic, caption);
     };
     connect(m_clipboard, &ClipboardWindow::helpRequested, this,
             [this, helpTopic](int topic) { helpTopic(topic, m_clipboard->windowTitle()); });
@@ -391,7 +388,11 @@ void TfrmMain::FormCreate()
     if (Settings::instance().leftPage == m_filePanel->indexOf(helpfulPage))
         m_filePanel->setCurrentWidget(helpfulPage);
 
+    // Help, tips, feedback, the look-up box and the small web tools.
     startupMark("helpful page");
+    m_helpCommands = new HelpCommands(*this);
+    startupMark("help commands");
+
     KonyvtarVizsgal(QStringLiteral("Data"));
     KonyvtarVizsgal(QStringLiteral("Patterns"));
     KonyvtarVizsgal(QStringLiteral("Projects"));

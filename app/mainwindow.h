@@ -43,6 +43,7 @@ class LinkChecker;
 class ResultPanel;
 class FilePanel;
 class FileManagerCommands;
+class HelpCommands;
 
 // The main window: menus, toolbars, the document tabs, the status bar and
 // the start panel.  It shows the pages of the document manager as tabs and
@@ -85,6 +86,8 @@ public:
     // The left panel's pages (folder tree, file list, favourites) and the file manager.
     FilePanel &filePanel() const { return *m_filePanel; }
     FileManagerCommands &fileManager() const { return *m_fileManager; }
+    // Help, tips, feedback and the small web tools.
+    HelpCommands &helpCommands() const { return *m_helpCommands; }
     // The pop-up menu of the menu bar and the toolbars (TBPopMenu).
     QMenu *createPopupMenu() override;
 
@@ -185,6 +188,7 @@ private:
     FindCommands *m_find = nullptr;
     FilePanel *m_filePanel = nullptr;
     FileManagerCommands *m_fileManager = nullptr;
+    HelpCommands *m_helpCommands = nullptr;
     std::unique_ptr<CustomColours> m_colours;
     LinkChecker *m_links = nullptr;
     ResultPanel *m_results = nullptr;

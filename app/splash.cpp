@@ -12,7 +12,6 @@
 
 namespace kalamo {
 
-namespace {
 QPixmap splashPicture()
 {
     QPixmap pm(380, 120);
@@ -33,7 +32,6 @@ QPixmap splashPicture()
     p.drawText(pm.rect().adjusted(0, 60, 0, 0), Qt::AlignCenter, QStringLiteral("<html> <kalamo> </html>"));
     return pm;
 }
-} // namespace
 
 QString TfrmLogo::startText(bool hungarian, bool configExists)
 {

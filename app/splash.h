@@ -1,10 +1,14 @@
 #pragma once
+#include <QPixmap>
 #include <QWidget>
 
 class QLabel;
 class QProgressBar;
 
 namespace kalamo {
+
+// The program's picture (black, its name in blue), shared by the splash and the about box.
+QPixmap splashPicture();
 
 // The start-up splash: black, stays on top, a picture, a gauge and a text line.
 class TfrmLogo : public QWidget

@@ -2,6 +2,7 @@
 
 #include "core/eventlog.h"
 #include "core/startupmarks.h"
+#include "app/helpcommands.h"
 #include "app/mainwindow.h"
 #include "core/messages.h"
 #include "core/msgbox.h"
@@ -211,6 +212,8 @@ int runProgram(int argc, char *argv[])
     // 10. The own command-line file (resolved against the caller's folder),
     //     then whatever later starts handed over while the window was made.
     instance.startDelivery();
+    // The tips, when they are wanted at start-up, once the window settled.
+    QTimer::singleShot(0, &main, [&main] { main.helpCommands().startupTips(); });
 
     armIdleProbe(clock);
     // 11. The message loop.

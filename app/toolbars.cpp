@@ -35,7 +35,7 @@ const char *const kHighlighterMenu = "pHigh";
 const QList<QList<const char *>> &defaultRows()
 {
     static const QList<QList<const char *>> rows = {
-        {"toolbarbasic", "toolSzerk", "toolTeszt", "toolCim", "toolSzoveg", "toolKar", "toolspace"},
+        {"toolbarbasic", "toolSzerk", "toolTeszt", "toolCim", "toolSzoveg", "toolKar", "toolspace", "tb_help"},
         {"toolIgazitas", "toolBetu", "toolothers", "toolHiv", "tooltable"},
     };
     return rows;
@@ -177,6 +177,10 @@ const QHash<QString, QString> &iconNames()
         {QStringLiteral("mi_email"), QStringLiteral("mail-message-new")},
         {QStringLiteral("mi_font"), QStringLiteral("preferences-desktop-font")},
         {QStringLiteral("mi_openhelp"), QStringLiteral("help-contents")},
+        {QStringLiteral("mi_opentip"), QStringLiteral("dialog-information")},
+        {QStringLiteral("mi_prginfo"), QStringLiteral("applications-other")},
+        {QStringLiteral("TBItem113"), QStringLiteral("bookmarks")},
+        {QStringLiteral("aNevjegy"), QStringLiteral("help-about")},
     };
     return names;
 }

@@ -47,6 +47,10 @@ public:
     virtual bool hasDocument() const = 0;
     // The encoding of pages that do not declare their own ("UTF-8", "windows-1250").
     virtual void setDefaultEncoding(const QString &name) = 0;
+    // A restricted browser shows pages the program did not write itself
+    // (saved copies of web pages): a local page may read neither other local
+    // files nor remote addresses.
+    virtual void setRestricted(bool on) = 0;
     // Page zoom as a factor (1.0 = 100 %).
     virtual void setZoom(double factor) = 0;
     virtual double zoom() const = 0;
@@ -80,6 +84,8 @@ signals:
     void loadFinished(bool ok);
     void urlChanged(const QUrl &url);
     void titleChanged(const QString &title);
+    // The page's status text (the address under the mouse); empty when none.
+    void statusTextChanged(const QString &text);
     void elementClicked(const kalamo::ElementInfo &element);
     // The user asked for the context menu at `globalPos`.
     void contextMenuWanted(const QPoint &globalPos);

@@ -56,6 +56,11 @@ enum OptionRowName : int {
     OptSpellRegions = 70,   // the spelling panel's exclusion marks, one "1"/"0" each
     OptUpdateSite = 71,     // the download centre's update service (https; http only on this machine)
     OptUpdateKey = 72,      // the public key (base64 Ed25519) the component archives are signed with
+    OptActTip = 23,         // the tip shown last (the tips window)
+    OptMakerMail = 73,      // the maker's address for reports and suggestions
+    OptExampleHost = 74,    // the example host of the ping and domain prompts
+    OptAboutAuthor = 75,    // the about box's author line
+    OptAboutCredits = 76,   // the about box's credits: "editor address|FTP engine address"
 };
 
 // Program option bytes 1..30 (Program/Options[n]).
@@ -86,6 +91,7 @@ enum WordsLine : int {
     WordsBytes = 60,          // "Bájt"
     WordsDownload = 68,       // "Letöltés"
     WordsSurface = 91,        // "Felület"
+    WordsAnalysis = 38,       // "Elemzés"
 };
 
 enum EgyLine : int {
@@ -136,6 +142,13 @@ enum EgyLine : int {
     EgyDocProperties = 69,    // "A dokumentum tulajdonságai"
     EgyCommentCaption = 114,  // "Megjegyzés beszúrása"
     EgyManageReopen = 215,
+    EgyTipsCaption = 70,      // "Hasznos tippek és információk"
+    EgyMailBug = 121,         // the bug report mail's subject and body
+    EgyMailIdea = 122,        // the suggestion mail's subject and body
+    EgyPageSource = 145,      // "A dokumentum eredeti forrása"
+    EgyPingPrompt = 146,
+    EgyHtmlTutorial = 151,    // "A programhoz mellékelt Html-tananyag"
+    EgyDomainPrompt = 213,
 };
 
 enum MesLine : int {
@@ -169,6 +182,10 @@ enum MesLine : int {
     MesFieldValue = 92,
     MesRequired = 105,
     MesNotStandard = 106,
+    MesTutorialMissing = 37,  // "A programhoz mellékelt HTML-tananyag jelenleg nem érhető el..."
+    MesComponentMissing = 49, // "A választott programösszetevő jelenleg nem érhető el...%s..."
+    MesShowSaved = 96,        // "Szeretnéd megjeleníteni az elmentett állományt?"
+    MesDeleteLink = 97,       // "Szeretnéd törölni a következő hivatkozást?"
 };
 
 } // namespace kalamo

@@ -83,6 +83,11 @@ const RowDef kRows[] = {
     // The maker's update service and the key its component archives are signed with.
     {71, "https://frissites.htmlkalamo.example", "Program", "UpdateSite", "", "pletoltesek"},
     {72, "5eLN0j8alUQyKWD1OunX8GEYRUXt5AikXBNNDJxRGro=", "Program", "UpdateKey", "", "pletoltesek"},
+    {73, "htmlkalamo@example.hu", "Program", "MakerMail", "", "mnuHelp"},
+    {74, "www.example.hu", "Program", "ExampleHost", "", "mnuHelp"},
+    {75, "A HTML-Kalamo fejlesztői, 2026", "Program", "AboutAuthor", "", "frmNevjegy"},
+    {76, "https://www.riverbankcomputing.com/software/qscintilla/|https://curl.se/libcurl/", "Program", "AboutCredits", "",
+     "frmNevjegy"},
 };
 
 const RowDef *rowDef(int row)
@@ -182,7 +187,7 @@ void Settings::resetToDefaults()
     m_options.setSource({});
     for (const RowDef &d : kRows)
         m_options.OBD(d.row, s(d.dflt), s(d.key), s(d.section), s(d.control), s(d.page));
-    m_options.OBI(23, 0);
+    m_options.OBI(OptActTip, 0);
 }
 
 void Settings::defineRows(const ProfileFile &, std::initializer_list<int> rows)
@@ -267,7 +272,7 @@ void Settings::readAll(const ProfileFile &cfg)
     defineRows(cfg, {39, 40});
     m_options.OBS(OptAutoReplaceChar, m_options.OKS(OptAutoReplaceChar).left(1));
     picter = cfg.readString(kProgram, "Picter", QStringLiteral(" "));
-    m_options.OBI(23, cfg.readInt(kProgram, "ActTip", 0));
+    m_options.OBI(OptActTip, cfg.readInt(kProgram, "ActTip", 0));
     defineRows(cfg, {24, 25, 26, 27, OptFindRegex});
     defineRows(cfg, {OptLivePreview});
     fileCount = cfg.readInt(kProgram, "FileCount", 15);
@@ -328,6 +333,7 @@ void Settings::readAll(const ProfileFile &cfg)
     defineRows(cfg, {50});
     defineRows(cfg, {OptSpellAsYouType, OptFtpCaFile, OptSpellRegions});
     defineRows(cfg, {OptUpdateSite, OptUpdateKey});
+    defineRows(cfg, {OptMakerMail, OptExampleHost, OptAboutAuthor, OptAboutCredits});
 
     m_options.setSource({});
 }

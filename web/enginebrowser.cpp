@@ -68,6 +68,7 @@ EngineBrowser::EngineBrowser(QWidget *parent)
         emit loadFinished(ok);
     });
     connect(m_view, &QWebEngineView::urlChanged, this, &Browser::urlChanged);
+    connect(m_view->page(), &QWebEnginePage::linkHovered, this, &Browser::statusTextChanged);
     // The program's own browser menu replaces the engine's.
     m_view->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_view, &QWidget::customContextMenuRequested, this,
@@ -125,6 +126,18 @@ QUrl EngineBrowser::location() const
 QString EngineBrowser::title() const
 {
     return m_view->title();
+}
+
+void EngineBrowser::setRestricted(bool on)
+{
+    QWebEngineSettings *s = m_view->settings();
+    if (on) {
+        s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+        s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    } else {
+        s->resetAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls);
+        s->resetAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls);
+    }
 }
 
 void EngineBrowser::setDefaultEncoding(const QString &name)

@@ -26,6 +26,7 @@ public:
     bool busy() const override { return m_busy; }
     bool hasDocument() const override { return m_loaded; }
     void setDefaultEncoding(const QString &name) override;
+    void setRestricted(bool on) override;
     void setZoom(double factor) override;
     double zoom() const override;
     void findText(const QString &text, std::function<void(bool)> done = {}) override;

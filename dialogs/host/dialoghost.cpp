@@ -7,6 +7,7 @@
 #include "core/names.h"
 #include "core/settings.h"
 #include "dialogs/host/hostfields.h"
+#include "dialogs/help/helpwindow.h"
 #include "dialogs/host/hosthelp.h"
 #include "dialogs/host/hostpanel.h"
 #include "dialogs/host/panelregistry.h"
@@ -255,7 +256,8 @@ void TfBeker::FormClose()
         m_editing.KodBeszur(ins.text, ins.back);
     }
     deletePreviewFiles();
-    if (m_help)
+    // The host's own help goes with it; a help page of the program stays.
+    if (m_help && m_help->mode() != TfrmHelp::Topic)
         m_help->close();
     const bool optionsPanel = m_visible && m_visible->panelName().compare(QLatin1String("pOptions"), Qt::CaseInsensitive) == 0;
     if (!optionsPanel)
@@ -336,44 +338,37 @@ void TfBeker::showHelp()
     showHelpSection(m_visible ? m_visible->helpSection() : 0, windowTitle());
 }
 
-void TfBeker::showHelpSection(int section, const QString &caption)
+TfrmHelp &TfBeker::help()
 {
     if (!m_help) {
-        m_help = new LocalHelpWindow(this);
-        connect(m_help, &LocalHelpWindow::styleChanged, this, [this] {
-            if (m_help && m_help->isVisible())
+        m_help = new TfrmHelp(this);
+        connect(m_help, &TfrmHelp::styleChanged, this, [this] {
+            if (m_help && m_help->isVisible() && m_help->mode() == TfrmHelp::Local)
                 showHelpSection(m_helpSection, m_helpCaption);
         });
     }
+    return *m_help;
+}
+
+void TfBeker::showHelpSection(int section, const QString &caption)
+{
+    TfrmHelp &w = help();
     m_helpSection = section;
     m_helpCaption = caption;
     bool found = false;
     const QString html = kalamo::helpPage(Messages::table(Messages::MHelp), section, caption,
-                                  editorHelpStyle(m_help->coloured()), feedbackAddress, &found);
-    m_help->showPage(html, found);
-    m_help->show();
-    m_help->raise();
+                                  editorHelpStyle(w.coloured()), feedbackAddress, &found);
+    w.showPage(html, found, section);
+    w.show();
+    w.raise();
 }
 
 void TfBeker::helpMenu(const QString &element, const QPoint &at)
 {
     QMenu menu(this);
     menu.addAction(words(4), this, &TfBeker::showHelp); // "Súgó"
-    menu.addAction(element, this, [element] {
-        // The element's first web help page, or the HTML reference.
-        const QString list = QString::fromUtf8(
-            D_WebHelpGet(ProgramDir::file(QStringLiteral("Data/webhelp.ini")).toUtf8().constData(), element.toUtf8().constData()));
-        QString page = list.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts).value(0);
-        QUrl url;
-        if (page.contains(QLatin1Char(' ')))
-            url = QUrl::fromLocalFile(ProgramDir::file(QStringLiteral("WebHelp/") + page.replace(QLatin1Char(' '), QLatin1Char('_'))
-                                                       + QStringLiteral(".htm")));
-        else if (!page.isEmpty())
-            url = QUrl::fromUserInput(page);
-        else
-            url = QUrl::fromUserInput(QString::fromUtf8(D_Pages(0, nullptr, nullptr)));
-        QDesktopServices::openUrl(url);
-    });
+    // The element's pages of the web help list, or the reference sites.
+    menu.addAction(element, this, [this, element] { help().showWebHelp(element); });
     menu.exec(at);
 }
 

@@ -18,7 +18,7 @@ class DocumentManager;
 class EditingHub;
 class HostPanel;
 class InsertionCore;
-class LocalHelpWindow;
+class TfrmHelp;
 
 // The dialog host: one modal window that shows exactly one panel at a time.
 // It owns opening, the preparation of every showing (FormShow), the close
@@ -96,7 +96,9 @@ public:
     // The help window with section `section` of the help table under
     // `caption` (the tool windows' F1); the apology page without one.
     void showHelpSection(int section, const QString &caption);
-    LocalHelpWindow *helpWindow() const { return m_help; }
+    TfrmHelp *helpWindow() const { return m_help; }
+    // The help window, made on first use.
+    TfrmHelp &help();
     // The maker's address in the help apology text.
     QString feedbackAddress = QStringLiteral("htmlkalamo@example.hu");
     // Program-wide help page number (each dialog sets it when it opens).
@@ -152,7 +154,7 @@ private:
     QStackedWidget *m_stack;
     QHash<QString, HostPanel *> m_panels;
     HostPanel *m_visible = nullptr; // panels live as long as the host
-    LocalHelpWindow *m_help = nullptr;
+    TfrmHelp *m_help = nullptr;
     // What the help window shows: built again when its style changes.
     int m_helpSection = 0;
     QString m_helpCaption;

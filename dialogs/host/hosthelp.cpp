@@ -1,23 +1,13 @@
 #include "dialogs/host/hosthelp.h"
 
-#include "core/doccodec.h"
-#include "core/filechooser.h"
 #include "core/format.h"
 #include "core/highlight/colourscheme.h"
 #include "core/highlightconfig.h"
 #include "core/messages.h"
-#include "core/msgbox.h"
 #include "core/names.h"
-#include "core/settings.h"
 #include "editing/characters.h"
+#include "core/settings.h"
 
-#include <QCheckBox>
-#include <QFile>
-#include <QHBoxLayout>
-#include <QPushButton>
-#include <QSaveFile>
-#include <QTextBrowser>
-#include <QVBoxLayout>
 
 namespace kalamo {
 
@@ -109,81 +99,6 @@ QString helpPage(const QStringList &table, int number, const QString &caption, c
         + QStringLiteral("<META HTTP-EQUIV=\"Content-Type\" Content=\"text/html; Charset=iso-8859-2\">")
         + QStringLiteral("<style>") + css + QStringLiteral("</style>") + QStringLiteral("</head><body>") + body
         + QStringLiteral("</body></html>");
-}
-
-LocalHelpWindow::LocalHelpWindow(QWidget *parent)
-    : QDialog(parent)
-{
-    setObjectName(QStringLiteral("frmHelp"));
-    setWindowTitle(words(4)); // "Súgó"
-    m_view = new QTextBrowser(this);
-    m_view->setObjectName(QStringLiteral("wblocal"));
-    m_view->setOpenLinks(false);
-    m_colour = new QCheckBox(QStringLiteral("Sz&ínes súgó"), this);
-    m_colour->setObjectName(QStringLiteral("chk_helpcolor"));
-    m_onTop = new QCheckBox(QStringLiteral("Min&dig legfelül"), this);
-    m_onTop->setObjectName(QStringLiteral("chk_helpstay"));
-    m_save = new QPushButton(QStringLiteral("&Témakör mentése"), this);
-    m_save->setObjectName(QStringLiteral("btn_helpsave"));
-    auto *close = new QPushButton(words(WordsClose), this); // "Bezár"
-    close->setObjectName(QStringLiteral("btn_helpclose"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(m_colour);
-    buttons->addWidget(m_onTop);
-    buttons->addStretch();
-    buttons->addWidget(m_save);
-    buttons->addWidget(close);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(m_view);
-    layout->addLayout(buttons);
-    resize(520, 420);
-    connect(close, &QPushButton::clicked, this, &QDialog::close);
-    connect(m_save, &QPushButton::clicked, this, &LocalHelpWindow::savePage);
-    connect(m_colour, &QCheckBox::toggled, this, &LocalHelpWindow::styleChanged);
-    connect(m_onTop, &QCheckBox::toggled, this, [this](bool on) {
-        const bool visible = isVisible();
-        setWindowFlag(Qt::WindowStaysOnTopHint, on);
-        if (visible)
-            show();
-    });
-}
-
-void LocalHelpWindow::showPage(const QString &html, bool saveable)
-{
-    m_html = html;
-    m_view->setHtml(html);
-    m_save->setEnabled(saveable);
-}
-
-bool LocalHelpWindow::coloured() const
-{
-    return m_colour->isChecked();
-}
-
-bool LocalHelpWindow::saveEnabled() const
-{
-    return m_save->isEnabled();
-}
-
-void LocalHelpWindow::savePage()
-{
-    FileChooserRequest r;
-    r.save = true;
-    r.title = m_save->text().remove(QLatin1Char('&'));
-    r.filters = {fileFilter(egy(EgyWebDocument), QStringLiteral("*.html *.htm"))};
-    const std::optional<FileChoice> choice = chooseFiles(this, r);
-    if (!choice || choice->files.isEmpty())
-        return;
-    const QString path = choice->files.first();
-    // The page declares ISO-8859-2; it is written in that encoding.
-    QByteArray bytes;
-    for (const QChar c : std::as_const(m_html)) {
-        const int b = docUnicodeToSingleByte(DocEncoding::Iso8859_2, c.unicode());
-        bytes.append(b < 0 ? '?' : char(b));
-    }
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
-        MsgBox::error(mes(MesFailed));
 }
 
 } // namespace kalamo

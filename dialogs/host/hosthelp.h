@@ -1,11 +1,7 @@
 #pragma once
-#include <QDialog>
 #include <QString>
 #include <QStringList>
 
-class QCheckBox;
-class QPushButton;
-class QTextBrowser;
 
 namespace kalamo {
 
@@ -35,32 +31,5 @@ QString helpPage(const QStringList &table, int number, const QString &caption, c
 
 // True when `line` begins a help section: decimal digits directly followed by ".".
 bool isHelpSectionStart(const QString &line, int *number = nullptr);
-
-// The window that shows a help section of the dialog host.
-class LocalHelpWindow : public QDialog
-{
-    Q_OBJECT
-public:
-    explicit LocalHelpWindow(QWidget *parent = nullptr);
-
-    // Shows the page; `saveable` enables "Témakör mentése".
-    void showPage(const QString &html, bool saveable);
-    QString page() const { return m_html; }
-    bool coloured() const;
-    bool saveEnabled() const;
-
-signals:
-    // "Színes súgó" was switched: the page should be built again.
-    void styleChanged();
-
-private:
-    void savePage();
-
-    QTextBrowser *m_view;
-    QCheckBox *m_colour;
-    QCheckBox *m_onTop;
-    QPushButton *m_save;
-    QString m_html;
-};
 
 } // namespace kalamo

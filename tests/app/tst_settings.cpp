@@ -93,7 +93,7 @@ private slots:
         for (int n = 1; n <= 30; ++n)
             QCOMPARE(st().option(n), 1);
         const OptionTable &o = st().options();
-        QCOMPARE(o.rowCount(), 73);
+        QCOMPARE(o.rowCount(), 77);
         for (int r : storedRows())
             QCOMPARE(o.OKS(r), o.row(r).dflt);
         QCOMPARE(o.OKS(18), QStringLiteral("Courier New"));

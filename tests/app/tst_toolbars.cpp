@@ -14,6 +14,7 @@
 #include <QMetaMethod>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWidgetAction>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -162,6 +163,11 @@ private slots:
                     continue;
                 ++buttons;
                 const QString what = tb->objectName() + QLatin1Char('/') + a->text();
+                if (qobject_cast<QWidgetAction *>(a)) {
+                    // A field on a toolbar (the help toolbar's look-up box and its site button).
+                    --buttons;
+                    continue;
+                }
                 if (a->menu()) {
                     // The highlighter menu: a drop-down of working entries.
                     QVERIFY2(!a->menu()->isEmpty(), qPrintable(what));

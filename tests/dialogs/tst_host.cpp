@@ -8,6 +8,7 @@
 #include "dialogs/dialogcommands.h"
 #include "dialogs/host/dialoghost.h"
 #include "dialogs/host/hostfields.h"
+#include "dialogs/help/helpwindow.h"
 #include "dialogs/host/hosthelp.h"
 #include "dialogs/host/hostpanel.h"
 #include "dialogs/host/panelregistry.h"

@@ -5,6 +5,8 @@
 #include "core/settings.h"
 #include "editing/find/textsearch.h"
 #include "tools/find/findhost.h"
+#include "tools/find/tipspanel.h"
+#include "core/messages.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -169,6 +171,12 @@ void FindWindow::build()
     connect(cancel, &QPushButton::clicked, this, &FindWindow::finish);
     outer->addWidget(m_gotoPanel);
     m_gotoPanel->hide();
+
+    // The tips panel.
+    m_tipsPanel = new TipsPanel(this);
+    connect(m_tipsPanel, &TipsPanel::closeRequested, this, &FindWindow::finish);
+    outer->addWidget(m_tipsPanel);
+    m_tipsPanel->hide();
     m_current = m_findPanel;
 
     for (QComboBox *box : {m_find, m_replace, m_goto})
@@ -268,7 +276,7 @@ int FindWindow::flags() const
 
 void FindWindow::showPanel(QWidget *panel, const QString &caption, const QSize &size)
 {
-    for (QWidget *p : {m_findPanel, m_gotoPanel})
+    for (QWidget *p : {m_findPanel, m_gotoPanel, static_cast<QWidget *>(m_tipsPanel)})
         p->setVisible(p == panel);
     m_current = panel;
     setWindowTitle(caption);
@@ -397,6 +405,35 @@ void FindWindow::gotoLine()
     showPanel(m_gotoPanel, QStringLiteral("Ugrás megadott sorra"), kGotoSize);
     m_helpTopic = HelpGoto;
     openModal();
+}
+
+void FindWindow::showTips(bool atStartup)
+{
+    if (isVisible())
+        finish();
+    showPanel(m_tipsPanel, egy(EgyTipsCaption), QSize(428, 162));
+    m_tipsPanel->load();
+    m_helpTopic = 0;
+    if (QWidget *main = m_host.mainWindow()) {
+        const QRect g = main->frameGeometry();
+        move(g.center() - rect().center());
+    }
+    if (atStartup) {
+        setWindowModality(Qt::NonModal);
+        setAttribute(Qt::WA_ShowWithoutActivating, true);
+        show();
+        setAttribute(Qt::WA_ShowWithoutActivating, false);
+        return;
+    }
+    show();
+    raise();
+    activateWindow();
+    m_tipsPanel->nextButton()->setFocus();
+}
+
+bool FindWindow::tipsShown() const
+{
+    return isVisible() && m_current == m_tipsPanel;
 }
 
 void FindWindow::findMore()
@@ -558,7 +595,11 @@ void FindWindow::done(int r)
         return;
     m_closing = true;
     saveOptions();
+    if (m_current == m_tipsPanel)
+        m_tipsPanel->store();
     QDialog::done(r);
+    // A start-up showing of the tips did not block the program; the next one does.
+    setWindowModality(Qt::ApplicationModal);
     if (QsciScintilla *ed = editor())
         ed->setFocus();
     m_closing = false;

@@ -21,6 +21,7 @@ class QsciScintilla;
 namespace kalamo {
 
 class FindHost;
+class TipsPanel;
 
 class FindWindow : public QDialog, public AttributeSlot
 {
@@ -37,6 +38,11 @@ public:
     void gotoLine();
     // F3: the next occurrence with the last settings, without the window.
     void findMore();
+    // The tips panel; at start-up the window neither blocks the program nor
+    // takes the keyboard.
+    void showTips(bool atStartup = false);
+    TipsPanel *tipsPanel() const { return m_tipsPanel; }
+    bool tipsShown() const;
 
     // The buttons.
     void next();
@@ -96,6 +102,7 @@ private:
     QWidget *m_current = nullptr;
     QWidget *m_findPanel = nullptr;
     QWidget *m_gotoPanel = nullptr;
+    TipsPanel *m_tipsPanel = nullptr;
     QComboBox *m_find = nullptr;
     QComboBox *m_replace = nullptr;
     QComboBox *m_goto = nullptr;
