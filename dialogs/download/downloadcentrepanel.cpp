@@ -1,5 +1,6 @@
 #include "dialogs/download/downloadcentrepanel.h"
 
+#include "core/helptopics.h"
 #include "core/eventlog.h"
 #include "core/format.h"
 #include "core/messages.h"
@@ -723,7 +724,7 @@ std::optional<bool> showDownloadCentre(TfBeker &host, int kind, const QString &n
     if (!p)
         return std::nullopt;
     p->start(kind, name);
-    TfBeker::helpPage = 13;
+    TfBeker::helpPage = HelpDownloadCentre;
     host.showModal();
     return p->restartRequested();
 }

@@ -40,6 +40,7 @@ private slots:
         QVERIFY(pageRead.isValid());
         QProcess *program = m_prog.start({page});
         const QStringList main = waitForWindows("^HTML-Kalamo [0-9]");
+        QVERIFY(dismissStartupTips());
         QCOMPARE(main.size(), 1);
         QVERIFY(pageRead.waitForRead());
         activate(main[0]);

@@ -70,6 +70,7 @@ private slots:
         QVERIFY(pageRead.isValid());
         QProcess *first = m_prog.start({page});
         QStringList main = waitForWindows("^HTML-Kalamo [0-9]");
+        QVERIFY(dismissStartupTips());
         QCOMPARE(main.size(), 1);
         QVERIFY(pageRead.waitForRead());
         activate(main[0]);
@@ -140,6 +141,7 @@ private slots:
         FileReadWatch pageRead(page);
         QProcess *p = m_prog.start({page});
         const QStringList main = waitForWindows("^HTML-Kalamo [0-9]");
+        QVERIFY(dismissStartupTips());
         QCOMPARE(main.size(), 1);
         QVERIFY(pageRead.waitForRead());
         activate(main[0]);

@@ -118,6 +118,17 @@ int visibleWindowCount(qint64 pid)
     return out.isEmpty() ? 0 : int(out.split(QLatin1Char('\n')).size());
 }
 
+bool dismissStartupTips(int timeoutMs)
+{
+    const QString title = QString::fromUtf8("^Hasznos tippek és információk$");
+    const QStringList tips = waitForWindows(title, timeoutMs);
+    if (tips.isEmpty())
+        return false;
+    for (const QString &w : tips)
+        requestClose(w);
+    return waitForNoWindow(title, timeoutMs);
+}
+
 bool menuKeys(qint64 pid, const QStringList &keys, int timeoutMs)
 {
     for (qsizetype i = 0; i < keys.size(); ++i) {

@@ -35,6 +35,11 @@ bool waitForNoWindow(const QString &titlePattern, int timeoutMs = 20000);
 // Asks the window to close as the window manager's close button does (the
 // WM_DELETE_WINDOW request): the program runs its normal closing sequence.
 bool requestClose(const QString &window);
+// The program shows its tips window at every start while "Tippek induláskor"
+// is on (a fresh profile has it on): waits for it and closes it, so that the
+// keys and menu levels a test drives go to the main window.  False when it
+// did not come or did not go.
+bool dismissStartupTips(int timeoutMs = 20000);
 // Brings the window forward and gives it the keyboard focus.
 void activate(const QString &window);
 // Presses a key combination ("ctrl+s", "Return") in the focused window.

@@ -413,7 +413,7 @@ void FindWindow::showTips(bool atStartup)
         finish();
     showPanel(m_tipsPanel, egy(EgyTipsCaption), QSize(428, 162));
     m_tipsPanel->load();
-    m_helpTopic = 0;
+    m_helpTopic = HelpGeneral;
     if (QWidget *main = m_host.mainWindow()) {
         const QRect g = main->frameGeometry();
         move(g.center() - rect().center());
