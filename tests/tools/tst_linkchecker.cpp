@@ -2,6 +2,7 @@
 // page's rows, colours and sizes, the page total, re-checking, jumping to a
 // row, the saved list, "Megszakít" in the middle of a run, and downloading
 // every target of one tag into a folder.
+#include "dialogs/help/speedwindow.h"
 #include "core/filechooser.h"
 #include "core/msgbox.h"
 #include "tests/support/httpserver.h"
@@ -11,6 +12,7 @@
 #include "tools/links/linkchecker.h"
 #include "tools/links/resultpanel.h"
 
+#include <QTimer>
 #include <Qsci/qsciscintilla.h>
 
 #include <QAction>
@@ -114,11 +116,21 @@ private slots:
         // The page total: pictures, style sheets and scripts, not the links.
         QCOMPARE(checker().pageSizeSum(), qint64(10000));
         {
-            BoxAnswerer boxes;
+            // Its row opens the download-time table for the total.
+            QString shown;
+            QTimer poll;
+            poll.setInterval(20);
+            connect(&poll, &QTimer::timeout, this, [&] {
+                if (auto *speed = qobject_cast<TfrmSpeed *>(QApplication::activeModalWidget())) {
+                    shown = speed->sizeText();
+                    speed->reject();
+                }
+            });
+            poll.start();
             panel().setCurrentRow(expected.size() - 1);
             emit panel().grid()->cellClicked(expected.size() - 1, 1);
-            QCOMPARE(boxes.requests.size(), 1);
-            QVERIFY2(boxes.requests[0].text.startsWith("12.345 "), qPrintable(boxes.requests[0].text));
+            poll.stop();
+            QVERIFY2(shown.startsWith("12.345"), qPrintable(shown));
         }
 
         // Re-checking a row twice keeps one size.
