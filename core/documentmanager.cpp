@@ -29,20 +29,6 @@ namespace kalamo {
 
 namespace {
 
-// Kind code by the file's type (D_Tipus).
-int kindFromFileType(const QString &path)
-{
-    switch (D_Tipus(QFileInfo(path).fileName().toUtf8().constData())) {
-    case 1: return KindHtml;
-    case 3: return KindJavaScript;
-    case 4: return KindPhp;
-    case 5: return KindCss;
-    case 6: return KindXml;
-    case 7: return KindJava;
-    default: return KindOther;
-    }
-}
-
 int kindFromCreation(QChar kind)
 {
     switch (kind.unicode()) {

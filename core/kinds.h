@@ -1,4 +1,5 @@
 #pragma once
+#include <QString>
 // Document kinds and highlighters: the one mapping between them.
 
 namespace kalamo {
@@ -33,5 +34,7 @@ int normalisedHighlighterIndex(int index);
 int highlighterForKind(int kindCode);
 // The kind code a highlighter gives its document (index normalised first).
 int kindForHighlighter(int index);
+// Kind code by the file's type (D_Tipus): HTML, JavaScript, PHP, CSS, XML, Java, else other.
+int kindFromFileType(const QString &path);
 
 } // namespace kalamo

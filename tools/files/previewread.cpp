@@ -13,32 +13,15 @@ namespace kalamo {
 FilePreviewChoice filePreviewChoice(const QString &fileName)
 {
     FilePreviewChoice c;
-    switch (D_Tipus(QFileInfo(fileName).fileName().toUtf8().constData())) {
-    case 1:
-        c.kind = FilePreviewKind::Page;
-        c.kindCode = KindHtml;
-        return c;
-    case 2:
+    if (D_Tipus(QFileInfo(fileName).fileName().toUtf8().constData()) == 2) {
         c.kind = FilePreviewKind::Picture;
         return c;
-    case 3:
-        c.kindCode = KindJavaScript;
-        return c;
-    case 4:
-        c.kindCode = KindPhp;
-        return c;
-    case 5:
-        c.kindCode = KindCss;
-        return c;
-    case 6:
-        c.kindCode = KindXml;
-        return c;
-    case 7:
-        c.kindCode = KindJava;
-        return c;
-    default:
-        break;
     }
+    c.kindCode = kindFromFileType(fileName);
+    if (c.kindCode == KindHtml)
+        c.kind = FilePreviewKind::Page;
+    if (c.kindCode != KindOther)
+        return c;
     // Other picture formats the program reads (webp, svg, ...) are pictures too.
     const QByteArray suffix = QFileInfo(fileName).suffix().toLower().toLatin1();
     if (!suffix.isEmpty() && QImageReader::supportedImageFormats().contains(suffix)) {
