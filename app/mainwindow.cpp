@@ -846,6 +846,9 @@ bool TfrmMain::FormCloseQuery()
         MsgBox::error(fmt(egy(EgyExitSaveFailed), {QStringLiteral("\r\n") + startup.path() + QStringLiteral("\r\n"),
                                                    QStringLiteral("\r\n"), QStringLiteral("\r\n")})
                       + (startup.writeReason().isEmpty() ? QString() : QStringLiteral("\r\n\r\n") + startup.writeReason()));
+    // A table kept in the table builder keeps the program open.
+    if (!m_table->askSaveBeforeExit())
+        return false;
     m_files->closeAll(false);
     return m_docs->count() == 0;
 }

@@ -175,6 +175,8 @@ enum MesLine : int {
     MesNoHelp = 55,           // "Elnézését kérjük, de az aktuális ablakról nem érhető el leírás.%s..."
     MesAlreadyOpen = 30,
     MesSaveChanges = 38,
+    MesTableExitSave = 39,      // "A Táblázatszerkesztőben lévő táblázat megváltozott. Kilépés előtt ..."
+    MesTableExitSaveNamed = 40, // the same with the table's file name
     MesReadOnlyFile = 43,
     MesFirstRunFailed = 50,
     MesFolderMissing = 71,

@@ -1,4 +1,5 @@
 #include "editing/editinghub.h"
+#include "editing/spell/spellservice.h"
 
 #include "core/actions.h"
 #include "core/doceditor.h"
@@ -124,6 +125,8 @@ void EditingHub::documentSaved(const QString &path)
         loadAbbreviations();
         emit abbreviationsReloaded();
     }
+    // The personal word list edited in a tab.
+    SpellService::instance().fileSaved(clean);
 }
 
 void EditingHub::UtolagSzerkesztes()

@@ -128,8 +128,15 @@ bool PersonalList::save(QString *error)
     if (!m_changed || m_path.isEmpty())
         return true;
     QDir().mkpath(QFileInfo(m_path).absolutePath());
-    QByteArray bytes;
+    // The file may have been edited since it was read: its words stay.
+    PersonalList onDisk;
+    onDisk.load(m_path);
+    QStringList words = onDisk.words();
     for (const QString &w : std::as_const(m_words))
+        if (!words.contains(w))
+            words << w;
+    QByteArray bytes;
+    for (const QString &w : std::as_const(words))
         bytes += w.toUtf8() + "\r\n";
     QSaveFile f(m_path);
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
@@ -137,6 +144,7 @@ bool PersonalList::save(QString *error)
             *error = m_path + QStringLiteral(": ") + f.errorString();
         return false;
     }
+    m_words = words;
     m_changed = false;
     return true;
 }
@@ -264,6 +272,14 @@ void SpellService::addPersonal(const QString &word)
 bool SpellService::savePersonal(QString *error)
 {
     return m_personal.save(error);
+}
+
+void SpellService::fileSaved(const QString &path)
+{
+    if (m_personal.path().isEmpty() || QFileInfo(path) != QFileInfo(m_personal.path()))
+        return;
+    m_personal.load(m_personal.path());
+    emit changed();
 }
 
 } // namespace kalamo

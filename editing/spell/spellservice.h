@@ -51,7 +51,8 @@ public:
     void add(const QString &word);
     bool changed() const { return m_changed; }
     // Writes the words when changed; false with the reason when it failed
-    // (the old file stays as it was).
+    // (the old file stays as it was).  Words the file on disk holds that the
+    // list does not (added in an editor meanwhile) are kept.
     bool save(QString *error = nullptr);
 
 private:
@@ -112,6 +113,9 @@ public:
     // Adds a word to the personal list and tells the editors.
     void addPersonal(const QString &word);
     bool savePersonal(QString *error = nullptr);
+    // A file was saved from an editor: when it is the personal list's file,
+    // the list is read again from it (the editor's text wins).
+    void fileSaved(const QString &path);
 
 signals:
     // The language or the personal list changed: the underlining follows.

@@ -180,6 +180,35 @@ private slots:
         QCOMPARE(SpellService::instance().personal().words(), QStringList{"almafe"});
     }
 
+    // The personal list's file edited in a tab: saving it there is what the
+    // checker knows from then on, and a later write of the checker keeps the
+    // file's words, also those written by another program.
+    void personalListEditedInATab()
+    {
+        BoxAnswerer boxes;
+        SpellService &spell = SpellService::instance();
+        QVERIFY(spell.setLanguage(QStringLiteral("hu_HU")));
+        spell.addPersonal(QStringLiteral("almafe"));
+        QVERIFY(spell.savePersonal());
+        const QString path = m_dir->file("dict/hu_HU.cus");
+        docs().UjBetolt(path);
+        DocEditor *tab = active();
+        QVERIFY(tab);
+        QCOMPARE(tab->text(), QStringLiteral("almafe\r\n"));
+        // "almafe" is taken out, "kutyya" put in.
+        tab->setText(QStringLiteral("kutyya\r\n"));
+        QVERIFY(docs().save(tab));
+        QVERIFY(!spell.test(QStringLiteral("kutyya")));
+        QVERIFY(spell.test(QStringLiteral("almafe")));
+
+        // Another program adds a word to the file; the checker's next write keeps it.
+        QVERIFY(writeFile(path, "kutyya\r\nvirágokk\r\n"));
+        spell.addPersonal(QStringLiteral("házbann"));
+        QVERIFY(spell.savePersonal());
+        QCOMPARE(readFile(path), QByteArray("kutyya\r\nvir\xc3\xa1gokk\r\nh\xc3\xa1zbann\r\n"));
+        QVERIFY(!spell.test(QStringLiteral("virágokk")));
+    }
+
     // As you type: the misspelt words of the shown lines are underlined,
     // markup and comments are not, and lines out of view are not read.
     void underlinesShownLinesOnly()

@@ -354,6 +354,50 @@ private slots:
         setFileChooser({});
     }
 
+    void exitAsksAboutTheModifiedTable_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("named");
+        QTest::addColumn<bool>("closes");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("mégse marad") << int(MsgBox::Cancel) << false << false << false;
+        QTest::newRow("nem: eldobja") << int(MsgBox::No) << false << true << false;
+        QTest::newRow("igen: menti") << int(MsgBox::Yes) << true << true << true;
+        QTest::newRow("mégse névvel") << int(MsgBox::Cancel) << true << false << false;
+    }
+    void exitAsksAboutTheModifiedTable()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, named);
+        QFETCH(bool, closes);
+        QFETCH(bool, saved);
+        openPanel();
+        const QString path = m_dir->file(QStringLiteral("Projects/kilepes.tbl"));
+        if (named)
+            panel().setTableFileName(path);
+        panel().cellEditor()->setText(QStringLiteral("el nem mentett"));
+        QVERIFY(panel().isModified());
+        BoxAnswerer boxes;
+        boxes.push(MsgBox::Button(answer));
+        QCOMPARE(m_win->close(), closes);
+        QCOMPARE(boxes.requests.size(), 1);
+        QCOMPARE(boxes.requests[0].text,
+                 named ? QStringLiteral("A Táblázatszerkesztőben lévő táblázat (%1) megváltozott. Kilépés előtt mented "
+                                        "a módosításait?").arg(path)
+                       : QStringLiteral("A Táblázatszerkesztőben lévő táblázat megváltozott. Kilépés előtt mented a "
+                                        "módosításait?"));
+        QCOMPARE(QFileInfo::exists(path), saved);
+        if (saved)
+            QVERIFY(readFile(path).contains("el nem mentett"));
+        if (!closes) {
+            // Kept: the window and the table's text are still there.
+            QVERIFY(m_win->isVisible());
+            QCOMPARE(panel().model().text(0, 0), QStringLiteral("el nem mentett"));
+            QVERIFY(panel().isModified());
+            panel().setModified(false);
+        }
+    }
+
     void spreadsheetExport()
     {
         newDoc();

@@ -3,6 +3,8 @@
 #include "core/actions.h"
 #include "core/documentmanager.h"
 #include "core/filechooser.h"
+#include "core/format.h"
+#include "core/messages.h"
 #include "core/msgbox.h"
 #include "core/names.h"
 #include "core/settings.h"
@@ -190,6 +192,23 @@ bool TablePanel::importWordTable(const QString &path)
     if (const int unreadable = t.unreadableCount())
         MsgBox::info(QStringLiteral("A táblázat %1 cellája nem olvasható (egyesített cellák), ezek üresen maradtak.")
                          .arg(unreadable));
+    return true;
+}
+
+bool TablePanel::askSaveBeforeExit()
+{
+    if (!m_modified)
+        return true;
+    if (!isVisible())
+        showPanel(true);
+    const bool named = !m_fileName.isEmpty() && m_fileName != QStringLiteral(".");
+    const QString text = named ? fmt(mes(MesTableExitSaveNamed), {m_fileName}) : mes(MesTableExitSave);
+    const MsgBox::Button b = MsgBox::question(text, MsgBox::Buttons(MsgBox::Yes) | MsgBox::No | MsgBox::Cancel);
+    if (b == MsgBox::Cancel || b == MsgBox::None)
+        return false;
+    // A save that failed or was cancelled keeps the program open with the table.
+    if (b == MsgBox::Yes)
+        return mi_tablesaveExecute();
     return true;
 }
 

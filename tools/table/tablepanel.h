@@ -132,6 +132,9 @@ public:
     // Replaces the table: asks about saving a modified table (Yes runs
     // `save`); false when the user cancelled.
     bool replaceTable();
+    // Before the program closes: asks about saving a modified table (Yes
+    // saves, No discards); false when the program should stay open.
+    bool askSaveBeforeExit();
     // Saving the table (the file commands); set by whoever owns them.
     std::function<bool()> save;
     // Connects the table commands of the action table to this panel.
