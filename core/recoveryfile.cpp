@@ -1,5 +1,6 @@
 #include "core/recoveryfile.h"
 
+#include "core/docfile.h"
 #include "varnel/safefile.h"
 
 #include <QCoreApplication>
@@ -10,6 +11,8 @@
 
 #include <algorithm>
 
+#include <cerrno>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace kalamo {
@@ -101,6 +104,40 @@ QByteArray processStartStamp(qint64 pid)
 }
 
 } // namespace
+
+namespace {
+
+// Makes the folder (with `mode`) and the missing ones above it.  0, or the
+// errno of the step that failed.
+int makeFolder(const QByteArray &dir, mode_t mode)
+{
+    struct stat st {};
+    if (::stat(dir.constData(), &st) == 0)
+        return S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
+    const qsizetype slash = dir.lastIndexOf('/');
+    if (slash > 0) {
+        if (const int e = makeFolder(dir.left(slash), 0777))
+            return e;
+    }
+    if (::mkdir(dir.constData(), mode) != 0 && errno != EEXIST)
+        return errno;
+    return 0;
+}
+
+} // namespace
+
+bool writeRecoveryFile(const QString &file, const RecoveryRecord &r, QString *error)
+{
+    const QString folder = QFileInfo(file).absolutePath();
+    // The texts are the user's: their folder is the user's alone.
+    if (const int e = makeFolder(QFile::encodeName(folder), 0700)) {
+        if (error)
+            *error = QStringLiteral("A helyreállító példányok mappája nem hozható létre:\r\n%1\r\n\r\n%2")
+                         .arg(QDir::toNativeSeparators(folder), writeFailureText(e));
+        return false;
+    }
+    return writeFileAtomically(file, recoveryFileBytes(r), error);
+}
 
 QByteArray recoveryFileBytes(const RecoveryRecord &r)
 {

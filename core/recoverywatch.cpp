@@ -10,19 +10,6 @@
 
 namespace kalamo {
 
-namespace {
-
-bool writeRecord(const QString &file, const RecoveryRecord &r, QString *error)
-{
-    // The texts are the user's: the folder is the user's alone.
-    const QString folder = QFileInfo(file).absolutePath();
-    if (!QFileInfo(folder).isDir() && QDir().mkpath(folder))
-        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    return writeFileAtomically(file, recoveryFileBytes(r), error);
-}
-
-} // namespace
-
 RecoveryWatch::RecoveryWatch(DocumentManager &docs, const QString &folder, QObject *parent)
     : QObject(parent), m_docs(docs), m_folder(QDir::cleanPath(folder))
 {
@@ -139,7 +126,7 @@ void RecoveryWatch::tick()
         RecoveryRecord record = snapshot(it->editor);
         m_pool.start([this, id, generation, changes, file, record = std::move(record)] {
             QString error;
-            const bool ok = writeRecord(file, record, &error);
+            const bool ok = writeRecoveryFile(file, record, &error);
             QMetaObject::invokeMethod(this, [=, this] { writeDone(id, generation, changes, ok, error); },
                                       Qt::QueuedConnection);
         });
@@ -169,7 +156,7 @@ bool RecoveryWatch::writeAllNow()
             continue;
         QString error;
         const quint64 changes = it->changes;
-        if (writeRecord(it->file, snapshot(it->editor), &error))
+        if (writeRecoveryFile(it->file, snapshot(it->editor), &error))
             it->written = changes;
         else {
             all = false;

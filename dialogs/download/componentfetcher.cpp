@@ -1,3 +1,4 @@
+#include "varnel/safefile.h"
 #include "dialogs/download/componentfetcher.h"
 
 #include "dialogs/download/archivesignature.h"
@@ -9,7 +10,6 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QSaveFile>
 
 namespace kalamo {
 
@@ -123,8 +123,8 @@ void ComponentFetcher::startJob()
     m_job = m_jobs.at(m_next++);
     m_receivedNow = 0;
     emit rowStarted(m_job.row);
-    m_file = std::make_unique<QSaveFile>(m_job.path);
-    if (!m_file->open(QIODevice::WriteOnly)) {
+    m_file = std::make_unique<AtomicFile>(m_job.path);
+    if (!m_file->open()) {
         const QString error = m_job.path + QStringLiteral(": ") + m_file->errorString();
         m_file.reset();
         emit rowFinished(m_job.row, false, error, QByteArray());
@@ -138,7 +138,7 @@ void ComponentFetcher::startJob()
         const QByteArray chunk = reply->readAll();
         if (status != 200 || !m_file)
             return;
-        if (m_file->write(chunk) != chunk.size()) {
+        if (!m_file->write(chunk)) {
             m_refused = true;
             m_refusal = m_job.path + QStringLiteral(": ") + m_file->errorString();
             reply->abort();
@@ -160,7 +160,7 @@ void ComponentFetcher::archiveDone()
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (status == 200 && !m_refused && m_file) {
         const QByteArray rest = reply->readAll();
-        if (m_file->write(rest) != rest.size()) {
+        if (!m_file->write(rest)) {
             m_refused = true;
             m_refusal = m_job.path + QStringLiteral(": ") + m_file->errorString();
         }
@@ -225,7 +225,7 @@ void ComponentFetcher::signatureDone()
 void ComponentFetcher::failJob(const QString &error)
 {
     if (m_file) {
-        m_file->cancelWriting();
+        m_file->cancel();
         m_file.reset();
     }
     QFile::remove(m_job.path);
@@ -244,7 +244,7 @@ void ComponentFetcher::cancel()
         reply->deleteLater();
     }
     if (m_file) {
-        m_file->cancelWriting();
+        m_file->cancel();
         m_file.reset();
     }
     if (!m_job.path.isEmpty() && !m_jobs.isEmpty())

@@ -1,5 +1,6 @@
 #include "dialogs/download/downloadcentrepanel.h"
 
+#include "varnel/safefile.h"
 #include "core/helptopics.h"
 #include "core/eventlog.h"
 #include "core/format.h"
@@ -27,7 +28,6 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QStackedWidget>
 #include <QStringDecoder>
 #include <QTableWidget>
@@ -606,14 +606,9 @@ void DownloadCentrePanel::finishInstall()
     if (!m_scriptLines.isEmpty()) {
         const QStringList script = updateScript(m_scriptLines, ProgramDir::path());
         QDir().mkpath(QFileInfo(updateFile).path());
-        QSaveFile f(updateFile);
-        bool ok = f.open(QIODevice::WriteOnly);
-        if (ok) {
-            const QByteArray bytes = (script.join(kBreak) + kBreak).toUtf8();
-            ok = f.write(bytes) == bytes.size() && f.commit();
-        }
-        if (!ok)
-            EventsBe(fmt(mes(MesFileNotSaved), {kBreak + updateFile + kBreak + kBreak}), true);
+        QString reason;
+        if (!writeAtomically(updateFile, (script.join(kBreak) + kBreak).toUtf8(), &reason))
+            EventsBe(fmt(mes(MesFileNotSaved), {kBreak + updateFile + kBreak + kBreak}) + kBreak + reason, true);
     }
     dropArchives();
     m_busy = false;

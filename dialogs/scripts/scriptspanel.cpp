@@ -1,5 +1,6 @@
 #include "dialogs/scripts/scriptspanel.h"
 
+#include "core/docfile.h"
 #include "core/browser.h"
 #include "core/checks.h"
 #include "core/doceditor.h"
@@ -37,7 +38,6 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -869,12 +869,12 @@ bool ScriptsPanel::prepareTestFile()
     if (!m_testDir || !m_testDir->isValid())
         m_testDir = std::make_unique<QTemporaryDir>();
     m_testFile = m_testDir->filePath(QStringLiteral("scripttest.html"));
-    QSaveFile f(m_testFile);
     // The text is UTF-8: the byte-order mark says so to the browser, which
     // would otherwise guess another encoding for an undeclared page.
     const QByteArray bytes = QByteArray("\xEF\xBB\xBF") + lines.join(kBreak).toUtf8();
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) < 0 || !f.commit()) {
-        MsgBox::error(mes(MesFailed));
+    QString error;
+    if (!writeFileAtomically(m_testFile, bytes, &error)) {
+        MsgBox::error(error);
         m_testFile.clear();
         return false;
     }

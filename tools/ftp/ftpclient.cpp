@@ -1,10 +1,10 @@
+#include "varnel/safefile.h"
 #include "tools/ftp/ftpclient.h"
 
 #include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QThread>
 #include <QUrl>
 
@@ -134,6 +134,7 @@ private:
     // The running operation's data.
     QByteArray m_buffer;
     QIODevice *m_file = nullptr;
+    AtomicFile *m_out = nullptr; // a new local file being downloaded
     QString m_fileError;
     bool m_upload = false;
     qint64 m_moved = 0;
@@ -192,8 +193,8 @@ size_t FtpWorker::writeFile(char *data, size_t size, size_t n, void *self)
 {
     auto *w = static_cast<FtpWorker *>(self);
     const qint64 len = qint64(size * n);
-    if (w->m_file->write(data, len) != len) {
-        w->m_fileError = w->m_file->errorString();
+    if (w->m_out ? !w->m_out->write(data, len) : w->m_file->write(data, len) != len) {
+        w->m_fileError = w->m_out ? w->m_out->errorString() : w->m_file->errorString();
         return 0;
     }
     w->m_moved += len;
@@ -220,7 +221,7 @@ int FtpWorker::progressCallback(void *self, curl_off_t dltotal, curl_off_t dlnow
         return 1;
     const qint64 total = w->m_upload ? ultotal : dltotal;
     const qint64 now = w->m_upload ? ulnow : dlnow;
-    if (w->m_file && (!w->m_lastProgress.isValid() || w->m_lastProgress.elapsed() >= 100 || (total > 0 && now == total))) {
+    if ((w->m_file || w->m_out) && (!w->m_lastProgress.isValid() || w->m_lastProgress.elapsed() >= 100 || (total > 0 && now == total))) {
         w->m_lastProgress.restart();
         emit w->progress(now, total);
     }
@@ -303,6 +304,7 @@ bool FtpWorker::prepare(const QByteArray &urlPath, FtpClient::Result &r)
     }
     m_buffer.clear();
     m_file = nullptr;
+    m_out = nullptr;
     m_fileError.clear();
     m_upload = false;
     m_moved = 0;
@@ -463,30 +465,29 @@ void FtpWorker::download(const QString &remote, const QString &local, qint64 off
     // A resume appends to the file itself; a new file is written under a
     // temporary name and put in place only when complete.
     QFile appendTo(local);
-    QSaveFile fresh(local);
-    QIODevice *target = nullptr;
+    AtomicFile fresh(local);
     if (offset > 0) {
         if (!appendTo.open(QIODevice::WriteOnly | QIODevice::Append) || appendTo.size() != offset) {
             r.error = QStringLiteral("A helyi állomány nem folytatható: ") + appendTo.errorString();
             emit done(r);
             return;
         }
-        target = &appendTo;
+        m_file = &appendTo;
         curl_easy_setopt(m_curl, CURLOPT_RESUME_FROM_LARGE, curl_off_t(offset));
     } else {
-        if (!fresh.open(QIODevice::WriteOnly)) {
+        if (!fresh.open()) {
             r.error = QStringLiteral("A helyi állomány nem írható: ") + fresh.errorString();
             emit done(r);
             return;
         }
-        target = &fresh;
+        m_out = &fresh;
     }
-    m_file = target;
     curl_easy_setopt(m_curl, CURLOPT_WRITEFUNCTION, &FtpWorker::writeFile);
     curl_easy_setopt(m_curl, CURLOPT_WRITEDATA, this);
     emit transferBegins(false, -1);
     CURLcode code = perform();
     m_file = nullptr;
+    m_out = nullptr;
     if (offset > 0) {
         if (!appendTo.flush() && code == CURLE_OK) {
             r.error = QStringLiteral("A helyi állomány hibája: ") + appendTo.errorString();
@@ -499,7 +500,7 @@ void FtpWorker::download(const QString &remote, const QString &local, qint64 off
             code = CURLE_WRITE_ERROR;
         }
     } else {
-        fresh.cancelWriting();
+        fresh.cancel();
     }
     finish(r, code);
 }
