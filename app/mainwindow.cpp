@@ -656,6 +656,22 @@ void TfrmMain::buildStatusBar()
     m_formatPanel = new QLabel(sb);
     m_formatPanel->setObjectName(QStringLiteral("Status2_4"));
     sb->addPermanentWidget(m_formatPanel);
+    // Unsaved work without its recovery file: said once, and kept in view
+    // until the files can be written again.
+    m_recoveryPanel = new QLabel(sb);
+    m_recoveryPanel->setObjectName(QStringLiteral("RecoveryWarning"));
+    m_recoveryPanel->setAccessibleName(QStringLiteral("Helyreállítás"));
+    m_recoveryPanel->setStyleSheet(QStringLiteral("QLabel { color: #a00000; }"));
+    m_recoveryPanel->hide();
+    sb->addPermanentWidget(m_recoveryPanel);
+    connect(m_recovery, &RecoveryWatch::protectionChanged, this, [this](bool protecting, const QString &reason) {
+        const QString text = QStringLiteral("A mentetlen munka nincs védve: ") + reason;
+        m_recoveryPanel->setText(protecting ? QString() : text);
+        m_recoveryPanel->setToolTip(protecting ? QString()
+                                               : text + QStringLiteral("\nA helyreállító példányok mappája: ")
+                                                     + QDir::toNativeSeparators(m_recovery->folder()));
+        m_recoveryPanel->setVisible(!protecting);
+    });
 }
 
 void TfrmMain::localiseComponents()

@@ -103,6 +103,8 @@ public:
     // The status bar: panels 0..3 and the encoding and line-end panel.
     QLabel *statusPanel(int i) const { return m_status[i]; }
     QLabel *formatPanel() const { return m_formatPanel; }
+    // Shown while the recovery files cannot be written.
+    QLabel *recoveryPanel() const { return m_recoveryPanel; }
     void updateStatus();
     void updateFormatPanel();
 
@@ -201,6 +203,7 @@ private:
     QSplitter *m_split = nullptr;
     QLabel *m_status[4] = {};
     QLabel *m_formatPanel = nullptr;
+    QLabel *m_recoveryPanel = nullptr;
     // What the status bar and the edit commands show now.
     struct StatusShown
     {

@@ -1,6 +1,5 @@
 #include "core/recoveryfile.h"
 
-#include "core/docfile.h"
 #include "varnel/safefile.h"
 
 #include <QCoreApplication>
@@ -126,17 +125,16 @@ int makeFolder(const QByteArray &dir, mode_t mode)
 
 } // namespace
 
-bool writeRecoveryFile(const QString &file, const RecoveryRecord &r, QString *error)
+bool writeRecoveryFile(const QString &file, const RecoveryRecord &r, QString *reason)
 {
     const QString folder = QFileInfo(file).absolutePath();
     // The texts are the user's: their folder is the user's alone.
     if (const int e = makeFolder(QFile::encodeName(folder), 0700)) {
-        if (error)
-            *error = QStringLiteral("A helyreállító példányok mappája nem hozható létre:\r\n%1\r\n\r\n%2")
-                         .arg(QDir::toNativeSeparators(folder), writeFailureText(e));
+        if (reason)
+            *reason = QStringLiteral("A mappája nem hozható létre. ") + writeFailureText(e);
         return false;
     }
-    return writeFileAtomically(file, recoveryFileBytes(r), error);
+    return writeAtomically(file, recoveryFileBytes(r), reason);
 }
 
 QByteArray recoveryFileBytes(const RecoveryRecord &r)
