@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Builds every fuzz target with clang (libFuzzer, AddressSanitizer,
 # UndefinedBehaviorSanitizer) and runs each for the given number of seconds.
-# Usage: bash scripts/fuzz.sh [seconds] [target ...]      (default: 60, all targets)
+# Usage: bash scripts/fuzz.sh [--build-only | --run-only] [seconds] [target ...]
+#        (default: 60 s, all targets; --build-only builds without running, --run-only runs what was built)
 # Results: build-fuzz/<target>.log, crashes in build-fuzz/artifacts/<target>/ (KALAMO_FUZZ_OUT names
 # another folder).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# The targets: name | sources besides fuzz/<name>.cpp | extra pkg-config packages | largest input.
+# The targets: name | sources besides fuzz/<name>.cpp | extra pkg-config packages | largest input
+#              | headers that need moc (optional).
 # To add one, write fuzz/<name>.cpp, add a line here and, if it needs seeds, a seed_<name> function below.
 targets=(
   "fuzz_profile      | varnel/profile_core.cpp varnel/safefile.cpp   |        | 4096"
@@ -17,6 +19,8 @@ targets=(
   "fuzz_tagattrs     | editing/tagattrs.cpp varnel/vocab.cpp         |        | 4096"
   "fuzz_scanner      | core/highlight/scanner.cpp core/highlight/keywords.cpp | | 8192"
   "fuzz_lists        | editing/abbrev.cpp editing/insertlist.cpp core/doccodec.cpp varnel/safefile.cpp | | 8192"
+  "fuzz_docx         | editing/table/docximport.cpp                  | libzip | 65536"
+  "fuzz_tablefile    | editing/table/tablefile.cpp editing/table/tablemarkup.cpp editing/table/tablemodel.cpp editing/characters.cpp varnel/vocab.cpp core/doccodec.cpp core/docfile.cpp varnel/safefile.cpp | | 16384 | editing/table/tablemodel.h"
 )
 
 seed_fuzz_profile() {
@@ -55,6 +59,26 @@ seed_fuzz_lists() {
   printf '\xef\xbb\xbf<Head></head>\n;x\n\n<Hr>\r' > "$1/insert.txt"
 }
 
+seed_fuzz_docx() {
+  local cell='<w:tc><w:tcPr><w:gridSpan w:val="2"/></w:tcPr><w:p><w:r><w:t>a</w:t></w:r></w:p></w:tc>'
+  local doc='<w:document xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"><w:body><w:tbl><w:tr>'"$cell"'<w:tc><w:p><w:r><w:t>b</w:t><w:br/><w:tab/></w:r></w:p></w:tc></w:tr><w:tr><w:tc><w:tcPr><w:vMerge/></w:tcPr><w:p/></w:tc><w:tc><w:tbl><w:tr><w:tc><w:p><w:r><w:t>n</w:t></w:r></w:p></w:tc></w:tr></w:tbl></w:tc></w:tr></w:tbl></w:body></w:document>'
+  printf '\x00%s' "$doc" > "$1/document.xml"
+  python3 - "$1" "$doc" <<'PY'
+import sys, zipfile
+with zipfile.ZipFile(sys.argv[1] + "/d.zip", "w", zipfile.ZIP_DEFLATED) as z:
+    z.writestr("word/document.xml", sys.argv[2])
+data = open(sys.argv[1] + "/d.zip", "rb").read()
+open(sys.argv[1] + "/doc.docx", "wb").write(b"\x01" + data)
+PY
+  rm -f "$1/d.zip"
+}
+
+seed_fuzz_tablefile() {
+  { for i in $(seq 1 16); do printf ';c\r\n'; done
+    printf ';:\r\nWidth="100%%" Height="" Col="2" Row="2" CellPadding="1" CellSpacing="0" Szokoz="1" BR="0" Align="Center" Border="1" BorderColor="" BgColor="#FFFFFF"\r\n'
+    printf 'a<BR>b\r\n Align="Left"\r\nc\r\n\r\n\xe1rv\r\n\r\nd\r\n Width="10"\r\n'; } > "$1/t.tbl"
+}
+
 seed_fuzz_skins() {
   python3 - "$1" <<'PY'
 import sys, zipfile, stat, warnings
@@ -81,11 +105,16 @@ PY
   return 0
 }
 
+mode=all
+case "${1:-}" in
+  --build-only) mode=build; shift ;;
+  --run-only) mode=run; shift ;;
+esac
 seconds=${1:-60}
 shift || true
 wanted=("$@")
 
-bash scripts/deps.sh
+[[ $mode == run ]] || bash scripts/deps.sh
 command -v clang++ >/dev/null || { echo "clang++ is needed for fuzzing (apt-get install clang)"; exit 1; }
 out=${KALAMO_FUZZ_OUT:-build-fuzz}
 mkdir -p "$out"
@@ -94,14 +123,22 @@ flags=(-std=c++20 -g -O1 -fPIC -fsanitize=fuzzer,address,undefined -fno-sanitize
 summary=()
 failed=0
 for line in "${targets[@]}"; do
-  IFS='|' read -r name sources pkgs maxlen <<<"$line"
+  IFS='|' read -r name sources pkgs maxlen mocs <<<"$line"
   name=$(echo $name); maxlen=$(echo $maxlen)
   if ((${#wanted[@]})) && [[ ! " ${wanted[*]} " == *" $name "* ]]; then
     continue
   fi
-  echo "== $name: building"
-  # shellcheck disable=SC2086
-  clang++ "${flags[@]}" "fuzz/$name.cpp" $sources $(pkg-config --cflags --libs Qt6Core $pkgs) -o "$out/$name"
+  if [[ $mode != run ]]; then
+    echo "== $name: building"
+    mocced=()
+    for h in $mocs; do
+      "$(pkg-config --variable=libexecdir Qt6Core)/moc" "$h" -o "$out/moc_${name}_$(basename "$h" .h).cpp"
+      mocced+=("$out/moc_${name}_$(basename "$h" .h).cpp")
+    done
+    # shellcheck disable=SC2086
+    clang++ "${flags[@]}" "fuzz/$name.cpp" $sources "${mocced[@]}" $(pkg-config --cflags --libs Qt6Core $pkgs) -o "$out/$name"
+  fi
+  [[ $mode == build ]] && continue
   corpus="$out/corpus/$name"
   artifacts="$out/artifacts/$name/"
   mkdir -p "$corpus" "$artifacts"
