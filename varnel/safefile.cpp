@@ -192,8 +192,10 @@ QString ownFileReason(OwnFileError error, const QString &path, qint64 limit, int
     return QString();
 }
 
-std::optional<QByteArray> readOwnFileNative(const QByteArray &nativePath, qint64 limit, QString *reason,
-                                            OwnFileError *error, LinkPolicy links)
+namespace {
+
+std::optional<QByteArray> readNative(const QByteArray &nativePath, qint64 limit, bool whole, QString *reason,
+                                     OwnFileError *error, LinkPolicy links)
 {
     const QString shown = QFile::decodeName(nativePath);
     if (error)
@@ -225,7 +227,7 @@ std::optional<QByteArray> readOwnFileNative(const QByteArray &nativePath, qint64
     }
     if (!S_ISREG(st.st_mode))
         return refuse(OwnFileError::NotRegular, shown, limit, 0, reason, error);
-    if (st.st_size > limit)
+    if (whole && st.st_size > limit)
         return refuse(OwnFileError::TooLarge, shown, limit, 0, reason, error);
 
     // Between the check and the open the entry may be replaced: open without
@@ -247,15 +249,17 @@ std::optional<QByteArray> readOwnFileNative(const QByteArray &nativePath, qint64
     }
     if (!S_ISREG(st.st_mode))
         return refuse(OwnFileError::NotRegular, shown, limit, 0, reason, error);
-    if (st.st_size > limit)
+    if (whole && st.st_size > limit)
         return refuse(OwnFileError::TooLarge, shown, limit, 0, reason, error);
 
-    // The file may still grow while it is read: never more than limit + 1 bytes.
+    // The file may still grow while it is read: never more than limit + 1
+    // bytes (limit bytes for a beginning).
+    const qint64 most = whole ? limit + 1 : limit;
     QByteArray bytes;
-    bytes.reserve(qsizetype(st.st_size) + 1);
+    bytes.reserve(qsizetype(qMin<qint64>(st.st_size, most)));
     char block[65536];
     for (;;) {
-        const qint64 room = limit + 1 - bytes.size();
+        const qint64 room = most - bytes.size();
         if (room <= 0)
             break;
         const ssize_t got = ::read(f.fd, block, size_t(qMin<qint64>(room, qint64(sizeof block))));
@@ -271,6 +275,20 @@ std::optional<QByteArray> readOwnFileNative(const QByteArray &nativePath, qint64
     if (bytes.size() > limit)
         return refuse(OwnFileError::TooLarge, shown, limit, 0, reason, error);
     return bytes;
+}
+
+} // namespace
+
+std::optional<QByteArray> readOwnFileNative(const QByteArray &nativePath, qint64 limit, QString *reason,
+                                            OwnFileError *error, LinkPolicy links)
+{
+    return readNative(nativePath, limit, true, reason, error, links);
+}
+
+std::optional<QByteArray> readOwnFileStart(const QString &path, qint64 maxBytes, QString *reason,
+                                           OwnFileError *error, LinkPolicy links)
+{
+    return readNative(QFile::encodeName(path), qMax<qint64>(0, maxBytes), false, reason, error, links);
 }
 
 std::optional<QByteArray> readOwnFile(const QString &path, qint64 limit, QString *reason,

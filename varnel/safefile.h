@@ -45,6 +45,12 @@ std::optional<QByteArray> readOwnFileNative(const QByteArray &nativePath, qint64
                                             QString *reason = nullptr, OwnFileError *error = nullptr,
                                             LinkPolicy links = LinkPolicy::Follow);
 
+// The beginning of such a file: at most `maxBytes` bytes, however long the
+// file is (what a preview shows, the head of a list).  The same checks as
+// readOwnFile, without the size refusal.
+std::optional<QByteArray> readOwnFileStart(const QString &path, qint64 maxBytes, QString *reason = nullptr,
+                                           OwnFileError *error = nullptr, LinkPolicy links = LinkPolicy::Follow);
+
 // The Hungarian sentence for a refusal (empty for None).
 QString ownFileReason(OwnFileError error, const QString &path, qint64 limit = 0, int errnoValue = 0);
 

@@ -646,15 +646,17 @@ void DownloadCentrePanel::showScript(bool on)
         return;
     }
     const QString path = updateFilePath();
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        EventsBe(mes(MesNotFoundAt) + kBreak + path, true);
+    QString reason;
+    OwnFileError error = OwnFileError::None;
+    const std::optional<QByteArray> bytes = readOwnFileStart(path, 4 * 1024 * 1024, &reason, &error);
+    if (!bytes) {
+        EventsBe(error == OwnFileError::Missing ? mes(MesNotFoundAt) + kBreak + path : reason, true);
         m_showScript->blockSignals(true);
         m_showScript->setChecked(false);
         m_showScript->blockSignals(false);
         return;
     }
-    m_result->setPlainText(shown(QString::fromUtf8(f.read(4 * 1024 * 1024))));
+    m_result->setPlainText(shown(QString::fromUtf8(*bytes)));
 }
 
 // -------------------------------------------------------------- common

@@ -17,6 +17,7 @@
 #include "editing/insertion.h"
 #include "editing/scripts/scriptinsert.h"
 #include "platform/programdir.h"
+#include "varnel/safefile.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -833,12 +834,15 @@ void ScriptsPanel::loadTemplate()
 {
     if (!m_code->toPlainText().isEmpty() && !Confirm(QStringLiteral("Sablon betöltése")))
         return;
-    QFile f(ProgramDir::file(QStringLiteral("Patterns/") + m_language->currentText().toLower() + QStringLiteral(".ptr")));
-    if (!f.open(QIODevice::ReadOnly)) {
-        MsgBox::error(mes(MesFailed));
+    QString reason;
+    const std::optional<QByteArray> bytes = readOwnFile(
+        ProgramDir::file(QStringLiteral("Patterns/") + m_language->currentText().toLower() + QStringLiteral(".ptr")),
+        FileLimit::List, &reason);
+    if (!bytes) {
+        MsgBox::error(mes(MesFailed) + QStringLiteral("\r\n") + reason);
         return;
     }
-    m_code->setPlainText(QString::fromUtf8(f.read(16 * 1024 * 1024)));
+    m_code->setPlainText(QString::fromUtf8(*bytes));
     m_code->moveCursor(QTextCursor::Start);
     m_code->setFocus();
 }
