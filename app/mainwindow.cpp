@@ -805,8 +805,18 @@ void TfrmMain::offerRecovery()
 
 void TfrmMain::endBySignal(int signalNumber)
 {
+    if (m_endCode)
+        return;
     m_recovery->freeze();
-    QCoreApplication::exit(128 + signalNumber);
+    m_endCode = 128 + signalNumber;
+    // Every running loop ends, a message box's included; code that goes on
+    // after a box and opens another one meets the same end, and start-up
+    // does not enter the main loop at all (endCode()).
+    QCoreApplication::exit(*m_endCode);
+    auto *again = new QTimer(this);
+    again->setInterval(10);
+    connect(again, &QTimer::timeout, this, [this] { QCoreApplication::exit(*m_endCode); });
+    again->start();
 }
 
 bool TfrmMain::event(QEvent *e)

@@ -131,6 +131,8 @@ public:
     // unsaved work goes into its recovery files, and the program ends without
     // the closing questions; the next start offers to restore it.
     void endBySignal(int signalNumber);
+    // The exit code once a signal asked the program to end.
+    std::optional<int> endCode() const { return m_endCode; }
     // The splash that FormShow advances (none after start-up).
     void setSplash(TfrmLogo *s) { m_splash = s; }
 
@@ -204,6 +206,7 @@ private:
     QLabel *m_status[4] = {};
     QLabel *m_formatPanel = nullptr;
     QLabel *m_recoveryPanel = nullptr;
+    std::optional<int> m_endCode;
     // What the status bar and the edit commands show now.
     struct StatusShown
     {

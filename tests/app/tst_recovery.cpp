@@ -12,7 +12,11 @@
 #include <QFile>
 #include <QLabel>
 #include <QSignalSpy>
+#include <QScopeGuard>
 #include <QTest>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace kalamo;
 using namespace kalamo::test;
@@ -142,6 +146,35 @@ private slots:
         QCOMPARE(found.size(), 1);
         QCOMPARE(found[0].file, ended);
         QCOMPARE(unreadable, QStringList{damaged});
+    }
+
+    // A killed copy that is still a zombie (its parent has not reaped it)
+    // keeps its files out of the offer; once it is gone they are offered.
+    void aZombieCopysFilesWaitUntilItIsGone()
+    {
+        QDir().mkpath(folder());
+        const pid_t child = ::fork();
+        if (child == 0)
+            ::_exit(0);
+        QVERIFY(child > 0);
+        auto reap = qScopeGuard([child] { ::waitpid(child, nullptr, 0); });
+        const QString statPath = QStringLiteral("/proc/%1/stat").arg(child);
+        QByteArray stat;
+        QVERIFY(waitUntil([&] {
+            stat = readFile(statPath);
+            const qsizetype close = stat.lastIndexOf(')');
+            return close > 0 && stat.mid(close + 2, 1) == "Z";
+        }, 10000));
+        const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+        QVERIFY(fields.size() > 19);
+        const QString file = folder() + QStringLiteral("/%1-%2-1.rec").arg(child).arg(QString::fromLatin1(fields[19]));
+        QVERIFY(writeFile(file, recoveryFileBytes(record("zombi", DocEncoding::Utf8))));
+        QVERIFY(findLeftRecoveryFiles(folder()).isEmpty());
+        QCOMPARE(::waitpid(child, nullptr, 0), child);
+        reap.dismiss();
+        const QList<RecoveryFound> found = findLeftRecoveryFiles(folder());
+        QCOMPARE(found.size(), 1);
+        QCOMPARE(found[0].file, file);
     }
 
     void modifiedDocumentsGetTheirFileAndLoseItWhenSavedOrClosed()
