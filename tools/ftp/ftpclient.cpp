@@ -110,7 +110,7 @@ private:
     // there is no connection.
     bool begin(FtpClient::Result &r, FtpClient::Op op, const QString &path, const QByteArray &urlPath);
     CURLcode perform();
-    QString errorText(CURLcode code) const;
+    QString errorText(CURLcode code);
     void finish(FtpClient::Result &r, CURLcode code);
     void log(const QString &line);
 
@@ -329,34 +329,76 @@ CURLcode FtpWorker::perform()
     return curl_easy_perform(m_curl);
 }
 
-QString FtpWorker::errorText(CURLcode code) const
+QString FtpWorker::errorText(CURLcode code)
 {
+    // The library's own (English) words go to the session log as a note;
+    // the user's text is Hungarian.
     const QString detail = m_errorBuffer[0] ? QString::fromUtf8(m_errorBuffer) : QString::fromUtf8(curl_easy_strerror(code));
-    const QString reply = m_lastReply.isEmpty() ? QString() : QStringLiteral(" (") + m_lastReply + QLatin1Char(')');
-    switch (code) {
+    if (!detail.isEmpty())
+        log(QStringLiteral("* ") + detail);
+    return FtpClient::errorTextFor(int(code), m_address.host, m_lastReply, m_fileError);
+}
+
+QString FtpClient::errorTextFor(int code, const QString &host, const QString &reply, const QString &fileError)
+{
+    // The server's reply line is its own words and may help: it is added
+    // where the server refused something.
+    const QString withReply = reply.isEmpty() ? QString() : QStringLiteral(" (") + reply + QLatin1Char(')');
+    switch (CURLcode(code)) {
     case CURLE_LOGIN_DENIED:
-        return QStringLiteral("A kiszolgáló nem fogadta el a felhasználónevet vagy a jelszót.") + reply;
+        return QStringLiteral("A kiszolgáló nem fogadta el a felhasználónevet vagy a jelszót.") + withReply;
     case CURLE_COULDNT_RESOLVE_HOST:
-        return QStringLiteral("A kiszolgáló neve nem található: ") + m_address.host;
+        return QStringLiteral("A kiszolgáló neve nem található: ") + host;
     case CURLE_COULDNT_CONNECT:
-        return QStringLiteral("Nem sikerült kapcsolódni a kiszolgálóhoz: ") + detail;
+        return QStringLiteral("Nem sikerült kapcsolódni a kiszolgálóhoz: ") + host;
     case CURLE_OPERATION_TIMEDOUT:
-        return QStringLiteral("A kiszolgáló nem válaszolt a próbálkozási időn belül: ") + detail;
+        return QStringLiteral("A kiszolgáló nem válaszolt a próbálkozási időn belül.");
     case CURLE_PEER_FAILED_VERIFICATION:
     case CURLE_SSL_CACERT_BADFILE:
     case CURLE_SSL_CONNECT_ERROR:
-        return QStringLiteral("A kiszolgáló tanúsítványa nem ellenőrizhető, a kapcsolat nem jött létre: ") + detail;
+        return QStringLiteral("A kiszolgáló tanúsítványa nem ellenőrizhető, a kapcsolat nem jött létre.");
     case CURLE_ABORTED_BY_CALLBACK:
         return QStringLiteral("Megszakítva.");
     case CURLE_WRITE_ERROR:
     case CURLE_READ_ERROR:
-        if (!m_fileError.isEmpty())
-            return QStringLiteral("A helyi állomány hibája: ") + m_fileError;
-        return detail;
+        if (!fileError.isEmpty())
+            return QStringLiteral("A helyi állomány hibája: ") + fileError;
+        return QStringLiteral("A helyi állomány írása vagy olvasása nem sikerült.");
+    case CURLE_PARTIAL_FILE:
+        return QStringLiteral("Az átvitel félbeszakadt: a kiszolgáló kevesebb adatot küldött, mint amennyit jelzett.");
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR:
+        return QStringLiteral("A kapcsolat adatátvitel közben megszakadt.");
+    case CURLE_GOT_NOTHING:
+        return QStringLiteral("A kiszolgáló bontotta a kapcsolatot, választ nem küldött.");
+    case CURLE_REMOTE_ACCESS_DENIED:
+        return QStringLiteral("A kiszolgáló megtagadta a hozzáférést.") + withReply;
+    case CURLE_REMOTE_FILE_NOT_FOUND:
+        return QStringLiteral("A távoli állomány vagy mappa nem található.") + withReply;
+    case CURLE_REMOTE_DISK_FULL:
+        return QStringLiteral("A kiszolgálón betelt a lemez.") + withReply;
+    case CURLE_UPLOAD_FAILED:
+        return QStringLiteral("A kiszolgáló nem fogadta a feltöltést.") + withReply;
+    case CURLE_QUOTE_ERROR:
+        return QStringLiteral("A kiszolgáló nem hajtotta végre a parancsot.") + withReply;
     case CURLE_SSH:
-        return QStringLiteral("SSH-hiba (a kiszolgáló kulcsa vagy a belépés): ") + detail;
+        return QStringLiteral("SSH-hiba (a kiszolgáló kulcsa vagy a belépés).") + withReply;
+    case CURLE_FTP_WEIRD_SERVER_REPLY:
+    case CURLE_FTP_WEIRD_PASV_REPLY:
+    case CURLE_FTP_WEIRD_227_FORMAT:
+    case CURLE_FTP_COULDNT_RETR_FILE:
+    case CURLE_FTP_COULDNT_SET_TYPE:
+    case CURLE_FTP_ACCEPT_FAILED:
+    case CURLE_FTP_ACCEPT_TIMEOUT:
+    case CURLE_FTP_PORT_FAILED:
+    case CURLE_FTP_CANT_GET_HOST:
+        return QStringLiteral("A kiszolgáló váratlanul válaszolt, a művelet nem sikerült.") + withReply;
+    case CURLE_USE_SSL_FAILED:
+        return QStringLiteral("A kiszolgáló nem támogatja a titkosított kapcsolatot.") + withReply;
+    case CURLE_OUT_OF_MEMORY:
+        return QStringLiteral("Elfogyott a memória.");
     default:
-        return detail + reply;
+        return QStringLiteral("Az FTP-művelet nem sikerült (hibakód: %1).").arg(code) + withReply;
     }
 }
 
