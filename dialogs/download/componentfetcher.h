@@ -27,6 +27,9 @@ class ComponentFetcher : public QObject
 {
     Q_OBJECT
 public:
+    // The Hungarian reason of a failed request: the network layer's error
+    // code, or an answer other than 200 (`status`).
+    static QString networkErrorText(int error, int status);
     explicit ComponentFetcher(QObject *parent = nullptr);
     ~ComponentFetcher() override;
 

@@ -472,7 +472,7 @@ void DownloadCentrePanel::startDownload()
     m_failures.clear();
     m_temp = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/kalamo-letoltes-XXXXXX"));
     if (!m_temp->isValid()) {
-        report(m_temp->path(), m_temp->errorString());
+        report(m_temp->path(), QStringLiteral("Az ideiglenes letöltési mappa nem hozható létre."));
         m_temp.reset();
         return;
     }
@@ -663,10 +663,14 @@ void DownloadCentrePanel::showScript(bool on)
 
 void DownloadCentrePanel::report(const QString &where, const QString &why)
 {
-    QString text = fmt(mes(MesFileNotSaved), {kBreak + QLatin1Char('(') + where + QLatin1Char(')') + kBreak + kBreak});
-    if (!why.isEmpty())
-        text += kBreak + kBreak + why;
-    EventsBe(text, true);
+    // A known reason comes first and alone; the general guesses only when
+    // nothing better is known.
+    if (!why.isEmpty()) {
+        const QString sentence = why.left(1).toUpper() + why.mid(1);
+        EventsBe(sentence + kBreak + kBreak + QLatin1Char('(') + where + QLatin1Char(')'), true);
+        return;
+    }
+    EventsBe(fmt(mes(MesFileNotSaved), {kBreak + QLatin1Char('(') + where + QLatin1Char(')') + kBreak + kBreak}), true);
 }
 
 void DownloadCentrePanel::dropArchives()
