@@ -40,6 +40,22 @@ std::optional<QByteArray> refuse(OwnFileError kind, const QString &shown, qint64
 
 } // namespace
 
+QString nonUtf8NameText(const QString &shownNames)
+{
+    return QStringLiteral("A program nem tudja megnyitni a következő állományt, mert a neve nem UTF-8 "
+                          "kódolású (például régi, Latin-1 vagy Windows-1250 kódolású név), vagy túl hosszú: %1"
+                          "\r\n\r\nAz ilyen nevű állományokat a program nem kezeli. Nevezd át őket UTF-8 névre, "
+                          "például a konzolon: convmv -f latin1 -t utf8 --notest <állomány> (vagy egy "
+                          "fájlkezelőben add meg újra a nevet), majd nyisd meg újra.")
+        .arg(shownNames);
+}
+
+bool looksLikeNonUtf8Name(const QString &shown)
+{
+    return shown.contains(QChar::ReplacementCharacter)
+        || QFile::encodeName(shown).contains("\xef\xbf\xbd");
+}
+
 QString systemErrorText(int e)
 {
     switch (e) {

@@ -54,6 +54,12 @@ std::optional<QByteArray> readOwnFileStart(const QString &path, qint64 maxBytes,
 // The Hungarian sentence for a refusal (empty for None).
 QString ownFileReason(OwnFileError error, const QString &path, qint64 limit = 0, int errnoValue = 0);
 
+// The Hungarian text for file names that are not valid UTF-8 (Latin-1 and
+// other old encodings): such names are not supported, and how to rename them.
+QString nonUtf8NameText(const QString &shownNames);
+// Whether a name as Qt shows it came from bytes that are not valid UTF-8.
+bool looksLikeNonUtf8Name(const QString &shown);
+
 // A short Hungarian name of a system error (errno) for messages.
 QString systemErrorText(int errnoValue);
 
