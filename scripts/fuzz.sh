@@ -20,6 +20,15 @@ targets=(
   "fuzz_scanner      | core/highlight/scanner.cpp core/highlight/keywords.cpp | | 8192"
   "fuzz_lists        | editing/abbrev.cpp editing/insertlist.cpp core/doccodec.cpp varnel/safefile.cpp | | 8192"
   "fuzz_docx         | editing/table/docximport.cpp                  | libzip | 65536"
+  "fuzz_recoveryfile | core/recoveryfile.cpp core/doccodec.cpp varnel/safefile.cpp | | 16384"
+  "fuzz_ftplisting   | tools/ftp/ftplisting.cpp                      |        | 8192"
+  "fuzz_componentlist | dialogs/download/downloadlogic.cpp dialogs/host/hostfields.cpp core/messages.cpp editing/characters.cpp varnel/vocab.cpp varnel/safefile.cpp | Qt6Network Qt6Widgets | 8192 | dialogs/host/hostfields.h"
+  "fuzz_ziparchive   | dialogs/download/ziparchive.cpp varnel/safefile.cpp | libzip | 65536"
+  "fuzz_signature    | dialogs/download/archivesignature.cpp         | libsodium | 4096"
+  "fuzz_links        | tools/links/linklogic.cpp editing/tagattrs.cpp varnel/vocab.cpp varnel/files.cpp | | 16384"
+  "fuzz_snippets     | editing/scripts/snippets.cpp platform/programdir.cpp varnel/safefile.cpp | | 8192"
+  "fuzz_request      | platform/singleinstance.cpp platform/fingerprint.cpp varnel/safefile.cpp | Qt6Network | 4096 | platform/singleinstance.h"
+  "fuzz_legacycfg    | core/legacycfg.cpp platform/programdir.cpp varnel/profile_core.cpp varnel/safefile.cpp | | 4096"
   "fuzz_tablefile    | editing/table/tablefile.cpp editing/table/tablemarkup.cpp editing/table/tablemodel.cpp editing/characters.cpp varnel/vocab.cpp core/doccodec.cpp core/docfile.cpp varnel/safefile.cpp | | 16384 | editing/table/tablemodel.h"
 )
 
@@ -77,6 +86,43 @@ seed_fuzz_tablefile() {
   { for i in $(seq 1 16); do printf ';c\r\n'; done
     printf ';:\r\nWidth="100%%" Height="" Col="2" Row="2" CellPadding="1" CellSpacing="0" Szokoz="1" BR="0" Align="Center" Border="1" BorderColor="" BgColor="#FFFFFF"\r\n'
     printf 'a<BR>b\r\n Align="Left"\r\nc\r\n\r\n\xe1rv\r\n\r\nd\r\n Width="10"\r\n'; } > "$1/t.tbl"
+}
+
+seed_fuzz_ftplisting() {
+  printf -- '-rw-r--r--   1 user  group   1234 Dec 14 10:22 index.html\r\ndrwxr-xr-x   2 user  group   4096 Jan  1  2025 k\xe9pek\r\nlrwxrwxrwx 1 u g 7 Dec 1 12:00 link -> ../x\r\n12-14-26  10:22AM       <DIR>          docs\r\n12-14-26  10:23AM                 1234 a b.html\r\n' > "$1/list.txt"
+}
+
+seed_fuzz_links() {
+  printf '<html><body background="bg.gif"><a href="a.html#x">a</a><A HREF=\x27http://127.0.0.1/b c\x27><img src=kep.png><a href="mailto:x@y"><a href="javascript:void(0)"><script src="/s.js"></script><link href="../c.css"></body>' > "$1/page.html"
+}
+
+seed_fuzz_snippets() {
+  printf '[Ablakok]\r\n- Felugr\xc3\xb3 ablak\r\n- Bez\xc3\xa1r\xc3\xa1s\r\n>>>\r\nfunction a() {\r\n}\r\n>>>\r\nwindow.close();\r\n[D\xc3\xa1tum]\r\n- Ma\r\n>>>\r\nnew Date();\r\n' > "$1/javascript.txt"
+}
+
+seed_fuzz_request() {
+  printf '\0\0\0\x02\0\0\0\x0b/tmp/a.html\0\0\0\x0a/tmp/\xe9.htm' > "$1/two.bin"
+}
+
+seed_fuzz_ziparchive() {
+  python3 - "$1" <<'PY'
+import sys, zipfile, stat, warnings
+warnings.simplefilter("ignore")
+d = sys.argv[1]
+with zipfile.ZipFile(d + "/plain.zip", "w", zipfile.ZIP_DEFLATED) as z:
+    z.writestr("ok/fine.txt", "j\u00f3")
+    z.writestr("bin/prog_", "x")
+    z.writestr("ok/", b"")
+with zipfile.ZipFile(d + "/hostile.zip", "w") as z:
+    z.writestr("../evil.txt", "x")
+    z.writestr("/abs.txt", "x")
+    z.writestr("dup.txt", "1")
+    z.writestr("dup.txt/inner", "3")
+    link = zipfile.ZipInfo("link")
+    link.create_system = 3
+    link.external_attr = (stat.S_IFLNK | 0o777) << 16
+    z.writestr(link, "/etc/passwd")
+PY
 }
 
 seed_fuzz_skins() {
