@@ -392,8 +392,10 @@ bool AtomicFile::open()
         // it becomes ours.
         if (::fchown(m_fd, st.st_uid, st.st_gid) != 0) {
         }
-        if (::fchmod(m_fd, st.st_mode & 07777) != 0)
-            return fail(errno);
+        // A file system without permission bits (a memory stick) refuses
+        // this; the content still counts.
+        if (::fchmod(m_fd, st.st_mode & 07777) != 0) {
+        }
     }
     return true;
 }

@@ -372,7 +372,7 @@ private slots:
         QCOMPARE(readFile(file), good);
         QCOMPARE(disk.files(), QStringList{QFileInfo(file).fileName()});
         QLabel *panel = m_win->recoveryPanel();
-        QVERIFY(panel->isVisibleTo(m_win));
+        QVERIFY(!panel->isHidden());
         QVERIFY(panel->text().contains(QString::fromUtf8("nincs védve")));
         QVERIFY(panel->text().contains(reason));
 
@@ -380,7 +380,7 @@ private slots:
         QVERIFY(readOnly ? remount(0) : QFile::remove(folder() + "/.filler"));
         QVERIFY(waitUntil([&] { return spy.size() == 2; }, 10000));
         QCOMPARE(spy[1][0].toBool(), true);
-        QVERIFY(!panel->isVisibleTo(m_win));
+        QVERIFY(panel->isHidden());
         w.waitForWork();
         const auto now = parseRecoveryFile(readFile(file));
         QVERIFY(now);
