@@ -182,9 +182,19 @@ for line in "${targets[@]}"; do
       mocced+=("$out/moc_${name}_$(basename "$h" .h).cpp")
     done
     # shellcheck disable=SC2086
-    clang++ "${flags[@]}" "fuzz/$name.cpp" $sources "${mocced[@]}" $(pkg-config --cflags --libs Qt6Core $pkgs) -o "$out/$name"
+    if ! clang++ "${flags[@]}" "fuzz/$name.cpp" $sources "${mocced[@]}" $(pkg-config --cflags --libs Qt6Core $pkgs) \
+        -o "$out/$name"; then
+      summary+=("$name: does not build")
+      failed=1
+      continue
+    fi
   fi
   [[ $mode == build ]] && continue
+  if [[ ! -x $out/$name ]]; then
+    summary+=("$name: not built")
+    failed=1
+    continue
+  fi
   corpus="$out/corpus/$name"
   artifacts="$out/artifacts/$name/"
   mkdir -p "$corpus" "$artifacts"
