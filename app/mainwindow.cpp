@@ -666,7 +666,11 @@ void TfrmMain::buildStatusBar()
     sb->addPermanentWidget(m_recoveryPanel);
     connect(m_recovery, &RecoveryWatch::protectionChanged, this, [this](bool protecting, const QString &reason) {
         const QString text = QStringLiteral("A mentetlen munka nincs védve: ") + reason;
-        m_recoveryPanel->setText(protecting ? QString() : text);
+        // The bar shows the cause's first words ("Betelt a lemez"); the hint all of it.
+        const qsizetype colon = reason.indexOf(QLatin1Char(':'));
+        m_recoveryPanel->setText(protecting ? QString()
+                                            : QStringLiteral("A mentetlen munka nincs védve: ")
+                                                  + (colon > 0 ? reason.left(colon) : reason));
         m_recoveryPanel->setToolTip(protecting ? QString()
                                                : text + QStringLiteral("\nA helyreállító példányok mappája: ")
                                                      + QDir::toNativeSeparators(m_recovery->folder()));
