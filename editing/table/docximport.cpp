@@ -11,6 +11,9 @@
 
 #include <zip.h>
 
+#include <algorithm>
+#include <limits>
+
 namespace kalamo {
 
 int ImportedTable::columnCount() const
@@ -87,7 +90,13 @@ std::optional<QList<ImportedTable>> tablesOfXml(const QByteArray &xml, QString *
                 paragraphs.clear();
                 paragraph.clear();
             } else if (inCell && isW(x, "gridSpan")) {
-                const qint64 claimed = x.attributes().value(QLatin1String("w:val")).toLongLong();
+                const QStringView value = x.attributes().value(QLatin1String("w:val"));
+                bool number = false;
+                qint64 claimed = value.toLongLong(&number);
+                // Digits beyond any integer claim more than any limit.
+                if (!number && !value.isEmpty()
+                    && std::all_of(value.begin(), value.end(), [](QChar c) { return c.isDigit(); }))
+                    claimed = std::numeric_limits<qint64>::max() / 2;
                 if (claimed > TableLimits::kMaxSize || row.size() + claimed > TableLimits::kMaxSize)
                     return tooLarge(table.rows.size() + 1, qMax<qint64>(claimed, row.size() + claimed));
                 span = int(qMax<qint64>(1, claimed));

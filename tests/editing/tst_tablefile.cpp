@@ -142,7 +142,8 @@ void TstTableFile::badCount_data()
     // A few bytes declaring a hundred million cells: refused before any exists.
     QTest::newRow("too many cells") << "10000" << "10000" << true;
     QTest::newRow("just too many cells") << "501" << "500" << true;
-    QTest::newRow("beyond any integer") << "1" << "99999999999999999999999" << true;
+    // Not a usable number at all: the general message.
+    QTest::newRow("beyond any integer") << "1" << "99999999999999999999999" << false;
 }
 
 void TstTableFile::badCount()
