@@ -29,7 +29,7 @@ targets=(
   "fuzz_snippets     | editing/scripts/snippets.cpp platform/programdir.cpp varnel/safefile.cpp | | 8192"
   "fuzz_request      | platform/singleinstance.cpp platform/fingerprint.cpp varnel/safefile.cpp | Qt6Network | 4096 | platform/singleinstance.h"
   "fuzz_legacycfg    | core/legacycfg.cpp platform/programdir.cpp varnel/profile_core.cpp varnel/safefile.cpp | | 4096"
-  "fuzz_tablefile    | editing/table/tablefile.cpp editing/table/tablemarkup.cpp editing/table/tablemodel.cpp editing/characters.cpp varnel/vocab.cpp core/doccodec.cpp core/docfile.cpp varnel/safefile.cpp | | 16384 | editing/table/tablemodel.h"
+  "fuzz_tablefile    | editing/table/tablefile.cpp editing/table/tablemarkup.cpp editing/table/tablemodel.cpp editing/characters.cpp varnel/vocab.cpp core/doccodec.cpp core/docfile.cpp varnel/safefile.cpp | Qt6Gui | 16384 | editing/table/tablemodel.h"
 )
 
 seed_fuzz_profile() {
