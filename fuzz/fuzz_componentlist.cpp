@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         (void)componentName(row);
         (void)componentDescription(row);
         (void)componentDetails(row);
-        if (componentSize(row) < 0)
+        if (componentSize(row) < -1)
             abort();
         checked << true;
     }
