@@ -17,7 +17,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (const QByteArray &p : *paths)
         if (p.contains('\0'))
             abort();
-    const std::optional<QList<QByteArray>> again = SingleInstance::decodeRequest(SingleInstance::encodeRequest(*paths));
+    // The encoded request is the body after its 4-byte length.
+    const QByteArray frame = SingleInstance::encodeRequest(*paths);
+    if (frame.size() != body.size() + 4)
+        abort();
+    const std::optional<QList<QByteArray>> again = SingleInstance::decodeRequest(frame.mid(4));
     if (!again || *again != *paths)
         abort();
     return 0;
