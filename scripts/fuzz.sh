@@ -125,6 +125,12 @@ with zipfile.ZipFile(d + "/hostile.zip", "w") as z:
 PY
 }
 
+seed_fuzz_legacycfg() {
+  # A record is 1408 bytes: one of zeros, one with an FTP server name at offset 896.
+  head -c 1408 /dev/zero > "$1/zero.cfg"
+  { head -c 896 /dev/zero; printf '\x0bftp.pelda.hu'; head -c $((1408 - 896 - 12)) /dev/zero; } > "$1/ftp.cfg"
+}
+
 seed_fuzz_skins() {
   python3 - "$1" <<'PY'
 import sys, zipfile, stat, warnings
