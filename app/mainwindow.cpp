@@ -656,6 +656,26 @@ void TfrmMain::buildStatusBar()
     m_formatPanel = new QLabel(sb);
     m_formatPanel->setObjectName(QStringLiteral("Status2_4"));
     sb->addPermanentWidget(m_formatPanel);
+    // Unsaved work without its recovery file: said once, and kept in view
+    // until the files can be written again.
+    m_recoveryPanel = new QLabel(sb);
+    m_recoveryPanel->setObjectName(QStringLiteral("RecoveryWarning"));
+    m_recoveryPanel->setAccessibleName(QStringLiteral("Helyreállítás"));
+    m_recoveryPanel->setStyleSheet(QStringLiteral("QLabel { color: #a00000; }"));
+    m_recoveryPanel->hide();
+    sb->addPermanentWidget(m_recoveryPanel);
+    connect(m_recovery, &RecoveryWatch::protectionChanged, this, [this](bool protecting, const QString &reason) {
+        const QString text = QStringLiteral("A mentetlen munka nincs védve: ") + reason;
+        // The bar shows the cause's first words ("Betelt a lemez"); the hint all of it.
+        const qsizetype colon = reason.indexOf(QLatin1Char(':'));
+        m_recoveryPanel->setText(protecting ? QString()
+                                            : QStringLiteral("A mentetlen munka nincs védve: ")
+                                                  + (colon > 0 ? reason.left(colon) : reason));
+        m_recoveryPanel->setToolTip(protecting ? QString()
+                                               : text + QStringLiteral("\nA helyreállító példányok mappája: ")
+                                                     + QDir::toNativeSeparators(m_recovery->folder()));
+        m_recoveryPanel->setVisible(!protecting);
+    });
 }
 
 void TfrmMain::localiseComponents()
@@ -789,8 +809,18 @@ void TfrmMain::offerRecovery()
 
 void TfrmMain::endBySignal(int signalNumber)
 {
+    if (m_endCode)
+        return;
     m_recovery->freeze();
-    QCoreApplication::exit(128 + signalNumber);
+    m_endCode = 128 + signalNumber;
+    // Every running loop ends, a message box's included; code that goes on
+    // after a box and opens another one meets the same end, and start-up
+    // does not enter the main loop at all (endCode()).
+    QCoreApplication::exit(*m_endCode);
+    auto *again = new QTimer(this);
+    again->setInterval(10);
+    connect(again, &QTimer::timeout, this, [this] { QCoreApplication::exit(*m_endCode); });
+    again->start();
 }
 
 bool TfrmMain::event(QEvent *e)

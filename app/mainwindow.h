@@ -103,6 +103,8 @@ public:
     // The status bar: panels 0..3 and the encoding and line-end panel.
     QLabel *statusPanel(int i) const { return m_status[i]; }
     QLabel *formatPanel() const { return m_formatPanel; }
+    // Shown while the recovery files cannot be written.
+    QLabel *recoveryPanel() const { return m_recoveryPanel; }
     void updateStatus();
     void updateFormatPanel();
 
@@ -129,6 +131,8 @@ public:
     // unsaved work goes into its recovery files, and the program ends without
     // the closing questions; the next start offers to restore it.
     void endBySignal(int signalNumber);
+    // The exit code once a signal asked the program to end.
+    std::optional<int> endCode() const { return m_endCode; }
     // The splash that FormShow advances (none after start-up).
     void setSplash(TfrmLogo *s) { m_splash = s; }
 
@@ -201,6 +205,8 @@ private:
     QSplitter *m_split = nullptr;
     QLabel *m_status[4] = {};
     QLabel *m_formatPanel = nullptr;
+    QLabel *m_recoveryPanel = nullptr;
+    std::optional<int> m_endCode;
     // What the status bar and the edit commands show now.
     struct StatusShown
     {

@@ -216,6 +216,10 @@ int runProgram(int argc, char *argv[])
     QTimer::singleShot(0, &main, [&main] { main.helpCommands().startupTips(); });
 
     armIdleProbe(clock);
+    // A signal that arrived while a start-up box was open has ended that
+    // box's loop; the main loop is not entered then.
+    if (main.endCode())
+        return *main.endCode();
     // 11. The message loop.
     return app.exec();
 }

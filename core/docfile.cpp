@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cerrno>
 #include <sys/stat.h>
@@ -86,39 +85,13 @@ bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *
         return false;
     }
 
-    // Each failure names its cause: errno right after the failing call, or
-    // what the file system shows (full, read-only, ...).
-    const auto failed = [&](QSaveFile &f, int captured) {
-        const QString reason = writeFailureReason(target, bytes.size(), captured, f.errorString());
-        f.cancelWriting();
-        setError(error, path, reason, true);
-        return false;
-    };
-    QSaveFile f(target);
-    errno = 0;
-    if (!f.open(QIODevice::WriteOnly))
-        return failed(f, errno);
-    if (existed) {
-        const int fd = f.handle();
-        bool permsSet = false;
-        if (fd >= 0) {
-            // Owner first: changing it may clear the set-id bits, which the
-            // mode then puts back.
-            if (::fchown(fd, st.st_uid, st.st_gid) != 0) {
-                // Not allowed to give the file away: it becomes ours.
-            }
-            permsSet = ::fchmod(fd, st.st_mode & 07777) == 0;
-        }
-        if (!permsSet)
-            f.setPermissions(QFileInfo(target).permissions());
-    }
-    errno = 0;
-    if (f.write(bytes) != bytes.size())
-        return failed(f, errno);
-    errno = 0;
-    if (!f.commit())
-        return failed(f, errno);
-    return true;
+    // Every write, the flush to the disk and the close are checked; the new
+    // content takes the old one's place only when all of them succeeded.
+    AtomicFile f(target);
+    if (f.open() && f.write(bytes) && f.commit())
+        return true;
+    setError(error, path, f.errorString(), true);
+    return false;
 }
 
 } // namespace kalamo

@@ -1,6 +1,7 @@
 // The open documents: pages, lookups, opening (UjBetolt) and closing.
 // Saving lives in docsave.cpp, outside changes in outsidechange.cpp.
 #include "core/documentmanager.h"
+#include "varnel/safefile.h"
 #include "core/startupmarks.h"
 
 #include "core/docfile.h"
@@ -249,6 +250,12 @@ int DocumentManager::UjBetolt(const OpenRequest &r)
         }
     }
 
+    // A name in an old encoding (Latin-1) reaches us already garbled: it is
+    // neither found nor made under the garbled name; the user learns why.
+    if (!path.isEmpty() && looksLikeNonUtf8Name(path) && !QFileInfo::exists(path)) {
+        MsgBox::error(nonUtf8NameText(path));
+        return -1;
+    }
     QByteArray raw;
     if (path.isEmpty() || !QFileInfo::exists(path)) {
         QString refused;

@@ -19,7 +19,15 @@ qint32 int32At(const QByteArray &rec, int offset)
 QString shortStringAt(const QByteArray &rec, int offset)
 {
     const int len = static_cast<unsigned char>(rec[offset]);
-    return ini::decodeCp1250(rec.mid(offset + 1, len));
+    QByteArray bytes = rec.mid(offset + 1, len);
+    // A name ends at a NUL, and holds no control characters: a server or a
+    // user name with them would mean something else to the protocol.
+    const qsizetype nul = bytes.indexOf('\0');
+    if (nul >= 0)
+        bytes.truncate(nul);
+    QString text = ini::decodeCp1250(bytes);
+    text.removeIf([](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; });
+    return text;
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "core/messages.h"
 
+#include "varnel/safefile.h"
+
 #include <QFile>
 
 namespace kalamo {
@@ -18,10 +20,12 @@ bool Messages::load(const QString &programDir)
 {
     bool ok = true;
     for (int t = 0; t < TableCount; ++t) {
-        QFile f(programDir + QStringLiteral("Lang/") + tableName(Table(t)) + QStringLiteral(".txt"));
+        const std::optional<QByteArray> bytes =
+            readOwnFile(programDir + QStringLiteral("Lang/") + tableName(Table(t)) + QStringLiteral(".txt"),
+                        FileLimit::List);
         QStringList lines;
-        if (f.open(QIODevice::ReadOnly)) {
-            QString text = QString::fromUtf8(f.readAll());
+        if (bytes) {
+            QString text = QString::fromUtf8(*bytes);
             // A hand-edited table may carry a byte order mark or CR LF line ends.
             if (text.startsWith(QChar(0xFEFF)))
                 text.remove(0, 1);

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 
+#include <cerrno>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace kalamo {
@@ -101,6 +103,39 @@ QByteArray processStartStamp(qint64 pid)
 }
 
 } // namespace
+
+namespace {
+
+// Makes the folder (with `mode`) and the missing ones above it.  0, or the
+// errno of the step that failed.
+int makeFolder(const QByteArray &dir, mode_t mode)
+{
+    struct stat st {};
+    if (::stat(dir.constData(), &st) == 0)
+        return S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
+    const qsizetype slash = dir.lastIndexOf('/');
+    if (slash > 0) {
+        if (const int e = makeFolder(dir.left(slash), 0777))
+            return e;
+    }
+    if (::mkdir(dir.constData(), mode) != 0 && errno != EEXIST)
+        return errno;
+    return 0;
+}
+
+} // namespace
+
+bool writeRecoveryFile(const QString &file, const RecoveryRecord &r, QString *reason)
+{
+    const QString folder = QFileInfo(file).absolutePath();
+    // The texts are the user's: their folder is the user's alone.
+    if (const int e = makeFolder(QFile::encodeName(folder), 0700)) {
+        if (reason)
+            *reason = QStringLiteral("A mappája nem hozható létre. ") + writeFailureText(e);
+        return false;
+    }
+    return writeAtomically(file, recoveryFileBytes(r), reason);
+}
 
 QByteArray recoveryFileBytes(const RecoveryRecord &r)
 {

@@ -39,6 +39,12 @@ struct RecoveryRecord
 // off the user interface thread.
 QByteArray recoveryFileBytes(const RecoveryRecord &r);
 
+// Writes the record's file atomically: the last complete file stays until the
+// new one is whole on the disk.  The folder is made (the user's alone) when
+// missing.  On failure *reason gets a short Hungarian sentence naming the
+// cause (a full disk, a read-only file system, no permission, ...).
+bool writeRecoveryFile(const QString &file, const RecoveryRecord &r, QString *reason = nullptr);
+
 // Reads a recovery file's bytes; nothing when they are not one (another file,
 // a cut-off content, an unknown version).
 std::optional<RecoveryRecord> parseRecoveryFile(const QByteArray &bytes);

@@ -10,19 +10,6 @@
 
 namespace kalamo {
 
-namespace {
-
-bool writeRecord(const QString &file, const RecoveryRecord &r, QString *error)
-{
-    // The texts are the user's: the folder is the user's alone.
-    const QString folder = QFileInfo(file).absolutePath();
-    if (!QFileInfo(folder).isDir() && QDir().mkpath(folder))
-        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    return writeFileAtomically(file, recoveryFileBytes(r), error);
-}
-
-} // namespace
-
 RecoveryWatch::RecoveryWatch(DocumentManager &docs, const QString &folder, QObject *parent)
     : QObject(parent), m_docs(docs), m_folder(QDir::cleanPath(folder))
 {
@@ -138,23 +125,26 @@ void RecoveryWatch::tick()
         const QString file = it->file;
         RecoveryRecord record = snapshot(it->editor);
         m_pool.start([this, id, generation, changes, file, record = std::move(record)] {
-            QString error;
-            const bool ok = writeRecord(file, record, &error);
-            QMetaObject::invokeMethod(this, [=, this] { writeDone(id, generation, changes, ok, error); },
+            QString reason;
+            const bool ok = writeRecoveryFile(file, record, &reason);
+            QMetaObject::invokeMethod(this, [=, this] { writeDone(id, generation, changes, ok, file, reason); },
                                       Qt::QueuedConnection);
         });
     }
 }
 
-void RecoveryWatch::writeDone(quint64 id, quint64 generation, quint64 changes, bool ok, const QString &error)
+void RecoveryWatch::writeDone(quint64 id, quint64 generation, quint64 changes, bool ok, const QString &file,
+                              const QString &reason)
 {
+    if (ok)
+        reportSuccess();
+    else
+        reportFailure(file, reason);
     auto it = m_entries.find(id);
     if (it == m_entries.end())
         return;
     it->inFlight = false;
-    if (!ok)
-        reportFailure(error);
-    else if (it->generation == generation)
+    if (ok && it->generation == generation)
         it->written = changes;
 }
 
@@ -167,13 +157,14 @@ bool RecoveryWatch::writeAllNow()
         it->inFlight = false;
         if (!due(*it))
             continue;
-        QString error;
+        QString reason;
         const quint64 changes = it->changes;
-        if (writeRecord(it->file, snapshot(it->editor), &error))
+        if (writeRecoveryFile(it->file, snapshot(it->editor), &reason)) {
             it->written = changes;
-        else {
+            reportSuccess();
+        } else {
             all = false;
-            reportFailure(error);
+            reportFailure(it->file, reason);
         }
     }
     return all;
@@ -202,13 +193,26 @@ void RecoveryWatch::dropFile(quint64 id)
     m_pool.start([file] { QFile::remove(file); });
 }
 
-void RecoveryWatch::reportFailure(const QString &error)
+void RecoveryWatch::reportFailure(const QString &file, const QString &reason)
 {
-    // Once a run: the log, not a box every interval while the user types.
-    if (m_failureReported)
+    // Once until writing works again: the log and the status bar, not a box
+    // every interval while the user types.
+    if (m_unprotected)
         return;
-    m_failureReported = true;
-    EventsBe(QStringLiteral("A mentetlen munka helyreállító példánya nem írható.\r\n") + error, false);
+    m_unprotected = true;
+    EventsBe(QStringLiteral("A mentetlen munka helyreállító példánya nem írható:\r\n%1\r\n%2")
+                 .arg(QDir::toNativeSeparators(file), reason),
+             false);
+    emit protectionChanged(false, reason);
+}
+
+void RecoveryWatch::reportSuccess()
+{
+    if (!m_unprotected)
+        return;
+    m_unprotected = false;
+    EventsBe(QStringLiteral("A mentetlen munka helyreállító példányai ismét íródnak."), false);
+    emit protectionChanged(true, QString());
 }
 
 int restoreRecovered(DocumentManager &docs, const RecoveryRecord &r)

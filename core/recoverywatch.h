@@ -49,6 +49,13 @@ public:
     QString folder() const { return m_folder; }
     // The recovery file of a document (it may not exist yet).
     QString fileOf(const DocEditor *ed) const;
+    // False from a failed write until a write succeeds again.
+    bool protecting() const { return !m_unprotected; }
+
+signals:
+    // The recovery files could not be written (`reason`, a Hungarian
+    // sentence), or can again: told once per change, not at every interval.
+    void protectionChanged(bool protecting, const QString &reason);
 
 private:
     struct Entry
@@ -68,8 +75,10 @@ private:
     void dropFile(quint64 id);
     RecoveryRecord snapshot(const DocEditor *ed) const;
     bool due(const Entry &e) const;
-    void writeDone(quint64 id, quint64 generation, quint64 changes, bool ok, const QString &error);
-    void reportFailure(const QString &error);
+    void writeDone(quint64 id, quint64 generation, quint64 changes, bool ok, const QString &file,
+                   const QString &reason);
+    void reportFailure(const QString &file, const QString &reason);
+    void reportSuccess();
 
     DocumentManager &m_docs;
     QString m_folder;
@@ -78,7 +87,7 @@ private:
     QHash<quint64, Entry> m_entries;
     quint64 m_nextId = 1;
     bool m_frozen = false;
-    bool m_failureReported = false;
+    bool m_unprotected = false;
 };
 
 // Opens a recovered document as a modified one: a file's document with its

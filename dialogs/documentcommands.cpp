@@ -1,6 +1,7 @@
 #include "dialogs/documentcommands.h"
 #include "dialogs/commandhooks.h"
 
+#include "core/docfile.h"
 #include "core/doceditor.h"
 #include "core/documentmanager.h"
 #include "core/helptopics.h"
@@ -147,13 +148,14 @@ void newFromTemplate(TfBeker &host, const QString &caption)
     const QString path = p->openRequest();
     if (path.isEmpty())
         return;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        MsgBox::warning(mes(MesNotFoundAt) + QStringLiteral("\r\n") + path);
+    OpenRequest r;
+    QByteArray raw;
+    QString error;
+    if (!readWholeFile(path, &raw, &error)) {
+        MsgBox::warning(QFileInfo::exists(path) ? error : mes(MesNotFoundAt) + QStringLiteral("\r\n") + path);
         return;
     }
-    OpenRequest r;
-    r.raw = f.readAll();
+    r.raw = raw;
     r.kind = QLatin1Char(*D_Tipus2(QFileInfo(path).fileName().toUtf8().constData()));
     // A template starts with the HTML highlighter, whatever its kind.
     r.highlighter = 0;

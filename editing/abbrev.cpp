@@ -1,9 +1,9 @@
 #include "editing/abbrev.h"
 
+#include "varnel/safefile.h"
 #include "core/doccodec.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <cerrno>
@@ -151,22 +151,7 @@ bool readProgramTextFile(const QString &path, QString *text, qint64 limit, QStri
 
 bool writeProgramTextFile(const QString &path, const QString &text, QString *reason)
 {
-    QSaveFile f(path);
-    const QByteArray bytes = text.toUtf8();
-    // errno is taken right after the call that failed.
-    errno = 0;
-    if (f.open(QIODevice::WriteOnly)) {
-        errno = 0;
-        if (f.write(bytes) == bytes.size()) {
-            errno = 0;
-            if (f.commit())
-                return true;
-        }
-    }
-    if (reason)
-        *reason = writeFailureReason(path, bytes.size(), errno, f.errorString());
-    f.cancelWriting();
-    return false;
+    return writeAtomically(path, text.toUtf8(), reason);
 }
 
 AbbreviationList loadAbbreviationFile(const QString &path, QString *refused)

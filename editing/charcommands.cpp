@@ -1,6 +1,7 @@
 // The character, colour, date and file insertion commands.
 #include "core/actions.h"
 #include "core/doceditor.h"
+#include "core/docfile.h"
 #include "core/documentmanager.h"
 #include "editing/characters.h"
 #include "editing/editinghub.h"
@@ -94,11 +95,12 @@ void insertFilePath(EditingHub &hub, const QString &file)
 
 void insertFileContent(EditingHub &hub, const QString &file)
 {
-    QFile f(file);
-    if (!QFileInfo(file).isFile() || !f.open(QIODevice::ReadOnly))
+    // A regular file only, opened without blocking (a FIFO would never end).
+    QByteArray bytes;
+    if (!readWholeFile(file, &bytes))
         return;
     const int type = D_Tipus(QFileInfo(file).fileName().toUtf8().constData());
-    hub.KodBeszur(fileContentAsCode(QString::fromUtf8(f.readAll()), type), 0);
+    hub.KodBeszur(fileContentAsCode(QString::fromUtf8(bytes), type), 0);
 }
 
 void connectCharacterCommands(EditingHub &hub)

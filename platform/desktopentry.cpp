@@ -3,7 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include "varnel/safefile.h"
+
 #include <QStandardPaths>
 
 namespace kalamo {
@@ -103,15 +104,7 @@ bool DesktopEntry::registerProgram(bool enable, const QString &executable)
         return false;
     if (!QDir().mkpath(QFileInfo(file).path()))
         return false;
-    QSaveFile f(file);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = text.toUtf8();
-    if (f.write(bytes) != bytes.size()) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
+    return writeAtomically(file, text.toUtf8());
 }
 
 } // namespace kalamo

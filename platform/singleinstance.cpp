@@ -308,9 +308,7 @@ SingleInstance::Outcome SingleInstance::claim(const QList<QByteArray> &args, con
         paths.resize(kMaxPaths);
     const QString unnamedText = unnamedShown.isEmpty()
         ? QString()
-        : QStringLiteral("A program nem tudja megnyitni a következő állományt, mert a neve nem UTF-8 "
-                         "kódolású (vagy túl hosszú): %1")
-              .arg(unnamedShown.join(QStringLiteral(", ")));
+        : nonUtf8NameText(unnamedShown.join(QStringLiteral(", ")));
 
     const QByteArray frame = encodeRequest(paths);
     const QDeadlineTimer deadline(waitMs);

@@ -2,7 +2,9 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
+#include "varnel/safefile.h"
+
+#include <QFile>
 
 namespace kalamo {
 
@@ -65,18 +67,12 @@ QString UninstallScript::text(const QString &programDir, const QString &executab
 
 bool UninstallScript::write(const QString &programDir, const QString &executable)
 {
-    QSaveFile f(QDir(programDir).absoluteFilePath(QStringLiteral("delete.sh")));
-    if (!f.open(QIODevice::WriteOnly))
+    const QString path = QDir(programDir).absoluteFilePath(QStringLiteral("delete.sh"));
+    if (!writeAtomically(path, text(programDir, executable).toUtf8()))
         return false;
-    const QByteArray bytes = text(programDir, executable).toUtf8();
-    if (f.write(bytes) != bytes.size()) {
-        f.cancelWriting();
-        return false;
-    }
-    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-                     | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
-                     | QFileDevice::ExeOther);
-    return f.commit();
+    return QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                           | QFileDevice::ReadGroup | QFileDevice::ExeGroup
+                                           | QFileDevice::ReadOther | QFileDevice::ExeOther);
 }
 
 QString UninstallScript::question(bool hungarian)

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Builds every fuzz target with clang (libFuzzer, AddressSanitizer,
 # UndefinedBehaviorSanitizer) and runs each for the given number of seconds.
-# Usage: bash scripts/fuzz.sh [seconds] [target ...]      (default: 60, all targets)
+# Usage: bash scripts/fuzz.sh [--build-only | --run-only] [seconds] [target ...]
+#        (default: 60 s, all targets; --build-only builds without running, --run-only runs what was built)
 # Results: build-fuzz/<target>.log, crashes in build-fuzz/artifacts/<target>/ (KALAMO_FUZZ_OUT names
 # another folder).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# The targets: name | sources besides fuzz/<name>.cpp | extra pkg-config packages | largest input.
+# The targets: name | sources besides fuzz/<name>.cpp | extra pkg-config packages | largest input
+#              | headers that need moc (optional).
 # To add one, write fuzz/<name>.cpp, add a line here and, if it needs seeds, a seed_<name> function below.
 targets=(
   "fuzz_profile      | varnel/profile_core.cpp varnel/safefile.cpp   |        | 4096"
@@ -17,6 +19,17 @@ targets=(
   "fuzz_tagattrs     | editing/tagattrs.cpp varnel/vocab.cpp         |        | 4096"
   "fuzz_scanner      | core/highlight/scanner.cpp core/highlight/keywords.cpp | | 8192"
   "fuzz_lists        | editing/abbrev.cpp editing/insertlist.cpp core/doccodec.cpp varnel/safefile.cpp | | 8192"
+  "fuzz_docx         | editing/table/docximport.cpp                  | libzip | 65536"
+  "fuzz_recoveryfile | core/recoveryfile.cpp core/doccodec.cpp varnel/safefile.cpp | | 16384"
+  "fuzz_ftplisting   | tools/ftp/ftplisting.cpp                      |        | 8192"
+  "fuzz_componentlist | dialogs/download/downloadlogic.cpp dialogs/host/hostfields.cpp core/messages.cpp editing/characters.cpp varnel/vocab.cpp varnel/safefile.cpp | Qt6Network Qt6Widgets | 8192 | dialogs/host/hostfields.h"
+  "fuzz_ziparchive   | dialogs/download/ziparchive.cpp varnel/safefile.cpp | libzip | 65536"
+  "fuzz_signature    | dialogs/download/archivesignature.cpp         | libsodium | 4096"
+  "fuzz_links        | tools/links/linklogic.cpp editing/tagattrs.cpp varnel/vocab.cpp varnel/files.cpp | | 16384"
+  "fuzz_snippets     | editing/scripts/snippets.cpp platform/programdir.cpp varnel/safefile.cpp | | 8192"
+  "fuzz_request      | platform/singleinstance.cpp platform/fingerprint.cpp varnel/safefile.cpp | Qt6Network | 4096 | platform/singleinstance.h"
+  "fuzz_legacycfg    | core/legacycfg.cpp platform/programdir.cpp varnel/profile_core.cpp varnel/safefile.cpp | | 4096"
+  "fuzz_tablefile    | editing/table/tablefile.cpp editing/table/tablemarkup.cpp editing/table/tablemodel.cpp editing/characters.cpp varnel/vocab.cpp core/doccodec.cpp core/docfile.cpp varnel/safefile.cpp | Qt6Gui | 16384 | editing/table/tablemodel.h"
 )
 
 seed_fuzz_profile() {
@@ -55,6 +68,69 @@ seed_fuzz_lists() {
   printf '\xef\xbb\xbf<Head></head>\n;x\n\n<Hr>\r' > "$1/insert.txt"
 }
 
+seed_fuzz_docx() {
+  local cell='<w:tc><w:tcPr><w:gridSpan w:val="2"/></w:tcPr><w:p><w:r><w:t>a</w:t></w:r></w:p></w:tc>'
+  local doc='<w:document xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"><w:body><w:tbl><w:tr>'"$cell"'<w:tc><w:p><w:r><w:t>b</w:t><w:br/><w:tab/></w:r></w:p></w:tc></w:tr><w:tr><w:tc><w:tcPr><w:vMerge/></w:tcPr><w:p/></w:tc><w:tc><w:tbl><w:tr><w:tc><w:p><w:r><w:t>n</w:t></w:r></w:p></w:tc></w:tr></w:tbl></w:tc></w:tr></w:tbl></w:body></w:document>'
+  printf '\x00%s' "$doc" > "$1/document.xml"
+  python3 - "$1" "$doc" <<'PY'
+import sys, zipfile
+with zipfile.ZipFile(sys.argv[1] + "/d.zip", "w", zipfile.ZIP_DEFLATED) as z:
+    z.writestr("word/document.xml", sys.argv[2])
+data = open(sys.argv[1] + "/d.zip", "rb").read()
+open(sys.argv[1] + "/doc.docx", "wb").write(b"\x01" + data)
+PY
+  rm -f "$1/d.zip"
+}
+
+seed_fuzz_tablefile() {
+  { for i in $(seq 1 16); do printf ';c\r\n'; done
+    printf ';:\r\nWidth="100%%" Height="" Col="2" Row="2" CellPadding="1" CellSpacing="0" Szokoz="1" BR="0" Align="Center" Border="1" BorderColor="" BgColor="#FFFFFF"\r\n'
+    printf 'a<BR>b\r\n Align="Left"\r\nc\r\n\r\n\xe1rv\r\n\r\nd\r\n Width="10"\r\n'; } > "$1/t.tbl"
+}
+
+seed_fuzz_ftplisting() {
+  printf -- '-rw-r--r--   1 user  group   1234 Dec 14 10:22 index.html\r\ndrwxr-xr-x   2 user  group   4096 Jan  1  2025 k\xe9pek\r\nlrwxrwxrwx 1 u g 7 Dec 1 12:00 link -> ../x\r\n12-14-26  10:22AM       <DIR>          docs\r\n12-14-26  10:23AM                 1234 a b.html\r\n' > "$1/list.txt"
+}
+
+seed_fuzz_links() {
+  printf '<html><body background="bg.gif"><a href="a.html#x">a</a><A HREF=\x27http://127.0.0.1/b c\x27><img src=kep.png><a href="mailto:x@y"><a href="javascript:void(0)"><script src="/s.js"></script><link href="../c.css"></body>' > "$1/page.html"
+}
+
+seed_fuzz_snippets() {
+  printf '[Ablakok]\r\n- Felugr\xc3\xb3 ablak\r\n- Bez\xc3\xa1r\xc3\xa1s\r\n>>>\r\nfunction a() {\r\n}\r\n>>>\r\nwindow.close();\r\n[D\xc3\xa1tum]\r\n- Ma\r\n>>>\r\nnew Date();\r\n' > "$1/javascript.txt"
+}
+
+seed_fuzz_request() {
+  printf '\0\0\0\x02\0\0\0\x0b/tmp/a.html\0\0\0\x0a/tmp/\xe9.htm' > "$1/two.bin"
+}
+
+seed_fuzz_ziparchive() {
+  python3 - "$1" <<'PY'
+import sys, zipfile, stat, warnings
+warnings.simplefilter("ignore")
+d = sys.argv[1]
+with zipfile.ZipFile(d + "/plain.zip", "w", zipfile.ZIP_DEFLATED) as z:
+    z.writestr("ok/fine.txt", "j\u00f3")
+    z.writestr("bin/prog_", "x")
+    z.writestr("ok/", b"")
+with zipfile.ZipFile(d + "/hostile.zip", "w") as z:
+    z.writestr("../evil.txt", "x")
+    z.writestr("/abs.txt", "x")
+    z.writestr("dup.txt", "1")
+    z.writestr("dup.txt/inner", "3")
+    link = zipfile.ZipInfo("link")
+    link.create_system = 3
+    link.external_attr = (stat.S_IFLNK | 0o777) << 16
+    z.writestr(link, "/etc/passwd")
+PY
+}
+
+seed_fuzz_legacycfg() {
+  # A record is 1408 bytes: one of zeros, one with an FTP server name at offset 896.
+  head -c 1408 /dev/zero > "$1/zero.cfg"
+  { head -c 896 /dev/zero; printf '\x0bftp.pelda.hu'; head -c $((1408 - 896 - 12)) /dev/zero; } > "$1/ftp.cfg"
+}
+
 seed_fuzz_skins() {
   python3 - "$1" <<'PY'
 import sys, zipfile, stat, warnings
@@ -81,11 +157,16 @@ PY
   return 0
 }
 
+mode=all
+case "${1:-}" in
+  --build-only) mode=build; shift ;;
+  --run-only) mode=run; shift ;;
+esac
 seconds=${1:-60}
 shift || true
 wanted=("$@")
 
-bash scripts/deps.sh
+[[ $mode == run ]] || bash scripts/deps.sh
 command -v clang++ >/dev/null || { echo "clang++ is needed for fuzzing (apt-get install clang)"; exit 1; }
 out=${KALAMO_FUZZ_OUT:-build-fuzz}
 mkdir -p "$out"
@@ -94,14 +175,32 @@ flags=(-std=c++20 -g -O1 -fPIC -fsanitize=fuzzer,address,undefined -fno-sanitize
 summary=()
 failed=0
 for line in "${targets[@]}"; do
-  IFS='|' read -r name sources pkgs maxlen <<<"$line"
+  IFS='|' read -r name sources pkgs maxlen mocs <<<"$line"
   name=$(echo $name); maxlen=$(echo $maxlen)
   if ((${#wanted[@]})) && [[ ! " ${wanted[*]} " == *" $name "* ]]; then
     continue
   fi
-  echo "== $name: building"
-  # shellcheck disable=SC2086
-  clang++ "${flags[@]}" "fuzz/$name.cpp" $sources $(pkg-config --cflags --libs Qt6Core $pkgs) -o "$out/$name"
+  if [[ $mode != run ]]; then
+    echo "== $name: building"
+    mocced=()
+    for h in $mocs; do
+      "$(pkg-config --variable=libexecdir Qt6Core)/moc" "$h" -o "$out/moc_${name}_$(basename "$h" .h).cpp"
+      mocced+=("$out/moc_${name}_$(basename "$h" .h).cpp")
+    done
+    # shellcheck disable=SC2086
+    if ! clang++ "${flags[@]}" "fuzz/$name.cpp" $sources "${mocced[@]}" $(pkg-config --cflags --libs Qt6Core $pkgs) \
+        -o "$out/$name"; then
+      summary+=("$name: does not build")
+      failed=1
+      continue
+    fi
+  fi
+  [[ $mode == build ]] && continue
+  if [[ ! -x $out/$name ]]; then
+    summary+=("$name: not built")
+    failed=1
+    continue
+  fi
   corpus="$out/corpus/$name"
   artifacts="$out/artifacts/$name/"
   mkdir -p "$corpus" "$artifacts"

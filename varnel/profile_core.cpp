@@ -1,8 +1,8 @@
 #include "varnel/profile_core.h"
+#include "varnel/safefile.h"
 #include "varnel/cp1250.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <cerrno>
@@ -302,20 +302,8 @@ bool readFile(const QString &path, Document &doc, bool *existed, QString *reason
 
 QString writeFile(const QString &path, const Document &doc, QString *reason)
 {
-    QSaveFile f(path);
-    const QByteArray bytes = doc.toBytes();
-    errno = 0;
-    if (f.open(QIODevice::WriteOnly)) {
-        errno = 0;
-        if (f.write(bytes) == bytes.size()) {
-            errno = 0;
-            if (f.commit())
-                return QString();
-        }
-    }
-    if (reason)
-        *reason = writeFailureReason(path, bytes.size(), errno, f.errorString());
-    f.cancelWriting();
+    if (writeAtomically(path, doc.toBytes(), reason))
+        return QString();
     return QStringLiteral("Unable to write to %1").arg(path);
 }
 

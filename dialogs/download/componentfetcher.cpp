@@ -1,3 +1,4 @@
+#include "varnel/safefile.h"
 #include "dialogs/download/componentfetcher.h"
 
 #include "dialogs/download/archivesignature.h"
@@ -9,7 +10,6 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QSaveFile>
 
 namespace kalamo {
 
@@ -64,14 +64,55 @@ QString ComponentFetcher::replyError(QNetworkReply *reply) const
     if (m_refused)
         return m_refusal;
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (reply->error() != QNetworkReply::NoError) {
-        if (status > 0 && status != 200)
-            return QStringLiteral("HTTP %1").arg(status);
-        return reply->errorString();
-    }
-    if (status != 200)
-        return QStringLiteral("HTTP %1").arg(status);
+    if (reply->error() != QNetworkReply::NoError || status != 200)
+        return networkErrorText(int(reply->error()), status);
     return QString();
+}
+
+QString ComponentFetcher::networkErrorText(int error, int status)
+{
+    if (status > 0 && status != 200) {
+        if (status == 404 || status == 410)
+            return QStringLiteral("A kiszolgálón nincs ilyen állomány (HTTP %1).").arg(status);
+        if (status == 401 || status == 403)
+            return QStringLiteral("A kiszolgáló nem engedi letölteni (HTTP %1).").arg(status);
+        if (status >= 500)
+            return QStringLiteral("A kiszolgáló hibát jelzett (HTTP %1).").arg(status);
+        return QStringLiteral("A kiszolgáló nem adta ki az állományt (HTTP %1).").arg(status);
+    }
+    switch (QNetworkReply::NetworkError(error)) {
+    case QNetworkReply::ConnectionRefusedError:
+        return QStringLiteral("A kiszolgáló visszautasította a kapcsolatot.");
+    case QNetworkReply::RemoteHostClosedError:
+        return QStringLiteral("A kiszolgáló a válasz előtt bontotta a kapcsolatot.");
+    case QNetworkReply::HostNotFoundError:
+        return QStringLiteral("A kiszolgáló neve nem található.");
+    case QNetworkReply::TimeoutError:
+    case QNetworkReply::OperationCanceledError:
+        return QStringLiteral("A kiszolgáló nem válaszolt a várakozási időn belül, vagy a letöltés megszakadt.");
+    case QNetworkReply::SslHandshakeFailedError:
+        return QStringLiteral("A kiszolgáló tanúsítványa nem ellenőrizhető, ezért nem kapcsolódtam hozzá.");
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::UnknownNetworkError:
+        return QStringLiteral("Nincs hálózati kapcsolat.");
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyConnectionClosedError:
+    case QNetworkReply::ProxyNotFoundError:
+    case QNetworkReply::ProxyTimeoutError:
+    case QNetworkReply::ProxyAuthenticationRequiredError:
+        return QStringLiteral("A proxykiszolgálón át nem sikerült kapcsolódni.");
+    case QNetworkReply::InsecureRedirectError:
+    case QNetworkReply::TooManyRedirectsError:
+        return QStringLiteral("A kiszolgáló nem engedélyezett címre irányított át.");
+    case QNetworkReply::ContentNotFoundError:
+        return QStringLiteral("A kiszolgálón nincs ilyen állomány.");
+    case QNetworkReply::ContentAccessDenied:
+    case QNetworkReply::AuthenticationRequiredError:
+        return QStringLiteral("A kiszolgáló nem engedi letölteni.");
+    default:
+        return QStringLiteral("A letöltés nem sikerült (hálózati hiba: %1).").arg(error);
+    }
 }
 
 void ComponentFetcher::fetchList(const QUrl &url)
@@ -123,8 +164,8 @@ void ComponentFetcher::startJob()
     m_job = m_jobs.at(m_next++);
     m_receivedNow = 0;
     emit rowStarted(m_job.row);
-    m_file = std::make_unique<QSaveFile>(m_job.path);
-    if (!m_file->open(QIODevice::WriteOnly)) {
+    m_file = std::make_unique<AtomicFile>(m_job.path);
+    if (!m_file->open()) {
         const QString error = m_job.path + QStringLiteral(": ") + m_file->errorString();
         m_file.reset();
         emit rowFinished(m_job.row, false, error, QByteArray());
@@ -138,7 +179,7 @@ void ComponentFetcher::startJob()
         const QByteArray chunk = reply->readAll();
         if (status != 200 || !m_file)
             return;
-        if (m_file->write(chunk) != chunk.size()) {
+        if (!m_file->write(chunk)) {
             m_refused = true;
             m_refusal = m_job.path + QStringLiteral(": ") + m_file->errorString();
             reply->abort();
@@ -160,7 +201,7 @@ void ComponentFetcher::archiveDone()
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (status == 200 && !m_refused && m_file) {
         const QByteArray rest = reply->readAll();
-        if (m_file->write(rest) != rest.size()) {
+        if (!m_file->write(rest)) {
             m_refused = true;
             m_refusal = m_job.path + QStringLiteral(": ") + m_file->errorString();
         }
@@ -225,7 +266,7 @@ void ComponentFetcher::signatureDone()
 void ComponentFetcher::failJob(const QString &error)
 {
     if (m_file) {
-        m_file->cancelWriting();
+        m_file->cancel();
         m_file.reset();
     }
     QFile::remove(m_job.path);
@@ -244,7 +285,7 @@ void ComponentFetcher::cancel()
         reply->deleteLater();
     }
     if (m_file) {
-        m_file->cancelWriting();
+        m_file->cancel();
         m_file.reset();
     }
     if (!m_job.path.isEmpty() && !m_jobs.isEmpty())

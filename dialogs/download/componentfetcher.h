@@ -7,6 +7,8 @@
 // request has the read time-out.  An archive is kept only when it arrived
 // whole with status 200 and its signature matches the trusted key; anything
 // else leaves no file behind.
+#include "varnel/safefile.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QNetworkReply>
@@ -18,7 +20,6 @@
 #include <memory>
 
 class QNetworkAccessManager;
-class QSaveFile;
 
 namespace kalamo {
 
@@ -26,6 +27,9 @@ class ComponentFetcher : public QObject
 {
     Q_OBJECT
 public:
+    // The Hungarian reason of a failed request: the network layer's error
+    // code, or an answer other than 200 (`status`).
+    static QString networkErrorText(int error, int status);
     explicit ComponentFetcher(QObject *parent = nullptr);
     ~ComponentFetcher() override;
 
@@ -81,7 +85,7 @@ private:
     int m_next = 0;
     Job m_job;
     QString m_key;
-    std::unique_ptr<QSaveFile> m_file;
+    std::unique_ptr<AtomicFile> m_file;
     qint64 m_receivedBefore = 0;
     qint64 m_receivedNow = 0;
 };

@@ -1,5 +1,6 @@
 #include "dialogs/download/downloadcentrepanel.h"
 
+#include "varnel/safefile.h"
 #include "core/helptopics.h"
 #include "core/eventlog.h"
 #include "core/format.h"
@@ -27,7 +28,6 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QStackedWidget>
 #include <QStringDecoder>
 #include <QTableWidget>
@@ -472,7 +472,7 @@ void DownloadCentrePanel::startDownload()
     m_failures.clear();
     m_temp = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/kalamo-letoltes-XXXXXX"));
     if (!m_temp->isValid()) {
-        report(m_temp->path(), m_temp->errorString());
+        report(m_temp->path(), QStringLiteral("Az ideiglenes letöltési mappa nem hozható létre."));
         m_temp.reset();
         return;
     }
@@ -606,14 +606,9 @@ void DownloadCentrePanel::finishInstall()
     if (!m_scriptLines.isEmpty()) {
         const QStringList script = updateScript(m_scriptLines, ProgramDir::path());
         QDir().mkpath(QFileInfo(updateFile).path());
-        QSaveFile f(updateFile);
-        bool ok = f.open(QIODevice::WriteOnly);
-        if (ok) {
-            const QByteArray bytes = (script.join(kBreak) + kBreak).toUtf8();
-            ok = f.write(bytes) == bytes.size() && f.commit();
-        }
-        if (!ok)
-            EventsBe(fmt(mes(MesFileNotSaved), {kBreak + updateFile + kBreak + kBreak}), true);
+        QString reason;
+        if (!writeAtomically(updateFile, (script.join(kBreak) + kBreak).toUtf8(), &reason))
+            EventsBe(fmt(mes(MesFileNotSaved), {kBreak + updateFile + kBreak + kBreak}) + kBreak + reason, true);
     }
     dropArchives();
     m_busy = false;
@@ -651,25 +646,31 @@ void DownloadCentrePanel::showScript(bool on)
         return;
     }
     const QString path = updateFilePath();
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        EventsBe(mes(MesNotFoundAt) + kBreak + path, true);
+    QString reason;
+    OwnFileError error = OwnFileError::None;
+    const std::optional<QByteArray> bytes = readOwnFileStart(path, 4 * 1024 * 1024, &reason, &error);
+    if (!bytes) {
+        EventsBe(error == OwnFileError::Missing ? mes(MesNotFoundAt) + kBreak + path : reason, true);
         m_showScript->blockSignals(true);
         m_showScript->setChecked(false);
         m_showScript->blockSignals(false);
         return;
     }
-    m_result->setPlainText(shown(QString::fromUtf8(f.read(4 * 1024 * 1024))));
+    m_result->setPlainText(shown(QString::fromUtf8(*bytes)));
 }
 
 // -------------------------------------------------------------- common
 
 void DownloadCentrePanel::report(const QString &where, const QString &why)
 {
-    QString text = fmt(mes(MesFileNotSaved), {kBreak + QLatin1Char('(') + where + QLatin1Char(')') + kBreak + kBreak});
-    if (!why.isEmpty())
-        text += kBreak + kBreak + why;
-    EventsBe(text, true);
+    // A known reason comes first and alone; the general guesses only when
+    // nothing better is known.
+    if (!why.isEmpty()) {
+        const QString sentence = why.left(1).toUpper() + why.mid(1);
+        EventsBe(sentence + kBreak + kBreak + QLatin1Char('(') + where + QLatin1Char(')'), true);
+        return;
+    }
+    EventsBe(fmt(mes(MesFileNotSaved), {kBreak + QLatin1Char('(') + where + QLatin1Char(')') + kBreak + kBreak}), true);
 }
 
 void DownloadCentrePanel::dropArchives()

@@ -5,6 +5,8 @@
 
 #include <QFileInfo>
 #include <QHostAddress>
+
+#include <limits>
 #include <QUrlQuery>
 
 namespace kalamo {
@@ -117,8 +119,10 @@ qint64 componentTotal(const QList<ComponentRow> &rows, const QList<bool> &checke
         if (!checked.value(i))
             continue;
         const qint64 s = componentSize(rows.at(i));
+        // The sizes come from the service's list: the sum stops at the
+        // largest figure instead of running over.
         if (s > 0)
-            total += s;
+            total = s > std::numeric_limits<qint64>::max() - total ? std::numeric_limits<qint64>::max() : total + s;
     }
     return total;
 }

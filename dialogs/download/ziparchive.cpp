@@ -1,9 +1,9 @@
+#include "varnel/safefile.h"
 #include "dialogs/download/ziparchive.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <memory>
 
@@ -140,8 +140,8 @@ QString writeEntry(zip_t *z, const Entry &e, const QString &target)
     zip_file_t *zf = zip_fopen_index(z, e.index, 0);
     if (!zf)
         return QStringLiteral("a bejegyzés nem olvasható: %1").arg(e.name);
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly)) {
+    AtomicFile out(target);
+    if (!out.open()) {
         zip_fclose(zf);
         return QStringLiteral("%1: %2").arg(target, out.errorString());
     }
@@ -161,7 +161,7 @@ QString writeEntry(zip_t *z, const Entry &e, const QString &target)
             error = QStringLiteral("a bejegyzés sérült: %1").arg(e.name);
             break;
         }
-        if (out.write(buffer, n) != n) {
+        if (!out.write(buffer, n)) {
             error = QStringLiteral("%1: %2").arg(target, out.errorString());
             break;
         }
@@ -170,7 +170,7 @@ QString writeEntry(zip_t *z, const Entry &e, const QString &target)
     if (error.isEmpty() && got != e.size)
         error = QStringLiteral("a bejegyzés sérült: %1").arg(e.name);
     if (!error.isEmpty()) {
-        out.cancelWriting();
+        out.cancel();
         return error;
     }
     if (!out.commit())

@@ -4,7 +4,7 @@
 // ".." component, a backslash, a quote or control character in its name, a
 // symbolic link or any other special file, or an encrypted entry refuses the
 // archive, as does a folder of the target that leads outside the base folder.
-// Each file is then written atomically (QSaveFile).
+// Each file is then written atomically (written whole under a temporary name, then renamed).
 #include <QString>
 #include <QStringList>
 

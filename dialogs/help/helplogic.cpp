@@ -1,5 +1,6 @@
 #include "dialogs/help/helplogic.h"
 
+#include "core/docfile.h"
 #include "core/format.h"
 #include "core/messages.h"
 #include "core/names.h"
@@ -11,7 +12,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include <cctype>
 #include <cmath>
@@ -265,10 +265,8 @@ bool writeSavedPage(const SavedPageSlot &slot, const QString &text)
 {
     if (slot.path.isEmpty() || !QDir().mkpath(QFileInfo(slot.path).absolutePath()))
         return false;
-    QSaveFile f(slot.path);
     // The byte order mark wins over a charset the page itself declares.
-    const QByteArray bytes = QByteArrayLiteral("\xEF\xBB\xBF") + text.toUtf8();
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.commit();
+    return writeFileAtomically(slot.path, QByteArrayLiteral("\xEF\xBB\xBF") + text.toUtf8());
 }
 
 QString savedTopicPath(const QString &programDir, int section)

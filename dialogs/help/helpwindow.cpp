@@ -1,5 +1,6 @@
 #include "dialogs/help/helpwindow.h"
 
+#include "core/docfile.h"
 #include "core/browser.h"
 #include "core/doccodec.h"
 #include "core/format.h"
@@ -22,7 +23,6 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QStackedWidget>
 #include <QTextBrowser>
 #include <QToolButton>
@@ -230,11 +230,13 @@ void TfrmHelp::saveTopic()
         const int b = docUnicodeToSingleByte(DocEncoding::Iso8859_2, c.unicode());
         bytes.append(b < 0 ? '?' : char(b));
     }
-    QSaveFile f(path);
-    const bool ok = QDir().mkpath(QFileInfo(path).absolutePath()) && f.open(QIODevice::WriteOnly)
-        && f.write(bytes) == bytes.size() && f.commit();
-    if (!ok) {
+    QString error;
+    if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
         MsgBox::error(mes(MesFailed));
+        return;
+    }
+    if (!writeFileAtomically(path, bytes, &error)) {
+        MsgBox::error(error);
         return;
     }
     if (MsgBox::question(mes(MesShowSaved)) == MsgBox::Yes)

@@ -1,5 +1,6 @@
 #include "dialogs/panels/bodypanel.h"
 
+#include "core/docfile.h"
 #include "core/documentmanager.h"
 #include "core/filechooser.h"
 #include "core/format.h"
@@ -24,7 +25,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -169,10 +169,9 @@ void BodyPanel::testPage()
         if (MsgBox::question(mes(99) + QStringLiteral("\r\n") + path) != MsgBox::Yes)
             return;
     }
-    QSaveFile f(path);
-    const QByteArray bytes = testPageText().toUtf8();
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
-        MsgBox::error(mes(MesFailed) + QStringLiteral("\r\n") + path);
+    QString error;
+    if (!writeFileAtomically(path, testPageText().toUtf8(), &error)) {
+        MsgBox::error(error);
         return;
     }
     host().addPreviewFile(path);

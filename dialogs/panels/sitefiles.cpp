@@ -1,6 +1,10 @@
 #include "dialogs/panels/sitefiles.h"
 
+#include "core/doccodec.h"
+#include "core/messages.h"
+#include "core/names.h"
 #include "platform/programdir.h"
+#include "varnel/safefile.h"
 #include "varnel/varnel.h"
 
 #include <QDesktopServices>
@@ -74,6 +78,32 @@ QStringList templateNames(const QString &patterns)
 QString templatePreview(const QString &text)
 {
     return text.left(kTemplatePreviewLength);
+}
+
+std::optional<QString> readTemplatePreview(const QString &path, QString *reason)
+{
+    std::optional<QByteArray> bytes = readOwnFileStart(path, kTemplatePreviewBytes, reason);
+    if (!bytes)
+        return std::nullopt;
+    // A beginning cut inside a UTF-8 character would read as another
+    // encoding: the cut character goes.
+    if (bytes->size() == kTemplatePreviewBytes && !docIsValidUtf8(*bytes)) {
+        for (int cut = 1; cut <= 3 && cut < bytes->size(); ++cut)
+            if (docIsValidUtf8(bytes->constData(), bytes->size() - cut)) {
+                bytes->chop(cut);
+                break;
+            }
+    }
+    return templatePreview(QString::fromUtf8(decodeDocument(*bytes).editorBytes));
+}
+
+QString templateProblem(const QString &path)
+{
+    QString reason;
+    OwnFileError error = OwnFileError::None;
+    if (readOwnFileStart(path, 0, &reason, &error))
+        return QString();
+    return error == OwnFileError::Missing ? mes(MesNotFoundAt) + QStringLiteral("\r\n") + path : reason;
 }
 
 QFileDevice::Permissions withReadOnly(QFileDevice::Permissions old, bool readOnly)

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 namespace kalamo {
 
@@ -26,6 +27,17 @@ QStringList templateNames(const QString &patterns);
 // The preview of a template: the first 2000 characters of its text.
 constexpr int kTemplatePreviewLength = 2000;
 QString templatePreview(const QString &text);
+// The bytes read for a preview: the shown characters in any encoding, with
+// room for the encoding's marks, whatever the size of the template.
+constexpr qint64 kTemplatePreviewBytes = 64 * 1024;
+// Reads only the beginning of the template and returns its preview; nothing
+// when it cannot be read, and *reason (when given) then says why in
+// Hungarian (missing, not a regular file such as a FIFO, unreadable).  A
+// FIFO or a device is never opened for reading, so nothing waits.
+std::optional<QString> readTemplatePreview(const QString &path, QString *reason = nullptr);
+// Why the template at `path` cannot be opened (empty when it can): the
+// message of a missing file, or the real reason for anything else.
+QString templateProblem(const QString &path);
 
 // The permissions after switching read-only on or off.  Only the write bits
 // change: on drops the owner's, the group's and the others' write bits; off

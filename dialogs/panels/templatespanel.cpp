@@ -120,13 +120,13 @@ void TemplatesPanel::showPreview()
     m_preview->clear();
     if (m_chosen.isEmpty())
         return;
-    QFile f(m_chosen);
-    if (!QFileInfo(m_chosen).isFile() || !f.open(QIODevice::ReadOnly)) {
-        notFound(m_chosen);
+    // Only the shown beginning is read, however large the template.
+    const std::optional<QString> preview = readTemplatePreview(m_chosen);
+    if (!preview) {
+        MsgBox::warning(templateProblem(m_chosen));
         return;
     }
-    const DocBytes doc = decodeDocument(f.readAll());
-    m_preview->setPlainText(templatePreview(QString::fromUtf8(doc.editorBytes)));
+    m_preview->setPlainText(*preview);
 }
 
 void TemplatesPanel::deleteChosen()
@@ -149,8 +149,8 @@ void TemplatesPanel::openChosen()
 {
     if (m_chosen.isEmpty())
         return;
-    if (!QFileInfo(m_chosen).isFile()) {
-        notFound(m_chosen);
+    if (const QString problem = templateProblem(m_chosen); !problem.isEmpty()) {
+        MsgBox::warning(problem);
         return;
     }
     m_openRequest = m_chosen;

@@ -9,6 +9,7 @@
 #include "dialogs/panels/panelkit.h"
 #include "editing/scripts/scriptlibrary.h"
 #include "platform/programdir.h"
+#include "varnel/safefile.h"
 #include "varnel/varnel.h"
 
 #include <QApplication>
@@ -459,13 +460,17 @@ void ScriptConvertPanel::showSource(bool on)
 {
     if (on) {
         const QString path = files().value(m_table->currentRow());
-        QFile f(path);
-        if (!f.open(QIODevice::ReadOnly)) {
-            MsgBox::info(QStringLiteral("Az állomány(ok) nem található(ak) a következő helyen:") + kBreak + path);
+        QString reason;
+        OwnFileError error = OwnFileError::None;
+        const std::optional<QByteArray> bytes = readOwnFileStart(path, 4 * 1024 * 1024, &reason, &error);
+        if (!bytes) {
+            MsgBox::info(error == OwnFileError::Missing
+                             ? QStringLiteral("Az állomány(ok) nem található(ak) a következő helyen:") + kBreak + path
+                             : reason);
             m_viewSource->setChecked(false);
             return;
         }
-        m_sourceView->setPlainText(QString::fromUtf8(f.read(4 * 1024 * 1024)));
+        m_sourceView->setPlainText(QString::fromUtf8(*bytes));
     }
     m_sourceView->setVisible(on);
     m_table->setVisible(!on);

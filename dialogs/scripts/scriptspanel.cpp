@@ -1,5 +1,6 @@
 #include "dialogs/scripts/scriptspanel.h"
 
+#include "core/docfile.h"
 #include "core/browser.h"
 #include "core/checks.h"
 #include "core/doceditor.h"
@@ -16,6 +17,7 @@
 #include "editing/insertion.h"
 #include "editing/scripts/scriptinsert.h"
 #include "platform/programdir.h"
+#include "varnel/safefile.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -37,7 +39,6 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -833,12 +834,15 @@ void ScriptsPanel::loadTemplate()
 {
     if (!m_code->toPlainText().isEmpty() && !Confirm(QStringLiteral("Sablon betöltése")))
         return;
-    QFile f(ProgramDir::file(QStringLiteral("Patterns/") + m_language->currentText().toLower() + QStringLiteral(".ptr")));
-    if (!f.open(QIODevice::ReadOnly)) {
-        MsgBox::error(mes(MesFailed));
+    QString reason;
+    const std::optional<QByteArray> bytes = readOwnFile(
+        ProgramDir::file(QStringLiteral("Patterns/") + m_language->currentText().toLower() + QStringLiteral(".ptr")),
+        FileLimit::List, &reason);
+    if (!bytes) {
+        MsgBox::error(mes(MesFailed) + QStringLiteral("\r\n") + reason);
         return;
     }
-    m_code->setPlainText(QString::fromUtf8(f.read(16 * 1024 * 1024)));
+    m_code->setPlainText(QString::fromUtf8(*bytes));
     m_code->moveCursor(QTextCursor::Start);
     m_code->setFocus();
 }
@@ -869,12 +873,12 @@ bool ScriptsPanel::prepareTestFile()
     if (!m_testDir || !m_testDir->isValid())
         m_testDir = std::make_unique<QTemporaryDir>();
     m_testFile = m_testDir->filePath(QStringLiteral("scripttest.html"));
-    QSaveFile f(m_testFile);
     // The text is UTF-8: the byte-order mark says so to the browser, which
     // would otherwise guess another encoding for an undeclared page.
     const QByteArray bytes = QByteArray("\xEF\xBB\xBF") + lines.join(kBreak).toUtf8();
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) < 0 || !f.commit()) {
-        MsgBox::error(mes(MesFailed));
+    QString error;
+    if (!writeFileAtomically(m_testFile, bytes, &error)) {
+        MsgBox::error(error);
         m_testFile.clear();
         return false;
     }

@@ -1,5 +1,7 @@
 #include "dialogs/scripts/snippetpanel.h"
 
+#include "core/msgbox.h"
+
 #include "dialogs/host/dialoghost.h"
 #include "dialogs/panels/panelkit.h"
 
@@ -53,7 +55,10 @@ void SnippetPanel::load()
     if (m_loaded)
         return;
     m_loaded = true;
-    m_lists = loadSnippets();
+    QString refused;
+    m_lists = loadSnippets(&refused);
+    if (!refused.isEmpty())
+        MsgBox::warning(refused);
     for (int t = 0; t < m_lists.size(); ++t) {
         auto *l = new QListWidget(m_tabs);
         l->setObjectName(QStringLiteral("lst_js%1").arg(t));

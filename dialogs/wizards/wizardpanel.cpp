@@ -1,5 +1,6 @@
 #include "dialogs/wizards/wizardpanel.h"
 
+#include "core/docfile.h"
 #include "core/documentmanager.h"
 #include "core/format.h"
 #include "core/messages.h"
@@ -14,7 +15,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTemporaryFile>
 #include <QUrl>
 
@@ -97,13 +97,10 @@ QString WizardPanel::checkedTarget(const QString &name)
 
 bool WizardPanel::writePage(const QString &path, const QString &text)
 {
-    QSaveFile f(path);
-    const QByteArray bytes = pageBytes(text);
-    if (f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.commit())
+    QString error;
+    if (writeFileAtomically(path, pageBytes(text), &error))
         return true;
-    f.cancelWriting();
-    MsgBox::error(fmt(mes(46), {QStringLiteral("\r\n(") + path + QStringLiteral(")\r\n\r\n")}) + QStringLiteral("\r\n\r\n")
-                  + mes(MesFailed));
+    MsgBox::error(error);
     return false;
 }
 

@@ -1,6 +1,7 @@
 #include "editing/scripts/scriptconvert.h"
 
 #include "core/doccodec.h"
+#include "core/docfile.h"
 #include "editing/scripts/scriptlibrary.h"
 #include "varnel/varnel.h"
 
@@ -104,11 +105,8 @@ ConvertCheck checkConvertRows(const QList<ConvertRow> &rows)
 ConvertResult convertScriptFile(const QString &source, const QString &folder, const QString &type,
                                 const ConvertRow &row)
 {
-    QFile in(source);
-    if (!QFileInfo(source).isFile() || !in.open(QIODevice::ReadOnly))
-        return ConvertResult::Unreadable;
-    const QByteArray bytes = in.readAll();
-    if (in.error() != QFileDevice::NoError)
+    QByteArray bytes;
+    if (!readWholeFile(source, &bytes))
         return ConvertResult::Unreadable;
     // The source in the encoding it declares or shows, as documents are read.
     QString text = QString::fromUtf8(decodeDocument(bytes).editorBytes);

@@ -76,7 +76,19 @@ QString scriptNameOf(const QString &fileName)
 
 QStringList scriptTypes()
 {
-    QStringList types = QDir(scriptLibraryFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    const QString library = scriptLibraryFolder();
+    const QString root = QFileInfo(library).canonicalFilePath();
+    QStringList types;
+    for (const QFileInfo &fi : QDir(library).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        // A linked folder counts only when it stays inside the library:
+        // one leading elsewhere would make its files scripts of ours.
+        if (fi.isSymLink()) {
+            const QString real = fi.canonicalFilePath();
+            if (root.isEmpty() || real.isEmpty() || !real.startsWith(root + QLatin1Char('/')))
+                continue;
+        }
+        types << fi.fileName();
+    }
     std::sort(types.begin(), types.end(),
               [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
     return types;

@@ -38,7 +38,8 @@ QString scriptTypeFolder(const QString &type);
 QString scriptFilePath(const QString &type, const QString &name);
 // The name a file is listed under: its file name up to the first ".".
 QString scriptNameOf(const QString &fileName);
-// The type folders of the library (sub-folders only, sorted without case).
+// The type folders of the library (sub-folders only, sorted without case);
+// a linked folder that leads outside the library is not one.
 QStringList scriptTypes();
 
 // When the library is missing and the program directory holds the starter

@@ -1,6 +1,7 @@
 #include "editing/scripts/snippets.h"
 
 #include "platform/programdir.h"
+#include "varnel/safefile.h"
 
 #include <QFile>
 
@@ -65,12 +66,18 @@ QList<SnippetList> parseSnippetFile(const QStringList &lines)
     return out;
 }
 
-QList<SnippetList> loadSnippets()
+QList<SnippetList> loadSnippets(QString *refused)
 {
-    QFile f(ProgramDir::file(QStringLiteral("Snippets/javascript.txt")));
-    if (!f.open(QIODevice::ReadOnly))
+    QString reason;
+    OwnFileError error = OwnFileError::None;
+    const std::optional<QByteArray> bytes =
+        readOwnFile(ProgramDir::file(QStringLiteral("Snippets/javascript.txt")), FileLimit::List, &reason, &error);
+    if (!bytes) {
+        if (refused && error != OwnFileError::Missing)
+            *refused = reason;
         return {};
-    QString text = QString::fromUtf8(f.read(4 * 1024 * 1024));
+    }
+    QString text = QString::fromUtf8(*bytes);
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     return parseSnippetFile(text.split(QLatin1Char('\n')));
 }

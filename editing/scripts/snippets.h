@@ -35,7 +35,10 @@ struct SnippetList
 // "- entry" after it name its entries, and the lines from the first ">>>" up
 // to the next "[" line are its store.
 QList<SnippetList> parseSnippetFile(const QStringList &lines);
-// <program>/Snippets/javascript.txt, read as UTF-8; empty when missing.
-QList<SnippetList> loadSnippets();
+// <program>/Snippets/javascript.txt, read as UTF-8 through the safe reader
+// (a regular file of at most FileLimit::List bytes, never blocking); empty
+// when missing or refused, and *refused (when given) then says why (empty
+// for a missing file).
+QList<SnippetList> loadSnippets(QString *refused = nullptr);
 
 } // namespace kalamo

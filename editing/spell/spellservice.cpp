@@ -8,7 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
-#include <QSaveFile>
+#include "core/docfile.h"
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -138,12 +138,8 @@ bool PersonalList::save(QString *error)
     QByteArray bytes;
     for (const QString &w : std::as_const(words))
         bytes += w.toUtf8() + "\r\n";
-    QSaveFile f(m_path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
-        if (error)
-            *error = m_path + QStringLiteral(": ") + f.errorString();
+    if (!writeFileAtomically(m_path, bytes, error))
         return false;
-    }
     m_words = words;
     m_changed = false;
     return true;

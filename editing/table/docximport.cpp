@@ -1,5 +1,7 @@
 #include "editing/table/docximport.h"
 
+#include "editing/table/tablelimits.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -8,6 +10,9 @@
 #include <QXmlStreamReader>
 
 #include <zip.h>
+
+#include <algorithm>
+#include <limits>
 
 namespace kalamo {
 
@@ -39,8 +44,17 @@ bool isW(const QXmlStreamReader &x, const char *name)
 }
 } // namespace
 
-std::optional<QList<ImportedTable>> tablesOfXml(const QByteArray &xml, QString *error)
+std::optional<QList<ImportedTable>> tablesOfXml(const QByteArray &xml, QString *error, QString *detail)
 {
+    // Every count is checked before the cells it stands for are made: a
+    // span or a row may claim any number of columns in a few bytes.
+    auto tooLarge = [error](qint64 rows, qint64 cols) -> std::optional<QList<ImportedTable>> {
+        if (error)
+            *error = TableLimits::tooLargeMessage(rows, cols);
+        return std::nullopt;
+    };
+    qint64 cellsInAll = 0;
+    qint64 widest = 0; // the most columns of a row of the current table
     QList<ImportedTable> tables;
     QXmlStreamReader x(xml);
     int depth = 0; // table nesting
@@ -55,8 +69,10 @@ std::optional<QList<ImportedTable>> tablesOfXml(const QByteArray &xml, QString *
         if (x.isStartElement()) {
             if (isW(x, "tbl")) {
                 ++depth;
-                if (depth == 1)
+                if (depth == 1) {
                     table = ImportedTable();
+                    widest = 0;
+                }
             } else if (depth != 1) {
                 // Text of nested tables belongs to the outer cell.
                 if (inCell && isW(x, "t"))
@@ -74,7 +90,16 @@ std::optional<QList<ImportedTable>> tablesOfXml(const QByteArray &xml, QString *
                 paragraphs.clear();
                 paragraph.clear();
             } else if (inCell && isW(x, "gridSpan")) {
-                span = qMax(1, x.attributes().value(QLatin1String("w:val")).toInt());
+                const QStringView value = x.attributes().value(QLatin1String("w:val"));
+                bool number = false;
+                qint64 claimed = value.toLongLong(&number);
+                // Digits beyond any integer claim more than any limit.
+                if (!number && !value.isEmpty()
+                    && std::all_of(value.begin(), value.end(), [](QChar c) { return c.isDigit(); }))
+                    claimed = std::numeric_limits<qint64>::max() / 2;
+                if (claimed > TableLimits::kMaxSize || row.size() + claimed > TableLimits::kMaxSize)
+                    return tooLarge(table.rows.size() + 1, qMax<qint64>(claimed, row.size() + claimed));
+                span = int(qMax<qint64>(1, claimed));
                 if (span > 1)
                     merged = true;
             } else if (inCell && (isW(x, "vMerge") || isW(x, "hMerge"))) {
@@ -104,6 +129,13 @@ std::optional<QList<ImportedTable>> tablesOfXml(const QByteArray &xml, QString *
                 if (!paragraph.isEmpty())
                     paragraphs << paragraph;
                 inCell = false;
+                const qint64 width = row.size() + (merged ? span : 1);
+                if (width > TableLimits::kMaxSize)
+                    return tooLarge(table.rows.size() + 1, width);
+                if (!TableLimits::fits(table.rows.size() + 1, qMax(widest, width))
+                    || cellsInAll + (merged ? span : 1) > TableLimits::kMaxCellsInAll)
+                    return tooLarge(table.rows.size() + 1, qMax(widest, width));
+                cellsInAll += merged ? span : 1;
                 if (merged) {
                     for (int i = 0; i < span; ++i)
                         row << std::nullopt;
@@ -111,19 +143,28 @@ std::optional<QList<ImportedTable>> tablesOfXml(const QByteArray &xml, QString *
                     row << paragraphs.join(QStringLiteral("\r\n"));
                 }
             } else if (isW(x, "tr")) {
+                if (!TableLimits::fits(table.rows.size() + 1, qMax<qint64>(widest, row.size())))
+                    return tooLarge(table.rows.size() + 1, qMax<qint64>(widest, row.size()));
+                widest = qMax<qint64>(widest, row.size());
                 table.rows << row;
             }
         }
     }
     if (x.hasError()) {
+        // The reader's own (English) words go to the log only.
+        if (detail)
+            *detail = QStringLiteral("%1 (%2. sor, %3. oszlop)").arg(x.errorString()).arg(x.lineNumber()).arg(x.columnNumber());
         if (error)
-            *error = x.errorString();
+            *error = QStringLiteral("A dokumentum belseje hibás vagy túl összetett (%1. sor, %2. oszlop), ezért nem "
+                                    "olvasható.")
+                         .arg(x.lineNumber())
+                         .arg(x.columnNumber());
         return std::nullopt;
     }
     return tables;
 }
 
-std::optional<QList<ImportedTable>> readTables(const QString &path, QString *error)
+std::optional<QList<ImportedTable>> readTables(const QString &path, QString *error, QString *detail)
 {
     int code = 0;
     zip_t *z = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &code);
@@ -141,7 +182,7 @@ std::optional<QList<ImportedTable>> readTables(const QString &path, QString *err
             const zip_int64_t n = zip_fread(f, xml.data(), st.size);
             zip_fclose(f);
             if (n == zip_int64_t(st.size))
-                result = tablesOfXml(xml, error);
+                result = tablesOfXml(xml, error, detail);
         }
     }
     zip_close(z);

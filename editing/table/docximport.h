@@ -21,10 +21,14 @@ namespace DocxImport {
 
 // The tables of a .docx file (word/document.xml), top-level tables only, in
 // document order.  A cell's paragraphs are joined by CR LF.  Nothing, with
-// *error set, when the file is not such a document.
-std::optional<QList<ImportedTable>> readTables(const QString &path, QString *error = nullptr);
+// *error set (Hungarian), when the file is not such a document or a table is
+// above the limits of tablelimits.h (checked before its cells are made);
+// *detail then gets the XML reader's own words for the log, when it had any.
+std::optional<QList<ImportedTable>> readTables(const QString &path, QString *error = nullptr,
+                                               QString *detail = nullptr);
 // The same from the text of word/document.xml.
-std::optional<QList<ImportedTable>> tablesOfXml(const QByteArray &xml, QString *error = nullptr);
+std::optional<QList<ImportedTable>> tablesOfXml(const QByteArray &xml, QString *error = nullptr,
+                                                QString *detail = nullptr);
 
 // The converter that turns other word-processor formats (.doc) into .docx:
 // the program and its arguments for `source` with the output in `outDir`.

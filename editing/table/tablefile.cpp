@@ -6,6 +6,8 @@
 
 #include <QRegularExpression>
 
+#include <limits>
+
 namespace kalamo {
 
 namespace {
@@ -133,6 +135,13 @@ QString badCountsMessage()
         .arg(kCrLf + kCrLf, kCrLf, kCrLf);
 }
 
+QString countsMessage(const ReadResult &r)
+{
+    if (r.countsOk)
+        return QString();
+    return r.tooLarge ? TableLimits::tooLargeMessage(r.rows, r.cols) : badCountsMessage();
+}
+
 ReadResult read(const QString &text, TableSettings *s, TableModel *cells)
 {
     ReadResult result;
@@ -161,10 +170,20 @@ ReadResult read(const QString &text, TableSettings *s, TableModel *cells)
         s->rows = QStringLiteral("1");
     if (s->cols.isEmpty())
         s->cols = QStringLiteral("1");
-    auto usable = [](const QString &count) {
-        return TableGenerator::isInteger(count) && count.toInt() >= 0 && count.toInt() <= TableModel::kMaxSize;
-    };
-    result.countsOk = usable(s->rows) && usable(s->cols);
+    // The counts are checked before a single cell exists: a few bytes may
+    // declare any number of them.
+    const bool numbers = TableGenerator::isInteger(s->rows) && TableGenerator::isInteger(s->cols);
+    if (numbers) {
+        bool okRows = false, okCols = false;
+        result.rows = s->rows.toLongLong(&okRows);
+        result.cols = s->cols.toLongLong(&okCols);
+        if (!okRows)
+            result.rows = std::numeric_limits<qint64>::max();
+        if (!okCols)
+            result.cols = std::numeric_limits<qint64>::max();
+    }
+    result.countsOk = numbers && result.rows >= 0 && result.cols >= 0 && TableModel::fits(result.rows, result.cols);
+    result.tooLarge = numbers && result.rows >= 0 && result.cols >= 0 && !result.countsOk;
     s->padding = value("cellpadding");
     s->spacing = value("cellspacing");
     s->fillSpace = value("szokoz") == QStringLiteral("1");

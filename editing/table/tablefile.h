@@ -28,6 +28,8 @@ struct ReadResult
 {
     bool marker = false;   // the ";:" line was found
     bool countsOk = false; // the row and column counts were usable; cells were read
+    bool tooLarge = false; // the counts are numbers, but above the size limits
+    qint64 rows = 0, cols = 0; // the counts as read (when numbers)
 };
 // Reads a table file's text into `s` (the settings the line names) and
 // `cells` (sized by the counts, filled from the cell lines).  Setting keys
@@ -39,6 +41,8 @@ QString decode(const QByteArray &bytes);
 
 // The message for a settings line with unusable counts.
 QString badCountsMessage();
+// The message for what read() found (empty when the counts were usable).
+QString countsMessage(const ReadResult &r);
 
 } // namespace TableFile
 

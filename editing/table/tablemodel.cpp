@@ -91,6 +91,8 @@ void TableModel::resize(int rows, int cols)
 {
     rows = qBound(0, rows, kMaxSize);
     cols = qBound(0, cols, kMaxSize);
+    if (cols > 0 && qint64(rows) * cols > kMaxCells)
+        rows = kMaxCells / cols;
     if (rows == m_rows && cols == m_cols)
         return;
     beginResetModel();

@@ -1,4 +1,6 @@
 #pragma once
+#include "editing/table/tablelimits.h"
+
 #include <QAbstractTableModel>
 #include <QString>
 #include <QVector>
@@ -31,15 +33,19 @@ public:
     void setText(int row, int col, const QString &text);
     void setFormat(int row, int col, const QString &format);
     // A new size; cells inside both the old and the new size keep their
-    // text and format, new cells are empty.
+    // text and format, new cells are empty.  Each direction is held to
+    // kMaxSize and the whole to kMaxCells (rows are dropped to fit).
     void resize(int rows, int cols);
     void setRows(int rows) { resize(rows, m_cols); }
     void setCols(int cols) { resize(m_rows, cols); }
     // Empties the text and format of every cell.
     void clearAll();
 
-    // The largest size the builder accepts for either direction.
-    static constexpr int kMaxSize = 10000;
+    // The largest size the builder accepts for either direction, and the
+    // most cells of a table in all.
+    static constexpr int kMaxSize = TableLimits::kMaxSize;
+    static constexpr int kMaxCells = TableLimits::kMaxCells;
+    static bool fits(qint64 rows, qint64 cols) { return TableLimits::fits(rows, cols); }
 
 private:
     struct Cell

@@ -7,7 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include "core/docfile.h"
 
 namespace kalamo {
 
@@ -235,13 +235,7 @@ QString documentTemplateFileName(const QString &type)
 
 bool writeTemplateFile(const QString &path, const QByteArray &bytes, QString *error)
 {
-    QSaveFile f(path);
-    if (f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.commit())
-        return true;
-    if (error)
-        *error = f.errorString();
-    f.cancelWriting();
-    return false;
+    return writeFileAtomically(path, bytes, error);
 }
 
 } // namespace kalamo

@@ -198,6 +198,12 @@ private slots:
         qToLittleEndian<qint32>(100, rec.data() + 620);
         QVERIFY(kalamo::test::writeFile(path, rec));
         QCOMPARE(readLegacyConfig(path)->value620, 100);
+        // A name ends at a NUL and loses control characters.
+        const QByteArray odd("ftp.a\tb.hu\0evil.example", 23);
+        rec[896] = char(odd.size());
+        rec.replace(897, odd.size(), odd);
+        QVERIFY(kalamo::test::writeFile(path, rec));
+        QCOMPARE(readLegacyConfig(path)->ftpServer, QStringLiteral("ftp.ab.hu"));
 
         // The program directory's Data/kalamo.cfg, never written.
         TempProgramDir dir;

@@ -12,10 +12,14 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QRandomGenerator>
 #include <QTest>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace kalamo;
 using namespace kalamo::test;
@@ -464,6 +468,31 @@ private slots:
         QCOMPARE(boxes.requests.size(), 2);
         QCOMPARE(boxes.requests[0].kind, MsgBox::Warning);
         QVERIFY(boxes.requests[0].text.startsWith(QString::fromUtf8("A megadott néven már létezik állomány!\r\n\r\n")));
+    }
+
+    // A Latin-1 name reaches the program garbled: it says plainly that such
+    // names are not supported and how to rename, and makes no file under
+    // the garbled name.
+    void latin1NameIsExplainedNotMade()
+    {
+        const QByteArray folder = QFile::encodeName(m_dir->file("Projects"));
+        QVERIFY(QDir().mkpath(m_dir->file("Projects")));
+        const QByteArray native = folder + "/\xe9kezet.html";
+        QVERIFY(writeFile(QFile::decodeName(folder) + "/helyes.html", "x"));
+        {
+            const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+            QVERIFY(fd >= 0);
+            QVERIFY(::write(fd, "<p>latin</p>", 12) == 12);
+            ::close(fd);
+        }
+        const QStringList before = QDir(QFile::decodeName(folder)).entryList(QDir::Files);
+        BoxAnswerer boxes;
+        QCOMPARE(m_win->documents().UjBetolt(QFile::decodeName(native), ' '), -1);
+        QCOMPARE(boxes.requests.size(), 1);
+        const QString text = boxes.requests[0].text;
+        QVERIFY2(text.contains(QStringLiteral("nem UTF-8")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("Nevezd át")), qPrintable(text));
+        QCOMPARE(QDir(QFile::decodeName(folder)).entryList(QDir::Files), before);
     }
 };
 

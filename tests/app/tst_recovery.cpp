@@ -2,6 +2,7 @@
 // document's exact text in its own bytes; modified documents get their file,
 // saving and closing remove it; a restore reopens the documents as modified
 // ones without touching the files on disk.
+#include "tests/support/fulldisk.h"
 #include "tests/support/mainwindowtest.h"
 #include "tests/support/waiting.h"
 
@@ -9,7 +10,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QScopeGuard>
 #include <QTest>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace kalamo;
 using namespace kalamo::test;
@@ -139,6 +146,35 @@ private slots:
         QCOMPARE(found.size(), 1);
         QCOMPARE(found[0].file, ended);
         QCOMPARE(unreadable, QStringList{damaged});
+    }
+
+    // A killed copy that is still a zombie (its parent has not reaped it)
+    // keeps its files out of the offer; once it is gone they are offered.
+    void aZombieCopysFilesWaitUntilItIsGone()
+    {
+        QDir().mkpath(folder());
+        const pid_t child = ::fork();
+        if (child == 0)
+            ::_exit(0);
+        QVERIFY(child > 0);
+        auto reap = qScopeGuard([child] { ::waitpid(child, nullptr, 0); });
+        const QString statPath = QStringLiteral("/proc/%1/stat").arg(child);
+        QByteArray stat;
+        QVERIFY(waitUntil([&] {
+            stat = readFile(statPath);
+            const qsizetype close = stat.lastIndexOf(')');
+            return close > 0 && stat.mid(close + 2, 1) == "Z";
+        }, 10000));
+        const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+        QVERIFY(fields.size() > 19);
+        const QString file = folder() + QStringLiteral("/%1-%2-1.rec").arg(child).arg(QString::fromLatin1(fields[19]));
+        QVERIFY(writeFile(file, recoveryFileBytes(record("zombi", DocEncoding::Utf8))));
+        QVERIFY(findLeftRecoveryFiles(folder()).isEmpty());
+        QCOMPARE(::waitpid(child, nullptr, 0), child);
+        reap.dismiss();
+        const QList<RecoveryFound> found = findLeftRecoveryFiles(folder());
+        QCOMPARE(found.size(), 1);
+        QCOMPARE(found[0].file, file);
     }
 
     void modifiedDocumentsGetTheirFileAndLoseItWhenSavedOrClosed()
@@ -288,6 +324,83 @@ private slots:
         QCOMPARE(readFile(path), disk);
         QVERIFY(!boxes.requests.isEmpty());
         QVERIFY(boxes.requests.first().text.contains(path));
+    }
+    // A disk that fills up or turns read-only while the user types: the last
+    // good recovery file stays whole, the status bar says once that the work
+    // is not protected and why, and room again brings the protection back.
+    void aFullOrReadOnlyDiskKeepsTheLastGoodFile_data()
+    {
+        QTest::addColumn<bool>("readOnly");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("full disk") << false << QString::fromUtf8("Betelt a lemez");
+        QTest::newRow("read-only") << true << QString::fromUtf8("csak olvasható");
+    }
+    void aFullOrReadOnlyDiskKeepsTheLastGoodFile()
+    {
+        QFETCH(bool, readOnly);
+        QFETCH(QString, reason);
+        FullDisk disk(folder());
+        if (!disk.mounted())
+            QSKIP(qPrintable(disk.skipReason()));
+        const QByteArray mountPoint = QFile::encodeName(folder());
+        auto remount = [&](unsigned long flags) {
+            return ::mount(nullptr, mountPoint.constData(), nullptr, MS_REMOUNT | flags, "size=256k") == 0;
+        };
+        docs().UjBetolt(writeDoc("a.html", "<p>eredeti</p>\r\n"));
+        DocEditor *ed = docs().editor(0);
+        typeInto(ed, "j\xc3\xb3");
+        RecoveryWatch &w = m_win->recovery();
+        QVERIFY(w.writeAllNow());
+        const QString file = w.fileOf(ed);
+        const QByteArray good = readFile(file);
+        QVERIFY(parseRecoveryFile(good));
+
+        QSignalSpy spy(&w, &RecoveryWatch::protectionChanged);
+        QVERIFY(readOnly ? remount(MS_RDONLY) : disk.fill());
+        typeInto(ed, "x");
+        w.setInterval(20);
+        w.start();
+        QVERIFY(waitUntil([&] { return spy.size() == 1; }, 10000));
+        // More intervals, more typing: still the one notice.
+        for (const char *more : {"y", "z"}) {
+            typeInto(ed, more);
+            QVERIFY(!w.writeAllNow());
+        }
+        QCOMPARE(spy.size(), 1);
+        QCOMPARE(spy[0][0].toBool(), false);
+        QVERIFY2(spy[0][1].toString().contains(reason), qPrintable(spy[0][1].toString()));
+        QCOMPARE(readFile(file), good);
+        QCOMPARE(disk.files(), QStringList{QFileInfo(file).fileName()});
+        QLabel *panel = m_win->recoveryPanel();
+        QVERIFY(!panel->isHidden());
+        QVERIFY(panel->text().contains(QString::fromUtf8("nincs védve")));
+        QVERIFY(panel->text().contains(reason));
+
+        // Room again: the newest text is written and the notice goes.
+        QVERIFY(readOnly ? remount(0) : QFile::remove(folder() + "/.filler"));
+        QVERIFY(waitUntil([&] { return spy.size() == 2; }, 10000));
+        QCOMPARE(spy[1][0].toBool(), true);
+        QVERIFY(panel->isHidden());
+        w.waitForWork();
+        const auto now = parseRecoveryFile(readFile(file));
+        QVERIFY(now);
+        QCOMPARE(now->editorBytes, ed->bytes());
+    }
+
+    // A recovery folder that cannot be made on a read-only Data folder names
+    // that cause, not a missing folder.
+    void aReadOnlyDataFolderIsNamed()
+    {
+        FullDisk data(m_dir->file("ro/Data"));
+        if (!data.mounted())
+            QSKIP(qPrintable(data.skipReason()));
+        QVERIFY(::mount(nullptr, QFile::encodeName(data.folder()).constData(), nullptr, MS_REMOUNT | MS_RDONLY,
+                        nullptr)
+                == 0);
+        QString why;
+        QVERIFY(!writeRecoveryFile(data.folder() + "/recovery/1-1-1.rec", record("x", DocEncoding::Utf8), &why));
+        QVERIFY2(why.contains(QString::fromUtf8("csak olvasható")), qPrintable(why));
+        QVERIFY2(!why.contains(QString::fromUtf8("nem létezik")), qPrintable(why));
     }
 };
 

@@ -7,6 +7,7 @@
 #include "core/filechooser.h"
 #include "app/mainwindow.h"
 #include "core/settings.h"
+#include "tests/support/fulldisk.h"
 #include "tests/support/mainwindowtest.h"
 
 #include <QApplication>
@@ -315,6 +316,42 @@ private slots:
         QVERIFY2(boxes.requests[0].text.contains(QString::fromUtf8("Betelt a lemez")),
                  qPrintable(boxes.requests[0].text));
         QVERIFY(m_win->documents().active()->docModified());
+    }
+
+    // A page of any size on a disk full to the brim, one character typed:
+    // the save fails with the reason, the file keeps every old byte and the
+    // document stays modified.
+    void fullDiskSaveKeepsPageModified_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::newRow("a few bytes") << 68;
+        QTest::newRow("one page") << 4096;
+        QTest::newRow("larger than the buffer") << 100000;
+    }
+    void fullDiskSaveKeepsPageModified()
+    {
+        QFETCH(int, size);
+        FullDisk disk(m_dir->file("Projects/brim"));
+        if (!disk.mounted())
+            QSKIP(qPrintable(disk.skipReason()));
+        const QString path = disk.folder() + "/page.html";
+        QByteArray old = "<html><body><p>Kis oldal a teli lemezen.</p></body></html>\n";
+        old = old.leftJustified(size, 'x');
+        QVERIFY(writeFile(path, old));
+        QVERIFY(disk.fill());
+        QVERIFY(m_win->documents().UjBetolt(path, ' ') >= 0);
+        DocEditor *ed = m_win->documents().active();
+        ed->insert(QStringLiteral("y"));
+        QVERIFY(ed->docModified());
+        BoxAnswerer boxes;
+        QVERIFY(!m_win->documents().saveActive());
+        QCOMPARE(readFile(path), old);
+        QCOMPARE(disk.files(), QStringList{"page.html"});
+        QCOMPARE(boxes.requests.size(), 1);
+        QVERIFY2(boxes.requests[0].text.contains(QString::fromUtf8("Betelt a lemez")),
+                 qPrintable(boxes.requests[0].text));
+        QVERIFY(ed->docModified());
+        QVERIFY(m_win->documents().caption(m_win->documents().indexOf(ed)).endsWith(" *"));
     }
 
     void killedSaveLeavesAWholeFile()

@@ -225,12 +225,14 @@ private slots:
         QVERIFY(!QFileInfo::exists(ProgramDir::file("evil")));
         QCOMPARE(readFile(ProgramDir::file("ok/fine.txt")), QByteArray("jó"));
         QCOMPARE(boxes.requests.size(), 1);
+        // The real reason first, then the archive; no general guesses.
         const QString text = boxes.requests[0].text;
-        QVERIFY2(text.startsWith(QStringLiteral("Nem sikerült menteni az állományt.\r\n(")), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("evil.zip")), qPrintable(text));
         QVERIFY2(text.contains(reason), qPrintable(text));
+        QVERIFY2(text.indexOf(reason) < text.indexOf(QStringLiteral("evil.zip")), qPrintable(text));
+        QVERIFY2(!text.contains(QStringLiteral("Valószínűleg")), qPrintable(text));
         QCOMPARE(boxes.requests[0].kind, MsgBox::Critical);
-        QVERIFY(QString::fromUtf8(readFile(eventLogPath())).contains(QStringLiteral("Nem sikerült menteni az állományt.")));
+        QVERIFY(QString::fromUtf8(readFile(eventLogPath())).contains(reason));
         QVERIFY(!m_archiveFolder.isEmpty());
         QVERIFY(!QFileInfo::exists(m_archiveFolder));
     }

@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <limits>
+
 using namespace kalamo;
 using namespace kalamo::test;
 
@@ -120,6 +122,10 @@ private slots:
         QCOMPARE(componentTotal(rows, {true, true, true}), 1234577);
         QCOMPARE(componentTotal(rows, {false, true, false}), 0);
         QCOMPARE(componentTotal(rows, {false, false, false}), 0);
+        // Sizes from the service near the largest figure: the sum stops there.
+        const QList<ComponentRow> huge = {row("h.zip", "9000000000000000000", "h", QString()),
+                                          row("i.zip", "9000000000000000000", "i", QString())};
+        QCOMPARE(componentTotal(huge, {true, true}), std::numeric_limits<qint64>::max());
         QCOMPARE(totalCaption(1234577), QStringLiteral("1.234.577b"));
         QCOMPARE(totalCaption(0), QString());
         QCOMPARE(componentDetails(rows[0]),

@@ -16,6 +16,7 @@
 #include "dialogs/panels/sitefiles.h"
 #include "dialogs/panels/templatespanel.h"
 #include "dialogs/propertiesdialog.h"
+#include "editing/scripts/snippets.h"
 #include "platform/programdir.h"
 #include "tests/support/mainwindowtest.h"
 #include "tests/support/markedtext.h"
@@ -34,6 +35,8 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using namespace kalamo;
 using namespace kalamo::test;
@@ -279,6 +282,39 @@ private slots:
         QVERIFY(encodeDocument(ed->bytes(), ed->format(), &saved));
         QCOMPARE(saved, bytes);
         QCOMPARE(docs().activePage()->highlighterIndex(), 0);
+    }
+
+    // The preview reads only the beginning it shows, even of a huge template,
+    // without breaking a character at the cut; program files that are FIFOs
+    // (a template, the snippet file) are refused at once with the real reason.
+    void programFilesAreReadSafely()
+    {
+        const QString big = patterns() + QStringLiteral("/nagy.html");
+        const QString unit = QString::fromUtf8("aő\u20ac");
+        QVERIFY(writeFile(big, unit.repeated(400000).toUtf8())); // 2.4 MB
+        QString reason;
+        const std::optional<QString> preview = readTemplatePreview(big, &reason);
+        QVERIFY2(preview, qPrintable(reason));
+        QCOMPARE(*preview, unit.repeated(1000).left(kTemplatePreviewLength));
+
+        const QString fifo = patterns() + QStringLiteral("/cso.html");
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        QVERIFY(!readTemplatePreview(fifo, &reason));
+        QVERIFY2(reason.contains(QString::fromUtf8("nem közönséges állomány")), qPrintable(reason));
+        QVERIFY2(templateProblem(fifo).contains(QString::fromUtf8("nem közönséges állomány")),
+                 qPrintable(templateProblem(fifo)));
+        QVERIFY(templateProblem(big).isEmpty());
+        QVERIFY(templateProblem(patterns() + QStringLiteral("/nincs.html")).startsWith(mes(MesNotFoundAt)));
+
+        const QString snippets = ProgramDir::file(QStringLiteral("Snippets/javascript.txt"));
+        QFile::remove(snippets);
+        QVERIFY(QDir().mkpath(QFileInfo(snippets).path()));
+        QCOMPARE(::mkfifo(QFile::encodeName(snippets).constData(), 0600), 0);
+        QString refused;
+        QVERIFY(loadSnippets(&refused).isEmpty());
+        QVERIFY2(refused.contains(QString::fromUtf8("nem közönséges állomány")), qPrintable(refused));
+        QFile::remove(snippets);
+        QFile::remove(fifo);
     }
 
     void templatePreviewDeleteAndMissingFile()

@@ -159,6 +159,19 @@ private slots:
         QCOMPARE(rs.first().path, page);
         QCOMPARE(readFile(page), disk);
     }
+
+    // SIGTERM while the start-up box about a missing file waits for an
+    // answer: the program still ends, with the signal's exit code.
+    void anEndRequestedWhileAStartUpBoxIsOpen()
+    {
+        QProcess *p = m_prog.start({m_prog.work() + "/site/nincs-ilyen.html"});
+        const QStringList box = waitForWindows("^HTML-Kalamo$");
+        QCOMPARE(box.size(), 1);
+        p->terminate();
+        QVERIFY(p->waitForFinished(15000));
+        QCOMPARE(p->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p->exitCode(), 128 + 15);
+    }
 };
 
 QTEST_MAIN(TstRecoveryWindow)

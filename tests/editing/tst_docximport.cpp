@@ -73,6 +73,70 @@ private slots:
         QVERIFY(none && none->isEmpty());
     }
 
+    // Tiny documents claiming huge tables: refused with a Hungarian reason
+    // before the cells are made (a two-billion span once took all memory).
+    void limitsBeforeCells_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("refused");
+        const QByteArray cell = "<w:tc><w:p><w:r><w:t>x</w:t></w:r></w:p></w:tc>";
+        auto spanCell = [](const char *n) {
+            return "<w:tc><w:tcPr><w:gridSpan w:val=\"" + QByteArray(n) + "\"/></w:tcPr><w:p/></w:tc>";
+        };
+        auto spanned = [&](const char *n) { return "<w:tbl><w:tr>" + spanCell(n) + "</w:tr></w:tbl>"; };
+        QTest::newRow("span of two billion") << spanned("2000000000") << true;
+        QTest::newRow("span of five million") << spanned("5000000") << true;
+        QTest::newRow("span beyond any integer") << spanned("99999999999999999999") << true;
+        QTest::newRow("span at the column limit") << spanned("10000") << false;
+        QTest::newRow("negative span") << spanned("-7") << false;
+        QTest::newRow("row wider than the limit")
+            << "<w:tbl><w:tr>" + cell.repeated(10001) + "</w:tr></w:tbl>" << true;
+        QTest::newRow("more rows than the limit")
+            << "<w:tbl>" + ("<w:tr>" + cell + "</w:tr>").repeated(10001) + "</w:tbl>" << true;
+        // 600 x 600 cells: each direction allowed, the whole not.
+        QTest::newRow("too many cells")
+            << "<w:tbl>" + ("<w:tr>" + spanCell("600") + "</w:tr>").repeated(600) + "</w:tbl>" << true;
+        QTest::newRow("many small tables")
+            << ("<w:tbl>" + ("<w:tr>" + spanCell("500") + "</w:tr>").repeated(400) + "</w:tbl>").repeated(6)
+            << true;
+    }
+    void limitsBeforeCells()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(bool, refused);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("kicsi.docx"));
+        QVERIFY(writeDocx(path, body));
+        QString error;
+        const auto tables = DocxImport::readTables(path, &error);
+        if (refused) {
+            QVERIFY(!tables);
+            QVERIFY2(error.startsWith(QStringLiteral("A táblázat túl nagy")), qPrintable(error));
+        } else {
+            QVERIFY2(tables, qPrintable(error));
+            QCOMPARE(tables->size(), 1);
+        }
+    }
+
+    // The XML reader's English goes to the detail for the log; the message
+    // is Hungarian.
+    void entityBombIsRefusedInHungarian()
+    {
+        QByteArray xml = "<?xml version=\"1.0\"?><!DOCTYPE w [<!ENTITY a \"aaaaaaaaaa\">";
+        QByteArray prev = "a";
+        for (char c = 'b'; c <= 'k'; ++c) {
+            xml += "<!ENTITY " + QByteArray(1, c) + " \"" + QByteArray("&" + prev + ";").repeated(10) + "\">";
+            prev = QByteArray(1, c);
+        }
+        xml += "]><w:document><w:tbl><w:tr><w:tc><w:p><w:r><w:t>&k;</w:t></w:r></w:p></w:tc></w:tr></w:tbl></w:document>";
+        QString error, detail;
+        const auto tables = DocxImport::tablesOfXml(xml, &error, &detail);
+        QVERIFY(!tables);
+        QVERIFY2(error.startsWith(QStringLiteral("A dokumentum belseje hibás")), qPrintable(error));
+        QVERIFY(!detail.isEmpty());
+        QVERIFY(!error.contains(detail));
+    }
+
     void converterCall()
     {
         // An argument list, never a shell; a private profile folder.

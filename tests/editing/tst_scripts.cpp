@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace kalamo;
@@ -36,6 +37,7 @@ private slots:
     void convertChecks();
     void convertFiles();
     void starterLibrary();
+    void linkedTypeFoldersStayInside();
 };
 
 namespace {
@@ -389,6 +391,22 @@ void TstScripts::convertFiles()
     QCOMPARE(convertScriptFile(files[0], lib, QStringLiteral("JavaScript"), rows[0]), ConvertResult::TargetExists);
     QCOMPARE(readFile(lib + QStringLiteral("/a.cde")), before);
     QVERIFY(QFileInfo::exists(files[0]));
+}
+
+// A type folder that is a link is a type only when it leads to a folder
+// inside the library.
+void TstScripts::linkedTypeFoldersStayInside()
+{
+    TempProgramDir program(false);
+    QTemporaryDir outside;
+    const QString lib = scriptLibraryFolder();
+    QVERIFY(QDir().mkpath(lib + QStringLiteral("/CSS")));
+    QVERIFY(QDir().mkpath(lib + QStringLiteral("/Belső/Mélyebb")));
+    QVERIFY(QFile::link(outside.path(), lib + QStringLiteral("/Kinti")));
+    QVERIFY(QFile::link(QStringLiteral("/etc"), lib + QStringLiteral("/Rendszer")));
+    QVERIFY(QFile::link(lib + QStringLiteral("/Belső/Mélyebb"), lib + QStringLiteral("/Mély")));
+    QVERIFY(QFile::link(lib, lib + QStringLiteral("/Önmaga")));
+    QCOMPARE(scriptTypes(), QStringList({"Belső", "CSS", "Mély"}));
 }
 
 void TstScripts::starterLibrary()

@@ -34,6 +34,7 @@ private slots:
     void colMeansRows();
     void badCount_data();
     void badCount();
+    void largestTableIsRead();
     void withoutMarker();
     void settingsKeepCase();
     void failedWriteKeepsOldFile();
@@ -133,15 +134,23 @@ void TstTableFile::badCount_data()
 {
     QTest::addColumn<QString>("col");
     QTest::addColumn<QString>("row");
-    QTest::newRow("Col not a number") << "x" << "2";
-    QTest::newRow("Row not a number") << "2" << "2.5";
-    QTest::newRow("beyond the largest table") << "100000" << "2";
+    QTest::addColumn<bool>("tooLarge");
+    QTest::newRow("Col not a number") << "x" << "2" << false;
+    QTest::newRow("Row not a number") << "2" << "2.5" << false;
+    QTest::newRow("negative") << "-3" << "2" << false;
+    QTest::newRow("beyond the largest table") << "100000" << "2" << true;
+    // A few bytes declaring a hundred million cells: refused before any exists.
+    QTest::newRow("too many cells") << "10000" << "10000" << true;
+    QTest::newRow("just too many cells") << "501" << "500" << true;
+    // Not a usable number at all: the general message.
+    QTest::newRow("beyond any integer") << "1" << "99999999999999999999999" << false;
 }
 
 void TstTableFile::badCount()
 {
     QFETCH(QString, col);
     QFETCH(QString, row);
+    QFETCH(bool, tooLarge);
     const QString text = header()
         + QStringLiteral("Width=\"10%\" Height=\"20%\" Col=\"%1\" Row=\"%2\" CellPadding=\"4\" CellSpacing=\"0\" "
                          "Szokoz=\"1\" BR=\"0\" Align=\"Right\" Border=\"3\" BorderColor=\"\" BgColor=\"\"\r\na\r\n\r\n")
@@ -162,6 +171,25 @@ void TstTableFile::badCount()
     QCOMPARE(m.text(0, 0), QString());
     QVERIFY(TableFile::badCountsMessage().startsWith(
         QStringLiteral("A beolvasandó táblázat sor és/vagy oszlopértéke érvénytelen!\r\n\r\nÍgy sajnos")));
+    QCOMPARE(res.tooLarge, tooLarge);
+    const QString message = TableFile::countsMessage(res);
+    if (tooLarge) {
+        QVERIFY2(message.startsWith(QStringLiteral("A táblázat túl nagy")), qPrintable(message));
+        QVERIFY(message.contains(QString::number(TableModel::kMaxCells)));
+    } else {
+        QCOMPARE(message, TableFile::badCountsMessage());
+    }
+}
+
+void TstTableFile::largestTableIsRead()
+{
+    // 500 x 500 is exactly the most cells allowed.
+    const QString text = header() + QStringLiteral("Col=\"500\" Row=\"500\"\r\n");
+    TableSettings s = TableSettings::newTable();
+    TableModel m;
+    const TableFile::ReadResult res = TableFile::read(text, &s, &m);
+    QVERIFY(res.countsOk);
+    QCOMPARE(m.rows() * m.cols(), TableModel::kMaxCells);
 }
 
 void TstTableFile::withoutMarker()

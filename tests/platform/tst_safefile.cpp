@@ -27,13 +27,15 @@ struct Outcome
     QByteArray bytes;
 };
 
-// readOwnFile in a child process: a call that blocks ends as "did not return".
-std::optional<Outcome> readInChild(const QString &path, qint64 limit, LinkPolicy links)
+// readOwnFile (or, with `start`, readOwnFileStart) in a child process: a call
+// that blocks ends as "did not return".
+std::optional<Outcome> readInChild(const QString &path, qint64 limit, LinkPolicy links, bool start = false)
 {
     const std::optional<QByteArray> wire = kalamo::test::inChildProcess([&] {
         QString reason;
         OwnFileError error = OwnFileError::None;
-        const std::optional<QByteArray> bytes = readOwnFile(path, limit, &reason, &error, links);
+        const std::optional<QByteArray> bytes = start ? readOwnFileStart(path, limit, &reason, &error, links)
+                                                      : readOwnFile(path, limit, &reason, &error, links);
         return QByteArray(bytes ? "1" : "0") + '\n' + QByteArray::number(int(error)) + '\n'
             + reason.toUtf8().toHex() + '\n' + (bytes ? bytes->toHex() : QByteArray());
     });
@@ -160,6 +162,42 @@ private slots:
             QVERIFY(o->reason.isEmpty());
         } else {
             QVERIFY2(o->reason.contains(path), qPrintable(o->reason));
+            QVERIFY2(o->reason.contains(phrase), qPrintable(o->reason));
+        }
+    }
+
+    // The beginning of a file: a long file gives its first bytes only, and
+    // everything that is not a regular file is refused without waiting.
+    void startReadsOnlyTheBeginning_data()
+    {
+        QTest::addColumn<int>("hostile");
+        QTest::addColumn<OwnFileError>("error");
+        QTest::addColumn<QString>("phrase");
+        QTest::newRow("long regular file") << int(Hostile::Oversized) << OwnFileError::None << "";
+        QTest::newRow("FIFO") << int(Hostile::Fifo) << OwnFileError::NotRegular << "nem közönséges állomány";
+        QTest::newRow("directory") << int(Hostile::Directory) << OwnFileError::NotRegular
+                                   << "nem közönséges állomány";
+        QTest::newRow("dangling link") << int(Hostile::DanglingLink) << OwnFileError::DanglingLink
+                                       << "nem létező állományra";
+        QTest::newRow("link to /dev/zero") << int(Hostile::LinkToZero) << OwnFileError::NotRegular
+                                           << "nem közönséges állomány";
+    }
+    void startReadsOnlyTheBeginning()
+    {
+        QFETCH(int, hostile);
+        QFETCH(OwnFileError, error);
+        QFETCH(QString, phrase);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Patterns/nagy.html"));
+        QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("Patterns"))));
+        QVERIFY(kalamo::test::makeHostile(Hostile(hostile), path, kLimit * 50));
+        const std::optional<Outcome> o = readInChild(path, kLimit, LinkPolicy::Follow, true);
+        QVERIFY2(o, "the reader did not return");
+        QCOMPARE(o->error, error);
+        if (error == OwnFileError::None) {
+            QCOMPARE(o->bytes.size(), kLimit);
+        } else {
+            QVERIFY(!o->read);
             QVERIFY2(o->reason.contains(phrase), qPrintable(o->reason));
         }
     }

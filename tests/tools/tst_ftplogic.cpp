@@ -7,6 +7,8 @@
 
 #include <QTest>
 
+#include <curl/curl.h>
+
 using namespace kalamo;
 
 class TestFtpLogic : public QObject
@@ -282,6 +284,35 @@ private slots:
         QCOMPARE(s.name, QStringLiteral("sub"));
         QVERIFY(!b.running());
         QCOMPARE(b.failures().size(), 3);
+    }
+
+    // Failures read in Hungarian: the library's English never reaches a box;
+    // the server's reply line is kept where the server refused something.
+    void failureTextsAreHungarian_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<bool>("withReply");
+        QTest::newRow("transfer closed early") << int(CURLE_PARTIAL_FILE) << "Az átvitel félbeszakadt" << false;
+        QTest::newRow("connection lost") << int(CURLE_RECV_ERROR) << "A kapcsolat adatátvitel közben" << false;
+        QTest::newRow("nothing back") << int(CURLE_GOT_NOTHING) << "A kiszolgáló bontotta" << false;
+        QTest::newRow("cannot connect") << int(CURLE_COULDNT_CONNECT) << "Nem sikerült kapcsolódni" << false;
+        QTest::newRow("time-out") << int(CURLE_OPERATION_TIMEDOUT) << "A kiszolgáló nem válaszolt" << false;
+        QTest::newRow("refused command") << int(CURLE_QUOTE_ERROR) << "A kiszolgáló nem hajtotta végre" << true;
+        QTest::newRow("access denied") << int(CURLE_REMOTE_ACCESS_DENIED) << "A kiszolgáló megtagadta" << true;
+        QTest::newRow("unknown") << int(CURLE_TOO_MANY_REDIRECTS) << "Az FTP-művelet nem sikerült" << true;
+    }
+    void failureTextsAreHungarian()
+    {
+        QFETCH(int, code);
+        QFETCH(QString, start);
+        QFETCH(bool, withReply);
+        const QString text =
+            FtpClient::errorTextFor(code, QStringLiteral("ftp.example"), QStringLiteral("550 Nope"), QString());
+        QVERIFY2(text.startsWith(start), qPrintable(text));
+        QCOMPARE(text.contains(QLatin1String("550 Nope")), withReply);
+        for (const char *english : {"transfer", "closed", "Failure", "error", "Couldn't", "Timeout"})
+            QVERIFY2(!text.contains(QLatin1String(english), Qt::CaseInsensitive), qPrintable(text));
     }
 };
 

@@ -1,3 +1,4 @@
+#include "varnel/safefile.h"
 #include "tools/commander/filejob.h"
 
 #include "tools/files/filerules.h"
@@ -9,7 +10,6 @@
 #include <QFileInfo>
 #include <QProgressDialog>
 #include <QRandomGenerator>
-#include <QSaveFile>
 #include <QThread>
 
 #include <cerrno>
@@ -188,29 +188,28 @@ bool FileJob::copyFile(const QString &source, const QString &target)
         fail(source, in.errorString());
         return false;
     }
-    QSaveFile out(target);
-    out.setDirectWriteFallback(false);
-    if (!out.open(QIODevice::WriteOnly)) {
+    AtomicFile out(target);
+    if (!out.open()) {
         fail(target, out.errorString());
         return false;
     }
     for (;;) {
         if (cancelled()) {
-            out.cancelWriting();
+            out.cancel();
             return false;
         }
         const QByteArray block = in.read(kBlock);
         if (block.isEmpty()) {
             if (in.error() != QFile::NoError) {
                 fail(source, in.errorString());
-                out.cancelWriting();
+                out.cancel();
                 return false;
             }
             break;
         }
-        if (out.write(block) != block.size()) {
+        if (!out.write(block)) {
             fail(target, out.errorString());
-            out.cancelWriting();
+            out.cancel();
             return false;
         }
         m_done += block.size();

@@ -1,3 +1,4 @@
+#include "varnel/safefile.h"
 #include "tools/files/filerules.h"
 
 #include "varnel/varnel.h"
@@ -6,7 +7,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QDateTime>
-#include <QSaveFile>
 #include <QStorageInfo>
 #include <QUrl>
 
@@ -178,18 +178,17 @@ bool copyReplacing(const QString &source, const QString &target, QString *error)
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
         return fail(in.errorString());
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
+    AtomicFile out(target);
+    if (!out.open())
         return fail(out.errorString());
     QByteArray buffer;
     while (!in.atEnd()) {
         buffer = in.read(1 << 20);
         if (buffer.isEmpty() && in.error() != QFile::NoError)
             return fail(in.errorString());
-        if (out.write(buffer) != buffer.size())
+        if (!out.write(buffer))
             return fail(out.errorString());
     }
-    out.setDirectWriteFallback(false);
     if (!out.commit())
         return fail(out.errorString());
     QFile::setPermissions(target, in.permissions());

@@ -1,5 +1,7 @@
 #include "tools/find/filesearch.h"
 
+#include "varnel/safefile.h"
+
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
@@ -37,10 +39,9 @@ int searchFiles(const FileSearchQuery &query, const std::function<bool()> &cance
             const QFileInfo info = it.fileInfo();
             if (!info.isReadable() || info.size() > kFileSearchContentLimit)
                 continue;
-            QFile f(path);
-            if (!f.open(QIODevice::ReadOnly))
-                continue;
-            if (!contentMatches(f.readAll(), query.text, query.matchCase))
+            // Regular files only, never blocking on a FIFO.
+            const std::optional<QByteArray> bytes = readOwnFile(path, kFileSearchContentLimit);
+            if (!bytes || !contentMatches(*bytes, query.text, query.matchCase))
                 continue;
         }
         ++count;

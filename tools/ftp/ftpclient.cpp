@@ -1,10 +1,10 @@
+#include "varnel/safefile.h"
 #include "tools/ftp/ftpclient.h"
 
 #include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QThread>
 #include <QUrl>
 
@@ -110,7 +110,7 @@ private:
     // there is no connection.
     bool begin(FtpClient::Result &r, FtpClient::Op op, const QString &path, const QByteArray &urlPath);
     CURLcode perform();
-    QString errorText(CURLcode code) const;
+    QString errorText(CURLcode code);
     void finish(FtpClient::Result &r, CURLcode code);
     void log(const QString &line);
 
@@ -134,6 +134,7 @@ private:
     // The running operation's data.
     QByteArray m_buffer;
     QIODevice *m_file = nullptr;
+    AtomicFile *m_out = nullptr; // a new local file being downloaded
     QString m_fileError;
     bool m_upload = false;
     qint64 m_moved = 0;
@@ -192,8 +193,8 @@ size_t FtpWorker::writeFile(char *data, size_t size, size_t n, void *self)
 {
     auto *w = static_cast<FtpWorker *>(self);
     const qint64 len = qint64(size * n);
-    if (w->m_file->write(data, len) != len) {
-        w->m_fileError = w->m_file->errorString();
+    if (w->m_out ? !w->m_out->write(data, len) : w->m_file->write(data, len) != len) {
+        w->m_fileError = w->m_out ? w->m_out->errorString() : w->m_file->errorString();
         return 0;
     }
     w->m_moved += len;
@@ -220,7 +221,7 @@ int FtpWorker::progressCallback(void *self, curl_off_t dltotal, curl_off_t dlnow
         return 1;
     const qint64 total = w->m_upload ? ultotal : dltotal;
     const qint64 now = w->m_upload ? ulnow : dlnow;
-    if (w->m_file && (!w->m_lastProgress.isValid() || w->m_lastProgress.elapsed() >= 100 || (total > 0 && now == total))) {
+    if ((w->m_file || w->m_out) && (!w->m_lastProgress.isValid() || w->m_lastProgress.elapsed() >= 100 || (total > 0 && now == total))) {
         w->m_lastProgress.restart();
         emit w->progress(now, total);
     }
@@ -303,6 +304,7 @@ bool FtpWorker::prepare(const QByteArray &urlPath, FtpClient::Result &r)
     }
     m_buffer.clear();
     m_file = nullptr;
+    m_out = nullptr;
     m_fileError.clear();
     m_upload = false;
     m_moved = 0;
@@ -327,34 +329,76 @@ CURLcode FtpWorker::perform()
     return curl_easy_perform(m_curl);
 }
 
-QString FtpWorker::errorText(CURLcode code) const
+QString FtpWorker::errorText(CURLcode code)
 {
+    // The library's own (English) words go to the session log as a note;
+    // the user's text is Hungarian.
     const QString detail = m_errorBuffer[0] ? QString::fromUtf8(m_errorBuffer) : QString::fromUtf8(curl_easy_strerror(code));
-    const QString reply = m_lastReply.isEmpty() ? QString() : QStringLiteral(" (") + m_lastReply + QLatin1Char(')');
-    switch (code) {
+    if (!detail.isEmpty())
+        log(QStringLiteral("* ") + detail);
+    return FtpClient::errorTextFor(int(code), m_address.host, m_lastReply, m_fileError);
+}
+
+QString FtpClient::errorTextFor(int code, const QString &host, const QString &reply, const QString &fileError)
+{
+    // The server's reply line is its own words and may help: it is added
+    // where the server refused something.
+    const QString withReply = reply.isEmpty() ? QString() : QStringLiteral(" (") + reply + QLatin1Char(')');
+    switch (CURLcode(code)) {
     case CURLE_LOGIN_DENIED:
-        return QStringLiteral("A kiszolgáló nem fogadta el a felhasználónevet vagy a jelszót.") + reply;
+        return QStringLiteral("A kiszolgáló nem fogadta el a felhasználónevet vagy a jelszót.") + withReply;
     case CURLE_COULDNT_RESOLVE_HOST:
-        return QStringLiteral("A kiszolgáló neve nem található: ") + m_address.host;
+        return QStringLiteral("A kiszolgáló neve nem található: ") + host;
     case CURLE_COULDNT_CONNECT:
-        return QStringLiteral("Nem sikerült kapcsolódni a kiszolgálóhoz: ") + detail;
+        return QStringLiteral("Nem sikerült kapcsolódni a kiszolgálóhoz: ") + host;
     case CURLE_OPERATION_TIMEDOUT:
-        return QStringLiteral("A kiszolgáló nem válaszolt a próbálkozási időn belül: ") + detail;
+        return QStringLiteral("A kiszolgáló nem válaszolt a próbálkozási időn belül.");
     case CURLE_PEER_FAILED_VERIFICATION:
     case CURLE_SSL_CACERT_BADFILE:
     case CURLE_SSL_CONNECT_ERROR:
-        return QStringLiteral("A kiszolgáló tanúsítványa nem ellenőrizhető, a kapcsolat nem jött létre: ") + detail;
+        return QStringLiteral("A kiszolgáló tanúsítványa nem ellenőrizhető, a kapcsolat nem jött létre.");
     case CURLE_ABORTED_BY_CALLBACK:
         return QStringLiteral("Megszakítva.");
     case CURLE_WRITE_ERROR:
     case CURLE_READ_ERROR:
-        if (!m_fileError.isEmpty())
-            return QStringLiteral("A helyi állomány hibája: ") + m_fileError;
-        return detail;
+        if (!fileError.isEmpty())
+            return QStringLiteral("A helyi állomány hibája: ") + fileError;
+        return QStringLiteral("A helyi állomány írása vagy olvasása nem sikerült.");
+    case CURLE_PARTIAL_FILE:
+        return QStringLiteral("Az átvitel félbeszakadt: a kiszolgáló kevesebb adatot küldött, mint amennyit jelzett.");
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR:
+        return QStringLiteral("A kapcsolat adatátvitel közben megszakadt.");
+    case CURLE_GOT_NOTHING:
+        return QStringLiteral("A kiszolgáló bontotta a kapcsolatot, választ nem küldött.");
+    case CURLE_REMOTE_ACCESS_DENIED:
+        return QStringLiteral("A kiszolgáló megtagadta a hozzáférést.") + withReply;
+    case CURLE_REMOTE_FILE_NOT_FOUND:
+        return QStringLiteral("A távoli állomány vagy mappa nem található.") + withReply;
+    case CURLE_REMOTE_DISK_FULL:
+        return QStringLiteral("A kiszolgálón betelt a lemez.") + withReply;
+    case CURLE_UPLOAD_FAILED:
+        return QStringLiteral("A kiszolgáló nem fogadta a feltöltést.") + withReply;
+    case CURLE_QUOTE_ERROR:
+        return QStringLiteral("A kiszolgáló nem hajtotta végre a parancsot.") + withReply;
     case CURLE_SSH:
-        return QStringLiteral("SSH-hiba (a kiszolgáló kulcsa vagy a belépés): ") + detail;
+        return QStringLiteral("SSH-hiba (a kiszolgáló kulcsa vagy a belépés).") + withReply;
+    case CURLE_FTP_WEIRD_SERVER_REPLY:
+    case CURLE_FTP_WEIRD_PASV_REPLY:
+    case CURLE_FTP_WEIRD_227_FORMAT:
+    case CURLE_FTP_COULDNT_RETR_FILE:
+    case CURLE_FTP_COULDNT_SET_TYPE:
+    case CURLE_FTP_ACCEPT_FAILED:
+    case CURLE_FTP_ACCEPT_TIMEOUT:
+    case CURLE_FTP_PORT_FAILED:
+    case CURLE_FTP_CANT_GET_HOST:
+        return QStringLiteral("A kiszolgáló váratlanul válaszolt, a művelet nem sikerült.") + withReply;
+    case CURLE_USE_SSL_FAILED:
+        return QStringLiteral("A kiszolgáló nem támogatja a titkosított kapcsolatot.") + withReply;
+    case CURLE_OUT_OF_MEMORY:
+        return QStringLiteral("Elfogyott a memória.");
     default:
-        return detail + reply;
+        return QStringLiteral("Az FTP-művelet nem sikerült (hibakód: %1).").arg(code) + withReply;
     }
 }
 
@@ -463,30 +507,29 @@ void FtpWorker::download(const QString &remote, const QString &local, qint64 off
     // A resume appends to the file itself; a new file is written under a
     // temporary name and put in place only when complete.
     QFile appendTo(local);
-    QSaveFile fresh(local);
-    QIODevice *target = nullptr;
+    AtomicFile fresh(local);
     if (offset > 0) {
         if (!appendTo.open(QIODevice::WriteOnly | QIODevice::Append) || appendTo.size() != offset) {
             r.error = QStringLiteral("A helyi állomány nem folytatható: ") + appendTo.errorString();
             emit done(r);
             return;
         }
-        target = &appendTo;
+        m_file = &appendTo;
         curl_easy_setopt(m_curl, CURLOPT_RESUME_FROM_LARGE, curl_off_t(offset));
     } else {
-        if (!fresh.open(QIODevice::WriteOnly)) {
+        if (!fresh.open()) {
             r.error = QStringLiteral("A helyi állomány nem írható: ") + fresh.errorString();
             emit done(r);
             return;
         }
-        target = &fresh;
+        m_out = &fresh;
     }
-    m_file = target;
     curl_easy_setopt(m_curl, CURLOPT_WRITEFUNCTION, &FtpWorker::writeFile);
     curl_easy_setopt(m_curl, CURLOPT_WRITEDATA, this);
     emit transferBegins(false, -1);
     CURLcode code = perform();
     m_file = nullptr;
+    m_out = nullptr;
     if (offset > 0) {
         if (!appendTo.flush() && code == CURLE_OK) {
             r.error = QStringLiteral("A helyi állomány hibája: ") + appendTo.errorString();
@@ -499,7 +542,7 @@ void FtpWorker::download(const QString &remote, const QString &local, qint64 off
             code = CURLE_WRITE_ERROR;
         }
     } else {
-        fresh.cancelWriting();
+        fresh.cancel();
     }
     finish(r, code);
 }

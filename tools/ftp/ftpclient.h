@@ -63,6 +63,11 @@ public:
         qint64 bytes = 0; // bytes moved by a transfer
     };
 
+    // The Hungarian text for a failed operation (a libcurl code): the
+    // library's own words never; the server's reply line where the server
+    // refused something; the local file's problem for a local failure.
+    static QString errorTextFor(int code, const QString &host, const QString &reply, const QString &fileError);
+
     explicit FtpClient(QObject *parent = nullptr);
     ~FtpClient() override;
 

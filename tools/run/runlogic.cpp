@@ -1,5 +1,7 @@
 #include "tools/run/runlogic.h"
 
+#include "varnel/safefile.h"
+
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
@@ -132,10 +134,10 @@ QString defaultBrowser()
     if (id.isEmpty() || id.contains(QLatin1Char('/')))
         return QString();
     const QString file = QStandardPaths::locate(QStandardPaths::ApplicationsLocation, id);
-    QFile f(file);
-    if (file.isEmpty() || !f.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> bytes = file.isEmpty() ? std::nullopt : readOwnFileStart(file, 64 * 1024);
+    if (!bytes)
         return QString();
-    return programOfDesktopEntry(f.read(64 * 1024), {});
+    return programOfDesktopEntry(*bytes, {});
 }
 
 QStringList runArguments(const QString &switches, const QString &target)

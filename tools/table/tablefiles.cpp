@@ -2,6 +2,7 @@
 // spreadsheet export and the import of a word-processor document's table.
 #include "core/actions.h"
 #include "core/documentmanager.h"
+#include "core/eventlog.h"
 #include "core/filechooser.h"
 #include "core/format.h"
 #include "core/messages.h"
@@ -112,7 +113,7 @@ bool TablePanel::readTableFile(const QString &path)
         return true; // an empty table of the current size, without a file name
     m_fileName = path;
     if (!r.countsOk) {
-        MsgBox::error(TableFile::badCountsMessage());
+        MsgBox::error(TableFile::countsMessage(r));
         // The settings are taken, the counts stay as they were.
         s.rows = edt_tablerowcount->text();
         s.cols = edt_tablecolcount->text();
@@ -151,13 +152,19 @@ bool TablePanel::importWordTable(const QString &path)
             return false;
         }
         if (!converted) {
-            MsgBox::info(QStringLiteral("A művelet nem sikerült!") + (error.isEmpty() ? QString() : kCrLf + error));
+            // The converter's own words go to the log; the box says what happened.
+            if (!error.isEmpty())
+                EventsBe(QStringLiteral("A dokumentum átalakítása nem sikerült: ") + path + kCrLf + error, false);
+            MsgBox::info(QStringLiteral("A művelet nem sikerült!") + kCrLf
+                         + QStringLiteral("A dokumentumot nem sikerült .docx formátumúra alakítani."));
             return false;
         }
         docx = *converted;
     }
-    QString error;
-    const std::optional<QList<ImportedTable>> tables = DocxImport::readTables(docx, &error);
+    QString error, detail;
+    const std::optional<QList<ImportedTable>> tables = DocxImport::readTables(docx, &error, &detail);
+    if (!detail.isEmpty())
+        EventsBe(QStringLiteral("A dokumentum nem olvasható: ") + path + kCrLf + detail, false);
     if (!tables) {
         MsgBox::info(QStringLiteral("A művelet nem sikerült!") + kCrLf + error);
         return false;
@@ -178,8 +185,12 @@ bool TablePanel::importWordTable(const QString &path)
     if (!ok || n < 1 || n > tables->size())
         return false;
     const ImportedTable &t = tables->at(n - 1);
-    const int rows = qMin(int(t.rows.size()), int(TableModel::kMaxSize));
-    const int cols = qMin(t.columnCount(), int(TableModel::kMaxSize));
+    if (!TableModel::fits(t.rows.size(), t.columnCount())) {
+        MsgBox::info(TableLimits::tooLargeMessage(t.rows.size(), t.columnCount()));
+        return false;
+    }
+    const int rows = int(t.rows.size());
+    const int cols = t.columnCount();
     edt_tablerowcount->setText(QString::number(rows));
     edt_tablecolcount->setText(QString::number(cols));
     m_model->resize(rows, cols);
