@@ -10,6 +10,8 @@
 #include "tools/links/linklogic.h"
 
 #include <QFile>
+#include <QLabel>
+#include <QTemporaryDir>
 #include <QLocale>
 #include <QtTest>
 
@@ -83,6 +85,27 @@ private slots:
         QCOMPARE(withS, blanks("http://x.hu/a.png (1_234_567)"));
         QCOMPARE(withoutSize(withS), QStringLiteral("http://x.hu/a.png"));
         QCOMPARE(withoutSize(QStringLiteral("a.png (1.234)")), QStringLiteral("a.png"));
+    }
+
+    // The properties sheet of a real file: its size and its times.
+    void propertiesSheet()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("lap.html"));
+        QVERIFY(test::writeFile(path, QByteArray(12345, 'x')));
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.setFileTime(QDateTime(QDate(2026, 12, 14), QTime(23, 39, 5)), QFileDevice::FileModificationTime));
+        }
+        const FileProperties p = readFileProperties(path);
+        QCOMPARE(p.sizeText, blanks("12_345 Bájt"));
+        PropertiesDialog d(p);
+        QStringList labels;
+        for (const QLabel *l : d.findChildren<QLabel *>())
+            labels << l->text();
+        QVERIFY2(labels.contains(QStringLiteral("2026. 12. 14. 23:39:05")), qPrintable(labels.join(u'|')));
+        QVERIFY2(labels.contains(blanks("12_345 Bájt")), qPrintable(labels.join(u'|')));
     }
 
     void eventLogSectionIsAHungarianDate()

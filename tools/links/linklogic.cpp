@@ -139,9 +139,11 @@ QString localTargetPath(const QString &target, const QString &folder)
         t = QUrl(t).toLocalFile();
     } else {
         // The file part: what follows "?" or "#" names a place in it.
-        const qsizetype cut = t.indexOf(QRegularExpression(QStringLiteral("[?#]")));
-        if (cut >= 0)
-            t.truncate(cut);
+        for (qsizetype i = 0; i < t.size(); ++i)
+            if (t.at(i) == QLatin1Char('?') || t.at(i) == QLatin1Char('#')) {
+                t.truncate(i);
+                break;
+            }
     }
     return QDir::cleanPath(QDir(folder).absoluteFilePath(t));
 }
