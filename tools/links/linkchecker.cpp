@@ -347,7 +347,7 @@ void LinkChecker::netFinished(int id, const NetResult &r)
     if (m_downloads.contains(id)) {
         const QString address = m_downloads.take(id);
         if (!r.ok)
-            m_downloadFailures << address;
+            m_downloadFailures << address + QStringLiteral(" (") + failureText(r.failure, r.status) + QLatin1Char(')');
         m_panel.setDetail(QStringLiteral("%1").arg(m_downloads.size()));
         if (m_downloads.isEmpty()) {
             m_panel.abortButton()->setEnabled(false);
