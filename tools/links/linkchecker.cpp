@@ -346,8 +346,9 @@ void LinkChecker::netFinished(int id, const NetResult &r)
 {
     if (m_downloads.contains(id)) {
         const QString address = m_downloads.take(id);
+        const QString why = failureText(r.failure, r.status);
         if (!r.ok)
-            m_downloadFailures << address + QStringLiteral(" (") + failureText(r.failure, r.status) + QLatin1Char(')');
+            m_downloadFailures << address + (why.isEmpty() ? QString() : QStringLiteral(" (") + why + QLatin1Char(')'));
         m_panel.setDetail(QStringLiteral("%1").arg(m_downloads.size()));
         if (m_downloads.isEmpty()) {
             m_panel.abortButton()->setEnabled(false);
