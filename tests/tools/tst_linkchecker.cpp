@@ -352,7 +352,7 @@ private slots:
         tick.start();
         m_win->act("mi_controllall")->trigger();
         QVERIFY(checker().running());
-        QVERIFY(waitUntil([&] { return !checker().running(); }, 580000));
+        QVERIFY(waitUntil([&] { return !checker().running(); }, 280000));
         tick.stop();
         QCOMPARE(panel().rowCount(), kLinks + 1);
         QCOMPARE(server.requestCount(), kLinks);
