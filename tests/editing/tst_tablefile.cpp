@@ -276,7 +276,9 @@ void TstTableFile::spreadsheetCellOrder()
     m.setFormat(0, 0, QStringLiteral(" Align=\"Left\"")); // formats are not exported
     const QByteArray b = SpreadsheetFile::workbookStream(m);
     const auto word = [&b](int at) { return int(uchar(b[at])) | int(uchar(b[at + 1])) << 8; };
-    QList<QPair<int, int>> order;
+    using Cell = QPair<int, int>;
+    QList<Cell> order;
+    QList<Cell> numbers;
     int sheets = 0;
     for (int at = 0; at + 4 <= b.size(); at += 4 + word(at + 2)) {
         const int type = word(at);
@@ -284,11 +286,12 @@ void TstTableFile::spreadsheetCellOrder()
         if (type == 0x0204 || type == 0x0203)
             order.append({word(at + 4), word(at + 6)});
         if (type == 0x0203)
-            QCOMPARE(QPair<int, int>(word(at + 4), word(at + 6)), QPair<int, int>(2, 1));
+            numbers.append({word(at + 4), word(at + 6)});
     }
     QCOMPARE(sheets, 1);
-    const QList<QPair<int, int>> expected = {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {1, 1}, {2, 1}};
+    const QList<Cell> expected = {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {1, 1}, {2, 1}};
     QCOMPARE(order, expected);
+    QCOMPARE(numbers, QList<Cell>{Cell(2, 1)});
 }
 
 void TstTableFile::spreadsheetLimits()
