@@ -184,8 +184,8 @@ private slots:
         QTemporaryDir tmp;
         QVERIFY(checkPage(tmp.path(), "<p><a href=\"a.html\">a</a><img src=\"http://pelda.hu/b.png\"></p>", 1));
         QCOMPARE(panel().rowCount(), 2);
-        QCOMPARE(rowText(0), QStringLiteral("A|%1/a.html|0").arg(QDir::cleanPath(tmp.path())));
-        QCOMPARE(rowText(1), QStringLiteral("IMG|http://pelda.hu/b.png|0"));
+        QCOMPARE(rowText(0), QStringLiteral("A|%1/a.html|0|").arg(QDir::cleanPath(tmp.path())));
+        QCOMPARE(rowText(1), QStringLiteral("IMG|http://pelda.hu/b.png|0|"));
         QVERIFY(!panel().hasFinalRow());
         QVERIFY(panel().info().last().startsWith(QString::fromUtf8("A listában a dokumentumban")));
     }

@@ -48,8 +48,8 @@ private slots:
             << "<a href=\"#top\"><a href=\"mailto:x@y.hu\"><a href=\"JavaScript:void(0)\"><a href=\"\">" << common
             << true << "/site"
             << "A mailto:x@y.hu @17 [kihagyva: e-mail cím]; A JavaScript:void(0) @41 [kihagyva: JavaScript]";
-        QTest::newRow("mailto: outside href is an ordinary value")
-            << "<img src=\"mailto:x.gif\">" << common << true << "/s" << "IMG /s/mailto:x.gif @2";
+        QTest::newRow("mailto: outside href is checked as any value")
+            << "<img src=\"mailto:x.gif\">" << common << true << "/s" << "IMG mailto:x.gif @2";
         QTest::newRow("web addresses stay as written")
             << "<img src=\"http://pelda.hu/a.png\"><img src=\"www.pelda.hu/b.png\">" << common << true << "/site"
             << "IMG http://pelda.hu/a.png @2; IMG www.pelda.hu/b.png @35";

@@ -285,8 +285,15 @@ void LinkNet::replyDone(Job *job)
         case QNetworkReply::HostNotFoundError:
             r.failure = LinkFailure::HostNotFound;
             break;
+        case QNetworkReply::ProtocolUnknownError:
+        case QNetworkReply::InsecureRedirectError:
+            r.failure = LinkFailure::NotWeb;
+            break;
         default:
-            r.failure = status >= 300 ? LinkFailure::HttpStatus : LinkFailure::Network;
+            // A redirect the network layer would not follow leads off the web.
+            r.failure = status >= 400 ? LinkFailure::HttpStatus
+                        : status >= 300 ? LinkFailure::NotWeb
+                                        : LinkFailure::Network;
             break;
         }
     } else {
