@@ -128,6 +128,8 @@ const HttpRoute *HttpServer::find(const QString &path) const
 void HttpServer::accept(QTcpServer *server, int portIndex)
 {
     while (QTcpSocket *s = server->nextPendingConnection()) {
+        // Small answers go out at once (no wait for the client's delayed acknowledgement).
+        s->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         m_sockets.append(s);
         m_portOf.insert(s, portIndex);
         connect(s, &QTcpSocket::readyRead, this, [this, s] { readFrom(s); });

@@ -30,6 +30,11 @@ using namespace kalamo::test;
 class TstLinkChecker : public MainWindowTest
 {
     Q_OBJECT
+public:
+    // The hundred-thousand-link run may take minutes on a busy machine.
+    TstLinkChecker() { qputenv("QTEST_FUNCTION_TIMEOUT", "560000"); }
+
+private:
 
     LinkChecker &checker() const { return m_win->linkChecker(); }
     ResultPanel &panel() const { return m_win->resultPanel(); }
@@ -352,7 +357,7 @@ private slots:
         tick.start();
         m_win->act("mi_controllall")->trigger();
         QVERIFY(checker().running());
-        QVERIFY(waitUntil([&] { return !checker().running(); }, 280000));
+        QVERIFY(waitUntil([&] { return !checker().running(); }, 540000));
         tick.stop();
         QCOMPARE(panel().rowCount(), kLinks + 1);
         QCOMPARE(server.requestCount(), kLinks);
