@@ -7,7 +7,8 @@
 
 #include <QDateTime>
 #include <QFile>
-#include <QLocale>
+#include "core/huformat.h"
+
 
 #include <cerrno>
 #include <fcntl.h>
@@ -116,9 +117,8 @@ bool EventsBe(const QString &message, bool show)
     key.replace(QLatin1Char('\n'), QLatin1Char(' '));
     key.replace(QLatin1Char('\r'), QLatin1Char(' '));
     const QDateTime now = QDateTime::currentDateTime();
-    const QLocale loc = QLocale::system();
-    const QByteArray section = loc.toString(now.date(), QLocale::ShortFormat).toUtf8();
-    const QByteArray value = loc.toString(now.time(), QStringLiteral("HH:mm:ss")).toUtf8();
+    const QByteArray section = huDate(now.date()).toUtf8();
+    const QByteArray value = huTime(now.time(), true).toUtf8();
 
     QByteArray chunk;
     if (st.st_size > 0) {

@@ -10,7 +10,8 @@
 #include "core/msgbox.h"
 
 #include <QFile>
-#include <QLocale>
+#include "core/huformat.h"
+
 
 #include <sys/stat.h>
 
@@ -111,14 +112,12 @@ OutsideChangeWatch::State OutsideChangeWatch::compareWithLoaded(const QString &p
 
 QString groupedSize(qint64 size)
 {
-    QLocale loc = QLocale::system();
-    loc.setNumberOptions(loc.numberOptions() & ~QLocale::OmitGroupSeparator);
-    return loc.toString(size);
+    return huNumber(size);
 }
 
 QString stampText(const QDateTime &t)
 {
-    return QLocale::system().toString(t, QLocale::ShortFormat);
+    return huDateTime(t);
 }
 
 QString changeSizesText(const OutsideChangeWatch::Row &old, const OutsideChangeWatch::Row &now)

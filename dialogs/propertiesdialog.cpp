@@ -8,7 +8,8 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
+#include "core/huformat.h"
+
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -32,13 +33,13 @@ QString permissionText(QFile::Permissions p)
 
 QString dateText(const QDateTime &t)
 {
-    return t.isValid() ? QLocale::system().toString(t, QLocale::LongFormat) : QStringLiteral("-");
+    return t.isValid() ? huDateTime(t, true) : QStringLiteral("-");
 }
 } // namespace
 
 QString sizeWithUnit(qint64 size)
 {
-    return QLocale(QLocale::Hungarian, QLocale::Hungary).toString(size) + QStringLiteral(" Bájt");
+    return huNumber(size) + QStringLiteral(" Bájt");
 }
 
 FileProperties readFileProperties(const QString &path)

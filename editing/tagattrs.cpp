@@ -304,12 +304,19 @@ QList<FoundLink> PropErtek_Keres(const QString &text, const LinkReadOptions &opt
                     continue;
                 const QString raw = a->value;
                 const QString trimmed = raw.trimmed();
+                if (trimmed.startsWith(QLatin1Char('#')))
+                    continue;
+                FoundLink::Skipped skipped = FoundLink::NotSkipped;
                 if (attr.compare(QLatin1String("href"), Qt::CaseInsensitive) == 0
                     && trimmed.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive))
+                    skipped = FoundLink::Mail;
+                else if (trimmed.startsWith(QLatin1String("javascript:"), Qt::CaseInsensitive))
+                    skipped = FoundLink::Script;
+                if (skipped != FoundLink::NotSkipped) {
+                    if (options.keepSkipped)
+                        out.append({name.toUpper(), attr, raw, trimmed, lt, skipped});
                     continue;
-                if (trimmed.startsWith(QLatin1String("javascript:"), Qt::CaseInsensitive)
-                    || trimmed.startsWith(QLatin1Char('#')))
-                    continue;
+                }
                 QString value = decodeBasicEntities(trimmed);
                 if (!scheme.match(value).hasMatch()) {
                     QString base = options.localDrive ? options.localRoot : options.baseAddress;
@@ -318,7 +325,7 @@ QList<FoundLink> PropErtek_Keres(const QString &text, const LinkReadOptions &opt
                     value.replace(QLatin1Char('\\'), QLatin1Char('/'));
                     value = base + (value.startsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/")) + value;
                 }
-                out.append({name.toUpper(), attr, raw, value, lt});
+                out.append({name.toUpper(), attr, raw, value, lt, FoundLink::NotSkipped});
             }
         }
     }

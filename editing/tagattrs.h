@@ -67,6 +67,8 @@ struct FoundLink
     QString raw;       // the value as written
     QString value;     // made absolute
     qsizetype index = 0; // character index of the tag's "<"
+    // A value that names no target to check (kept with keepSkipped).
+    enum Skipped { NotSkipped, Mail, Script } skipped = NotSkipped;
 };
 
 // Options of the link attribute reader.
@@ -80,10 +82,14 @@ struct LinkReadOptions
     QString baseAddress;
     // Called for each tag; returning false stops the walk (abort).
     std::function<bool()> keepGoing;
+    // mailto: and javascript: values are kept (as written, marked skipped)
+    // instead of being left out.
+    bool keepSkipped = false;
 };
 
 // Walks `text` from "<" to ">" and reads the link attributes the table
-// names.  mailto: in href, javascript: and "#" values are skipped; relative
+// names.  mailto: in href, javascript: and "#" values are skipped (see
+// keepSkipped); relative
 // values are made absolute with "/" as separator.
 QList<FoundLink> PropErtek_Keres(const QString &text, const LinkReadOptions &options);
 

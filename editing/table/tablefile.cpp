@@ -36,12 +36,6 @@ QString formatLine(const QString &format)
     f.replace(QLatin1Char('\n'), QLatin1Char(' '));
     return f;
 }
-
-void putWord(QByteArray &b, int v)
-{
-    b.append(char(v & 0xFF));
-    b.append(char((v >> 8) & 0xFF));
-}
 } // namespace
 
 namespace TableFile {
@@ -219,44 +213,5 @@ ReadResult read(const QString &text, TableSettings *s, TableModel *cells)
 
 } // namespace TableFile
 
-namespace SpreadsheetFile {
-
-QByteArray bytes(const TableModel &cells, bool *clamped)
-{
-    QByteArray b;
-    b.reserve(16 + cells.rows() * cells.cols() * 16);
-    const char opening[] = {0x09, 0x08, 0x08, 0x00, 0x00, 0x00, 0x10, 0x00, 0x00, 0x00, 0x00, 0x00};
-    b.append(opening, sizeof opening);
-    for (int c = 0; c < cells.cols(); ++c)
-        for (int r = 0; r < cells.rows(); ++r) {
-            QByteArray t;
-            for (const char32_t cp : cells.text(r, c).toUcs4()) {
-                const int byte = docUnicodeToSingleByte(DocEncoding::Windows1250, cp);
-                t.append(byte < 0 ? '?' : char(byte));
-            }
-            if (t.size() > kMaxTextBytes) {
-                t.truncate(kMaxTextBytes);
-                if (clamped)
-                    *clamped = true;
-            }
-            putWord(b, 0x0204);
-            putWord(b, int(t.size()) + 8);
-            putWord(b, r);
-            putWord(b, c);
-            putWord(b, 0);
-            putWord(b, int(t.size()));
-            b.append(t);
-        }
-    const char closing[] = {0x0A, 0x00, 0x00, 0x00};
-    b.append(closing, sizeof closing);
-    return b;
-}
-
-bool write(const QString &path, const TableModel &cells, QString *error, bool *clamped)
-{
-    return writeFileAtomically(path, bytes(cells, clamped), error);
-}
-
-} // namespace SpreadsheetFile
 
 } // namespace kalamo

@@ -4,6 +4,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+
 namespace kalamo {
 
 class TableModel;
@@ -46,16 +48,35 @@ QString countsMessage(const ReadResult &r);
 
 } // namespace TableFile
 
-// The spreadsheet export (.xls): the opening record, one label record per
-// cell (column by column, empty cells included) and the closing record.
+// The spreadsheet export (.xls): a workbook of one sheet in the binary
+// spreadsheet format (records of version 8 in a compound file).
 namespace SpreadsheetFile {
 
-// The file's bytes.  Cell texts are written as Windows-1250; a text longer
-// than a record can hold is cut, and *clamped (when given) is set.
-QByteArray bytes(const TableModel &cells, bool *clamped = nullptr);
-// The longest cell text (in bytes) one label record holds.
-constexpr int kMaxTextBytes = 0xFFFF - 8;
-bool write(const QString &path, const TableModel &cells, QString *error = nullptr, bool *clamped = nullptr);
+// What the export had to leave out.
+struct Loss
+{
+    bool textsCut = false;   // a cell text longer than a cell holds was cut
+    bool columnsCut = false; // columns past kMaxColumns were left out
+    bool any() const { return textsCut || columnsCut; }
+};
+
+// The longest cell text (in UTF-16 units) one cell record holds.
+constexpr int kMaxTextChars = 4107;
+// The columns a sheet holds.
+constexpr int kMaxColumns = 256;
+
+// The text of a cell written as a number, or nullopt for a text cell: an
+// optional minus, digits without a leading zero and an optional fraction
+// (point or comma) without a trailing zero, so a reader shows it back as typed.
+std::optional<double> numberOf(const QString &text);
+
+// The workbook stream: the global records (code page UTF-16, fonts, formats,
+// the sheet's entry) and the sheet (one cell record per cell, column by
+// column, empty cells included).
+QByteArray workbookStream(const TableModel &cells, Loss *loss = nullptr);
+// The file's bytes: the workbook stream in a compound file.
+QByteArray bytes(const TableModel &cells, Loss *loss = nullptr);
+bool write(const QString &path, const TableModel &cells, QString *error = nullptr, Loss *loss = nullptr);
 
 } // namespace SpreadsheetFile
 

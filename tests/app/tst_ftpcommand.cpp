@@ -30,7 +30,8 @@ private slots:
         QVERIFY(ftp.isVisible());
         QCOMPARE(TfBeker::helpPage, FtpWindow::kHelpTopic);
         QCOMPARE(ftp.windowTitle(), QStringLiteral("Állományok feltöltése webkiszolgálóra FTP kapcsolattal"));
-        QCOMPARE(ftp.findChild<QLineEdit *>(QStringLiteral("edit_ftpaddress"))->text(), FtpWindow::defaultServer());
+        // No made-up server: the address waits for the user.
+        QCOMPARE(ftp.findChild<QLineEdit *>(QStringLiteral("edit_ftpaddress"))->text(), QString());
         QCOMPARE(ftp.findChild<QLineEdit *>(QStringLiteral("edit_ftpusername"))->text(), QStringLiteral("anonymous"));
         QCOMPARE(ftp.findChild<QLineEdit *>(QStringLiteral("edit_ftppassword"))->echoMode(), QLineEdit::Password);
         // The local pane starts in the folder of the active document's previews.

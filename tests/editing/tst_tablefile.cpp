@@ -1,8 +1,10 @@
 // The table file (.tbl) and the spreadsheet export (.xls).
 #include "editing/table/tablefile.h"
 #include "editing/table/tablemodel.h"
+#include "tests/support/spreadsheetreader.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -38,8 +40,10 @@ private slots:
     void withoutMarker();
     void settingsKeepCase();
     void failedWriteKeepsOldFile();
-    void spreadsheetGolden();
-    void spreadsheetClampsLongText();
+    void spreadsheetReadBack_data();
+    void spreadsheetReadBack();
+    void spreadsheetCellOrder();
+    void spreadsheetLimits();
 };
 
 void TstTableFile::newTableFile()
@@ -236,49 +240,115 @@ void TstTableFile::failedWriteKeepsOldFile()
     QCOMPARE(readAll(parent), QByteArray("regi"));
 }
 
-void TstTableFile::spreadsheetGolden()
+void TstTableFile::spreadsheetReadBack_data()
 {
-    // The golden file was checked once with a spreadsheet reader (xlrd 1.2,
-    // code page 1250): three rows, two columns, the texts below.
-    TableModel m;
-    m.resize(3, 2);
-    m.setText(0, 0, QStringLiteral("Név"));
-    m.setText(1, 0, QStringLiteral("Anna"));
-    m.setText(2, 0, QStringLiteral("Béla"));
-    m.setText(0, 1, QStringLiteral("Kor"));
-    m.setText(2, 1, QStringLiteral("42"));
-    m.setFormat(0, 0, QStringLiteral(" Align=\"Left\"")); // formats are not exported
-    const QByteArray golden = readAll(QStringLiteral(KALAMO_SOURCE_DIR "/tests/data/table/golden_3x2.xls"));
-    QVERIFY(!golden.isEmpty());
-    bool clamped = false;
-    QCOMPARE(SpreadsheetFile::bytes(m, &clamped), golden);
-    QVERIFY(!clamped);
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("t.xls"));
-    QVERIFY(SpreadsheetFile::write(path, m));
-    QCOMPARE(readAll(path), golden);
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("Central European letters") << QStringLiteral("Győr") << "text" << QStringLiteral("Győr");
+    QTest::newRow("every accent") << QStringLiteral("ŐŰőűÁÉÍÓÖÚÜáéíóöúü") << "text"
+                                  << QStringLiteral("ŐŰőűÁÉÍÓÖÚÜáéíóöúü");
+    QTest::newRow("outside any code page") << QStringLiteral("Ω € 😀 —") << "text" << QStringLiteral("Ω € 😀 —");
+    QTest::newRow("two lines") << QStringLiteral("két\nsor") << "text" << QStringLiteral("két\nsor");
+    QTest::newRow("markup stays text") << QStringLiteral("<b>&amp;</b>") << "text" << QStringLiteral("<b>&amp;</b>");
+    QTest::newRow("empty cell") << QString() << "text" << QString();
+    QTest::newRow("whole number") << QStringLiteral("42") << "number" << QStringLiteral("42");
+    QTest::newRow("negative with comma") << QStringLiteral("-3,5") << "number" << QStringLiteral("-3.5");
+    QTest::newRow("fraction with point") << QStringLiteral("0.25") << "number" << QStringLiteral("0.25");
+    QTest::newRow("zero") << QStringLiteral("0") << "number" << QStringLiteral("0");
+    // What a reader would not show back as typed stays text.
+    QTest::newRow("leading zero") << QStringLiteral("06301234567") << "text" << QStringLiteral("06301234567");
+    QTest::newRow("trailing zero") << QStringLiteral("1,50") << "text" << QStringLiteral("1,50");
+    QTest::newRow("grouped thousands") << QStringLiteral("1 234") << "text" << QStringLiteral("1 234");
+    QTest::newRow("blank around") << QStringLiteral(" 7") << "text" << QStringLiteral(" 7");
+    QTest::newRow("too many digits") << QStringLiteral("12345678901234567") << "text"
+                                     << QStringLiteral("12345678901234567");
+    QTest::newRow("date") << QStringLiteral("2026. 12. 14.") << "text" << QStringLiteral("2026. 12. 14.");
+    QTest::newRow("minus zero") << QStringLiteral("-0") << "text" << QStringLiteral("-0");
 }
 
-void TstTableFile::spreadsheetClampsLongText()
+void TstTableFile::spreadsheetReadBack()
 {
+    // A standard reader gets each cell back exactly: the text as typed, a
+    // number as a number, beside a neighbour cell that stays intact.
+    QFETCH(QString, text);
+    QFETCH(QString, kind);
+    QFETCH(QString, value);
     TableModel m;
-    m.resize(1, 2);
-    m.setText(0, 0, QString(70000, QLatin1Char('x')));
-    m.setText(0, 1, QStringLiteral("y"));
-    bool clamped = false;
-    const QByteArray b = SpreadsheetFile::bytes(m, &clamped);
-    QVERIFY(clamped);
-    // The first label record holds as much as its length field allows and
-    // the second one follows it intact.
-    const int first = 12;
+    m.resize(2, 2);
+    m.setText(0, 0, QStringLiteral("Név"));
+    m.setText(1, 0, text);
+    m.setText(1, 1, QStringLiteral("utána"));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("t.xls"));
+    SpreadsheetFile::Loss loss;
+    QVERIFY(SpreadsheetFile::write(path, m, nullptr, &loss));
+    QVERIFY(!loss.any());
+    const test::SpreadsheetRead read = test::readSpreadsheet(path);
+    QVERIFY2(read.error.isEmpty(), qPrintable(read.error));
+    QCOMPARE(read.sheets, QStringList{QStringLiteral("Munka1")});
+    QCOMPARE(read.rows(), 2);
+    QCOMPARE(read.cols(), 2);
+    QCOMPARE(read.cells[0][0].text, QStringLiteral("Név"));
+    QCOMPARE(read.cells[1][0].kind, kind);
+    QCOMPARE(read.cells[1][0].text, value);
+    QCOMPARE(read.cells[1][1].text, QStringLiteral("utána"));
+}
+
+void TstTableFile::spreadsheetCellOrder()
+{
+    // One cell record per cell, column by column, empty cells included.
+    TableModel m;
+    m.resize(3, 2);
+    m.setText(2, 1, QStringLiteral("42"));
+    m.setFormat(0, 0, QStringLiteral(" Align=\"Left\"")); // formats are not exported
+    const QByteArray b = SpreadsheetFile::workbookStream(m);
     const auto word = [&b](int at) { return int(uchar(b[at])) | int(uchar(b[at + 1])) << 8; };
-    QCOMPARE(word(first), 0x0204);
-    QCOMPARE(word(first + 2), 0xFFFF);
-    QCOMPARE(word(first + 10), SpreadsheetFile::kMaxTextBytes);
-    const int second = first + 4 + 0xFFFF;
-    QCOMPARE(word(second), 0x0204);
-    QCOMPARE(word(second + 6), 1);
-    QCOMPARE(b.right(5), QByteArray("y\x0A\x00\x00\x00", 5));
+    using Cell = QPair<int, int>;
+    QList<Cell> order;
+    QList<Cell> numbers;
+    int sheets = 0;
+    for (int at = 0; at + 4 <= b.size(); at += 4 + word(at + 2)) {
+        const int type = word(at);
+        sheets += type == 0x0809 && word(at + 6) == 0x0010;
+        if (type == 0x0204 || type == 0x0203)
+            order.append({word(at + 4), word(at + 6)});
+        if (type == 0x0203)
+            numbers.append({word(at + 4), word(at + 6)});
+    }
+    QCOMPARE(sheets, 1);
+    const QList<Cell> expected = {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {1, 1}, {2, 1}};
+    QCOMPARE(order, expected);
+    QCOMPARE(numbers, QList<Cell>{Cell(2, 1)});
+}
+
+void TstTableFile::spreadsheetLimits()
+{
+    // A text longer than a cell holds is cut (never inside a surrogate pair)
+    // and said; columns past the sheet's last are left out and said; a large
+    // table (a file past the first allocation sectors' reach) reads whole.
+    TableModel m;
+    m.resize(2000, 300);
+    const QString longText = QString(SpreadsheetFile::kMaxTextChars - 1, QLatin1Char('x')) + QStringLiteral("😀");
+    for (int r = 0; r < m.rows(); ++r)
+        for (int c = 0; c < m.cols(); c += 7)
+            m.setText(r, c, QStringLiteral("sor %1 oszlop %2 ő").arg(r).arg(c));
+    m.setText(0, 1, longText);
+    m.setText(1999, 255, QStringLiteral("utolsó"));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("nagy.xls"));
+    SpreadsheetFile::Loss loss;
+    QVERIFY(SpreadsheetFile::write(path, m, nullptr, &loss));
+    QVERIFY(loss.textsCut);
+    QVERIFY(loss.columnsCut);
+    QVERIFY(QFileInfo(path).size() > 109 * 128 * 512);
+    const test::SpreadsheetRead read = test::readSpreadsheet(path);
+    QVERIFY2(read.error.isEmpty(), qPrintable(read.error));
+    QCOMPARE(read.rows(), 2000);
+    QCOMPARE(read.cols(), SpreadsheetFile::kMaxColumns);
+    QCOMPARE(read.cells[0][1].text, longText.left(SpreadsheetFile::kMaxTextChars - 1));
+    QCOMPARE(read.cells[1234][252].text, QStringLiteral("sor 1234 oszlop 252 ő"));
+    QCOMPARE(read.cells[1999][255].text, QStringLiteral("utolsó"));
 }
 
 QTEST_GUILESS_MAIN(TstTableFile)

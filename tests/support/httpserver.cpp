@@ -128,6 +128,8 @@ const HttpRoute *HttpServer::find(const QString &path) const
 void HttpServer::accept(QTcpServer *server, int portIndex)
 {
     while (QTcpSocket *s = server->nextPendingConnection()) {
+        // Small answers go out at once (no wait for the client's delayed acknowledgement).
+        s->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         m_sockets.append(s);
         m_portOf.insert(s, portIndex);
         connect(s, &QTcpSocket::readyRead, this, [this, s] { readFrom(s); });
@@ -223,11 +225,26 @@ void HttpServer::respond(QTcpSocket *socket, const QByteArray &method, const QSt
         out += h.first + ": " + h.second + "\r\n";
     if (!r.location.isEmpty())
         out += "Location: " + r.location + "\r\n";
-    if (r.noLength)
+    if (r.noLength || r.endless)
         out += "Connection: close\r\n";
     else
         out += "Content-Length: " + QByteArray::number(r.body.size() * (r.stall ? 2 : 1)) + "\r\n";
     out += "\r\n";
+    if (r.endless && !head) {
+        socket->write(out);
+        const QByteArray chunk = r.body.isEmpty() ? QByteArray(64 * 1024, 'x') : r.body;
+        QPointer<QTcpSocket> s(socket);
+        const auto more = [this, s, chunk, path] {
+            // Keep a little ahead of the client, never more.
+            while (s && s->state() == QAbstractSocket::ConnectedState && s->bytesToWrite() < 4 * chunk.size()) {
+                s->write(chunk);
+                m_sent[path] += chunk.size();
+            }
+        };
+        connect(socket, &QTcpSocket::bytesWritten, this, more);
+        more();
+        return;
+    }
     if (!head)
         out += r.body;
     if (!r.stall)

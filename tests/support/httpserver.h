@@ -30,6 +30,8 @@ struct HttpRoute
     bool refuseHead = false; // HEAD gets 405 Method Not Allowed
     bool noLength = false;  // no Content-Length: the body ends with the connection
     bool stall = false;     // announce twice the body's length, send the body, then wait forever
+    bool endless = false;   // no Content-Length; the body (or 64 KiB of "x") is sent again and again
+                            // for as long as the client reads
 };
 
 class HttpServer : public QObject
@@ -64,6 +66,8 @@ public:
     int openConnections() const { return int(m_sockets.size()); }
     // Everything answered so far has left the server.
     bool allWritten() const;
+    // Body bytes handed to the connections of a path so far.
+    qint64 bytesSent(const QString &path) const { return m_sent.value(path); }
     void resetCounts();
 
 private:
@@ -88,6 +92,7 @@ private:
     int m_maxTotal = 0;
     int m_total = 0;
     QByteArray m_userAgent;
+    QHash<QString, qint64> m_sent;
 };
 
 } // namespace kalamo::test

@@ -17,6 +17,7 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QListWidget>
+#include <QLocale>
 #include <QTemporaryDir>
 #include <QTreeView>
 #include <QtTest>
@@ -435,6 +436,40 @@ private slots:
         QVERIFY(QFile::exists(a.filePath("renamed.html")));
         // The open document follows its file.
         QVERIFY(docs().BevanToltve(a.filePath("renamed.html")) >= 0);
+    }
+
+    // The file lists write sizes and times the Hungarian way although the
+    // tests run with the C locale.
+    void listsShowHungarianSizesAndTimes()
+    {
+        QVERIFY(QLocale::system().language() != QLocale::Hungarian);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("adat.html");
+        QVERIFY(writeFile(path, QByteArray(299, 'x')));
+        QVERIFY(writeFile(dir.filePath("nagy.bin"), QByteArray(1536 * 1024, 'y')));
+        const QDateTime stamp(QDate(2026, 12, 14), QTime(23, 39));
+        for (const QString &name : {QStringLiteral("adat.html"), QStringLiteral("nagy.bin")}) {
+            QFile f(dir.filePath(name));
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.setFileTime(stamp, QFileDevice::FileModificationTime));
+        }
+        const auto cellText = [](QAbstractItemView *v, const QString &name, int column) {
+            const QModelIndex i = rowOf(v, name);
+            return i.isValid() ? i.sibling(i.row(), column).data().toString() : QStringLiteral("(nincs sor)");
+        };
+        act("mi_store")->setChecked(true);
+        act("mi_leftbar")->setChecked(true);
+        panel().setCurrentIndex(FilePanel::PageFiles);
+        QVERIFY(panel().showFolder(dir.path()));
+        QTRY_COMPARE(shownNames(panel().fileList()).size(), 2);
+        FileCommander *fm = m_win->fileManager().open();
+        QVERIFY(fm->showFolder(1, dir.path()));
+        QTRY_COMPARE(shownNames(fm->pane(1)->list()).size(), 2);
+        for (QAbstractItemView *v : {panel().fileList(), static_cast<QAbstractItemView *>(fm->pane(1)->list())}) {
+            QTRY_COMPARE(cellText(v, "adat.html", 1), QStringLiteral("299 bájt"));
+            QCOMPARE(cellText(v, "nagy.bin", 1), QStringLiteral("1,5 MB"));
+            QCOMPARE(cellText(v, "adat.html", 3), QStringLiteral("2026. 12. 14. 23:39"));
+        }
     }
 };
 

@@ -73,12 +73,12 @@ FtpSite site(const FtpTestServer &server, const QString &password = QString::fro
 // The FTP window connected to a test server, with boxes answered.
 struct ConnectedWindow
 {
-    explicit ConnectedWindow(const FtpTestServer &server)
+    explicit ConnectedWindow(const FtpTestServer &server, const QString &password = QString::fromLatin1(kPassword))
         : docs(display)
         , w(docs)
     {
         w.setServer(server.address(), QString::fromLatin1(kUser));
-        w.findChild<QLineEdit *>(QStringLiteral("edit_ftppassword"))->setText(QString::fromLatin1(kPassword));
+        w.findChild<QLineEdit *>(QStringLiteral("edit_ftppassword"))->setText(password);
         w.show();
         w.activateWindow();
         w.connectClicked();
@@ -344,6 +344,122 @@ private slots:
         w.connectClicked();
         QVERIFY(!w.connected());
         QVERIFY(w.findChild<QLineEdit *>(QStringLiteral("edit_ftppassword"))->text().isEmpty());
+    }
+
+    // The log hides the password where it is sent (PASS) and nowhere else:
+    // a password that is a piece of common words leaves those words whole.
+    void logMasksOnlyThePassCommand()
+    {
+        QTemporaryDir root;
+        FtpTestServer server;
+        QVERIFY2(server.start(root.path(), QString::fromLatin1(kUser), QStringLiteral("pass")), qPrintable(server.error()));
+        ConnectedWindow cw(server, QStringLiteral("pass"));
+        QVERIFY(cw.ready());
+        const QString log = cw.w.sessionLog();
+        QVERIFY2(log.contains(QLatin1String("> PASS ****")), qPrintable(log));
+        // The server's "send password" answer comes through as it was sent.
+        QVERIFY2(log.contains(QLatin1String("password"), Qt::CaseInsensitive), qPrintable(log));
+        QVERIFY2(!log.contains(QLatin1String("****word")), qPrintable(log));
+        QCOMPARE(log.count(QLatin1String("****")), 1);
+        QCOMPARE(cw.w.findChild<QLineEdit *>(QStringLiteral("edit_ftppassword"))->echoMode(), QLineEdit::Password);
+    }
+
+    void loggedCommands_data()
+    {
+        QTest::addColumn<QString>("sent");
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("PASS") << "PASS Titok-9876" << "PASS ****";
+        QTest::newRow("lower case") << "pass titok" << "PASS ****";
+        QTest::newRow("empty password") << "PASS" << "PASS ****";
+        QTest::newRow("USER") << "USER pass" << "USER pass";
+        QTest::newRow("a word beginning with PASS") << "PASV" << "PASV";
+        QTest::newRow("a name holding the password") << "STOR password.txt" << "STOR password.txt";
+    }
+
+    void loggedCommands()
+    {
+        QFETCH(QString, sent);
+        QFETCH(QString, logged);
+        QCOMPARE(loggedCommand(sent), logged);
+    }
+
+    // F5 in either list works as the button does: on the marked files, or
+    // on the highlighted one when nothing is marked.
+    void f5TakesTheHighlightedFile()
+    {
+        QTemporaryDir root, src, dst;
+        FtpTestServer server;
+        QVERIFY2(server.start(root.path(), QString::fromLatin1(kUser), QString::fromLatin1(kPassword)),
+                 qPrintable(server.error()));
+        QVERIFY(writeFile(src.filePath(QStringLiteral("a.html")), "első"));
+        QVERIFY(writeFile(src.filePath(QStringLiteral("b.html")), "második"));
+        QVERIFY(writeFile(root.filePath(QStringLiteral("lent.css")), "body{}"));
+        QVERIFY(writeFile(root.filePath(QStringLiteral("marad.css")), "p{}"));
+        ConnectedWindow cw(server);
+        FtpWindow &w = cw.w;
+        QVERIFY(cw.ready());
+        w.setLocalFolder(src.path());
+        struct Case
+        {
+            QTreeWidget *list;
+            QString name;
+            QString arrived;
+        };
+        const QList<Case> cases = {
+            {w.localList(), QStringLiteral("b.html"), root.filePath(QStringLiteral("b.html"))},
+            {w.remoteList(), QStringLiteral("lent.css"), src.filePath(QStringLiteral("lent.css"))},
+        };
+        for (const Case &c : cases) {
+            QTreeWidgetItem *item = nullptr;
+            for (int i = 0; i < c.list->topLevelItemCount(); ++i) {
+                c.list->topLevelItem(i)->setSelected(false);
+                if (c.list->topLevelItem(i)->text(0) == c.name)
+                    item = c.list->topLevelItem(i);
+            }
+            QVERIFY2(item, qPrintable(c.name));
+            c.list->setFocus();
+            c.list->setCurrentItem(item, 0, QItemSelectionModel::NoUpdate);
+            QVERIFY(c.list->selectedItems().isEmpty());
+            cw.ended = false;
+            QTest::keyClick(c.list, Qt::Key_F5);
+            QVERIFY2(waitUntil([&] { return cw.ended && !w.busy(); }, 60000), qPrintable(c.name));
+            QVERIFY2(QFileInfo::exists(c.arrived), qPrintable(c.arrived));
+        }
+        // Only the highlighted files went.
+        QVERIFY(!QFileInfo::exists(root.filePath(QStringLiteral("a.html"))));
+        QVERIFY(!QFileInfo::exists(src.filePath(QStringLiteral("marad.css"))));
+        QCOMPARE(readFile(src.filePath(QStringLiteral("lent.css"))), QByteArray("body{}"));
+    }
+
+    // A folder typed into the local path field is followed; a path that is
+    // no folder leaves the current one.
+    void typedLocalFolderIsFollowed()
+    {
+        QTemporaryDir a, b;
+        QVERIFY(writeFile(b.filePath(QStringLiteral("itt.html")), "x"));
+        EditorDisplay display;
+        DocumentManager docs(display);
+        FtpWindow w(docs);
+        w.show();
+        w.setLocalFolder(a.path());
+        auto *field = w.findChild<QLineEdit *>(QStringLiteral("edit_ftplocalcurrent"));
+        QVERIFY(!field->isReadOnly());
+        QVERIFY(!field->accessibleName().isEmpty());
+        const auto typeInto = [field](const QString &text) {
+            field->setFocus();
+            field->selectAll();
+            QTest::keyClicks(field, text);
+            QTest::keyClick(field, Qt::Key_Return);
+        };
+        typeInto(b.path());
+        QCOMPARE(w.localFolder(), QDir::cleanPath(b.path()));
+        QCOMPARE(w.localList()->topLevelItemCount(), 1);
+        QCOMPARE(w.localList()->topLevelItem(0)->text(0), QStringLiteral("itt.html"));
+        typeInto(b.filePath(QStringLiteral("itt.html")));
+        QCOMPARE(w.localFolder(), QDir::cleanPath(b.path()));
+        QCOMPARE(field->text(), QDir::cleanPath(b.path()));
+        typeInto(a.path() + QStringLiteral("/nincs"));
+        QCOMPARE(w.localFolder(), QDir::cleanPath(b.path()));
     }
 
     // F5 again while a download runs: the transfer stops, the rest of the

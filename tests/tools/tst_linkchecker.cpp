@@ -30,6 +30,11 @@ using namespace kalamo::test;
 class TstLinkChecker : public MainWindowTest
 {
     Q_OBJECT
+public:
+    // The hundred-thousand-link run may take minutes on a busy machine.
+    TstLinkChecker() { qputenv("QTEST_FUNCTION_TIMEOUT", "560000"); }
+
+private:
 
     LinkChecker &checker() const { return m_win->linkChecker(); }
     ResultPanel &panel() const { return m_win->resultPanel(); }
@@ -56,7 +61,7 @@ class TstLinkChecker : public MainWindowTest
     QString rowText(int r) const
     {
         const ResultRow row = panel().row(r);
-        return QStringLiteral("%1|%2|%3").arg(row.tag, row.value).arg(row.colour);
+        return QStringLiteral("%1|%2|%3|%4").arg(row.tag, row.value).arg(row.colour).arg(row.note);
     }
 
 private slots:
@@ -82,7 +87,9 @@ private slots:
         QString html = QStringLiteral("<html><body>\n<img src=\"local.png\">\n<img src=\"nincs.png\">\n"
                                       "<img src=\"%1/img.png\">\n<a href=\"%1/page.html\">x</a>\n"
                                       "<a href=\"%1/missing\">y</a>\n<link href=\"%1/nohead.css\">\n"
-                                      "<img src=\"%1/never.png\">\n<a href=\"#top\">z</a>\n")
+                                      "<img src=\"%1/never.png\">\n<a href=\"local.png?v=2#kep\">k</a>\n"
+                                      "<a href=\"mailto:a@b.hu\">m</a>\n<a href=\"javascript:nyit()\">j</a>\n"
+                                      "<a href=\"#top\">z</a>\n")
                            .arg(web);
         const QString end = QStringLiteral("</body></html>\n");
         // The page's own text is 2345 characters.
@@ -92,20 +99,29 @@ private slots:
         QVERIFY(checkPage(tmp.path(), html));
 
         const QString dir = QDir::cleanPath(tmp.path());
+        // Sizes grouped the Hungarian way; every red row says why; a local
+        // link's query and fragment are no part of its file; mail and script
+        // links are listed as not checked.
         const QStringList expected{
-            QStringLiteral("IMG|%1/local.png (4.000)|32768").arg(dir),
-            QStringLiteral("IMG|%1/nincs.png|255").arg(dir),
-            QStringLiteral("IMG|%1/img.png (5.990)|32768").arg(web),
-            QStringLiteral("A|%1/page.html (500)|32768").arg(web),
-            QStringLiteral("A|%1/missing|255").arg(web),
-            QStringLiteral("LINK|%1/nohead.css (10)|32768").arg(web),
-            QStringLiteral("IMG|%1/never.png|255").arg(web),
-            QString::fromUtf8("Elemzés|Kattints ide|0"),
+            QStringLiteral("IMG|%1/local.png (4\u00A0000)|32768|").arg(dir),
+            QStringLiteral("IMG|%1/nincs.png|255|nem található").arg(dir),
+            QStringLiteral("IMG|%1/img.png (5\u00A0990)|32768|").arg(web),
+            QStringLiteral("A|%1/page.html (500)|32768|").arg(web),
+            QStringLiteral("A|%1/missing|255|HTTP 404: nem található").arg(web),
+            QStringLiteral("LINK|%1/nohead.css (10)|32768|").arg(web),
+            QStringLiteral("IMG|%1/never.png|255|időtúllépés").arg(web),
+            QStringLiteral("A|%1/local.png?v=2#kep (4\u00A0000)|32768|").arg(dir),
+            QStringLiteral("A|mailto:a@b.hu|0|kihagyva: e-mail cím"),
+            QStringLiteral("A|javascript:nyit()|0|kihagyva: JavaScript"),
+            QString::fromUtf8("Elemzés|Kattints ide|0|"),
         };
         QCOMPARE(panel().rowCount(), expected.size());
         for (int r = 0; r < expected.size(); ++r)
             QCOMPARE(rowText(r), expected[r]);
         QVERIFY(panel().isVisible());
+        QVERIFY(!panel().grid()->isColumnHidden(ResultPanel::ColNote));
+        QCOMPARE(panel().grid()->horizontalHeaderItem(ResultPanel::ColNote)->text(), QStringLiteral("Megjegyzés"));
+        QVERIFY(panel().grid()->columnWidth(ResultPanel::ColNote) > 100);
         QVERIFY(!panel().messageShown());
         QVERIFY(!panel().abortButton()->isEnabled());
         QVERIFY(m_win->act("mi_linkcontrol")->isEnabled());
@@ -173,8 +189,8 @@ private slots:
         QTemporaryDir tmp;
         QVERIFY(checkPage(tmp.path(), "<p><a href=\"a.html\">a</a><img src=\"http://pelda.hu/b.png\"></p>", 1));
         QCOMPARE(panel().rowCount(), 2);
-        QCOMPARE(rowText(0), QStringLiteral("A|%1/a.html|0").arg(QDir::cleanPath(tmp.path())));
-        QCOMPARE(rowText(1), QStringLiteral("IMG|http://pelda.hu/b.png|0"));
+        QCOMPARE(rowText(0), QStringLiteral("A|%1/a.html|0|").arg(QDir::cleanPath(tmp.path())));
+        QCOMPARE(rowText(1), QStringLiteral("IMG|http://pelda.hu/b.png|0|"));
         QVERIFY(!panel().hasFinalRow());
         QVERIFY(panel().info().last().startsWith(QString::fromUtf8("A listában a dokumentumban")));
     }
@@ -264,6 +280,130 @@ private slots:
         QVERIFY2(report.contains(QString::fromUtf8("old.png(Az állomány már létezik nem írtam felül)")), qPrintable(report));
         QVERIFY2(report.contains(web + "/missing.png"), qPrintable(report));
         QVERIFY2(!report.contains("a.png\r\n"), qPrintable(report));
+    }
+
+    // Endless bodies: a check reads only the answer's head, a size is
+    // counted up to the cap, and "Megszakít" ends every running request.
+    void endlessBodies()
+    {
+        HttpServer server;
+        HttpRoute endless;
+        endless.endless = true;
+        endless.refuseHead = true;
+        server.routePrefix("/", endless);
+        checker().net().setTimeoutMs(60000);
+        checker().net().setCaps(2 * 1024 * 1024, LinkNet::kMaxFetch, LinkNet::kMaxDownload);
+        QTemporaryDir tmp;
+        const QString web = server.url("").toString();
+        // Without sizes: the status is enough.
+        checker().setSettings(LinkCheckSettings{2, {"a|href"}, true, tmp.path(), false, false});
+        QVERIFY(writeFile(tmp.filePath("page.html"), QStringLiteral("<a href=\"%1/a\">a</a>").arg(web).toUtf8()));
+        docs().UjBetolt(tmp.filePath("page.html"));
+        m_win->act("mi_controllall")->trigger();
+        QVERIFY(waitUntil([&] { return !checker().running(); }, 60000));
+        QCOMPARE(rowText(0), QStringLiteral("A|%1/a|32768|").arg(web));
+        QVERIFY2(server.bytesSent("/a") < 16 * 1024 * 1024, qPrintable(QString::number(server.bytesSent("/a"))));
+        QVERIFY(waitUntil([&] { return server.openConnections() == 0; }, 20000));
+
+        // With sizes: counted up to the cap, never kept.
+        checker().setSettings(LinkCheckSettings{2, {"a|href"}, true, tmp.path(), true, false});
+        m_win->act("mi_controllall")->trigger();
+        QVERIFY(waitUntil([&] { return !checker().running(); }, 120000));
+        QCOMPARE(panel().row(0).colour, int(ColourAlive));
+        QVERIFY2(withoutSize(panel().row(0).value) != panel().row(0).value, qPrintable(panel().row(0).value));
+
+        // Many endless bodies counted at once, then "Megszakít": every
+        // request ends at once and the server sees every connection close.
+        checker().net().setCaps(LinkNet::kMaxCount, LinkNet::kMaxFetch, LinkNet::kMaxDownload);
+        QString html;
+        for (int i = 0; i < 12; ++i)
+            html += QStringLiteral("<a href=\"%1/v%2\">v</a>\n").arg(web).arg(i);
+        QVERIFY(writeFile(tmp.filePath("sok.html"), html.toUtf8()));
+        docs().UjBetolt(tmp.filePath("sok.html"));
+        const int tab = docs().BevanToltve(tmp.filePath("sok.html"));
+        QVERIFY(tab >= 0);
+        docs().activate(tab);
+        m_win->act("mi_controllall")->trigger();
+        QVERIFY(waitUntil([&] { return server.openConnections() >= 2 && server.bytesSent("/v0") > 1024 * 1024; }, 30000));
+        QVERIFY(checker().running());
+        panel().abortButton()->click();
+        QVERIFY(!checker().running());
+        QCOMPARE(checker().net().pending(), 0);
+        QVERIFY(waitUntil([&] { return server.openConnections() == 0; }, 20000));
+    }
+
+    // A hundred thousand links: the checker asks at the rate the server
+    // answers, adds the rows in batches and every row arrives.
+    void manyLinks()
+    {
+        HttpServer server(4);
+        server.routePrefix("/", HttpRoute{});
+        QTemporaryDir tmp;
+        constexpr int kLinks = 100000;
+        QString html;
+        html.reserve(kLinks * 48);
+        for (int i = 0; i < kLinks; ++i)
+            html += QStringLiteral("<a href=\"%1\">.</a>\n").arg(server.url(QStringLiteral("/l/%1").arg(i), i % 4).toString());
+        QVERIFY(writeFile(tmp.filePath("page.html"), html.toUtf8()));
+        docs().UjBetolt(tmp.filePath("page.html"));
+        checker().setSettings(LinkCheckSettings{2, {"a|href"}, true, tmp.path(), false, false});
+        int inserts = 0;
+        connect(panel().grid()->model(), &QAbstractItemModel::rowsInserted, this, [&] { ++inserts; });
+        // The window keeps answering: a timer of the event loop fires while the run goes on.
+        int ticks = 0;
+        QTimer tick;
+        tick.setInterval(50);
+        connect(&tick, &QTimer::timeout, this, [&] { ticks += checker().running() ? 1 : 0; });
+        tick.start();
+        m_win->act("mi_controllall")->trigger();
+        QVERIFY(checker().running());
+        QVERIFY(waitUntil([&] { return !checker().running(); }, 540000));
+        tick.stop();
+        QCOMPARE(panel().rowCount(), kLinks + 1);
+        QCOMPARE(server.requestCount(), kLinks);
+        QCOMPARE(panel().row(kLinks - 1).colour, int(ColourAlive));
+        QCOMPARE(panel().row(12345).value, server.url(QStringLiteral("/l/12345"), 12345 % 4).toString());
+        QVERIFY2(inserts < kLinks / 20, qPrintable(QString::number(inserts)));
+        QVERIFY(ticks > 0);
+        for (int p = 0; p < server.portCount(); ++p)
+            QVERIFY(server.maxConcurrent(p) <= LinkNet::kMaxPerHost);
+    }
+
+    // A host folder that is a link out of the chosen folder: nothing is
+    // written through it, and the report says why.
+    void downloadsStayInTheChosenFolder()
+    {
+        HttpServer server;
+        HttpRoute picture;
+        picture.body = "PNG";
+        server.routePrefix("/", picture);
+        QTemporaryDir tmp, elsewhere;
+        const QString web = server.url("").toString();
+        QVERIFY(checkPage(tmp.path(), QStringLiteral("<img src=\"%1/a.png\"><img src=\"%1/b.png\">").arg(web)));
+        const QString target = tmp.filePath("le");
+        QVERIFY(QDir().mkpath(target));
+        QVERIFY(QFile::link(elsewhere.path(), target + "/127.0.0.1"));
+        checker().askDownload = [target](DownloadChoice &c) {
+            c.folder = target;
+            c.domainFolder = true;
+            c.openAfter = DownloadChoice::Nothing;
+            return true;
+        };
+        QAction *img = nullptr;
+        for (QAction *a : checker().tagMenu()->actions())
+            if (a->text() == "IMG")
+                img = a;
+        QVERIFY(img);
+        BoxAnswerer boxes;
+        QSignalSpy done(&checker(), &LinkChecker::downloadsFinished);
+        img->trigger();
+        QVERIFY(waitUntil([&] { return done.size() == 1; }, 30000));
+        QCOMPARE(QDir(elsewhere.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+        QCOMPARE(server.requestCount("/a.png"), 1); // the check only
+        QCOMPARE(boxes.requests.size(), 1);
+        const QString report = boxes.requests[0].text;
+        QVERIFY2(report.contains(web + "/a.png (a mappa a választott mappán kívülre mutat)"), qPrintable(report));
+        QVERIFY2(report.contains(web + "/b.png"), qPrintable(report));
     }
 };
 

@@ -6,6 +6,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -17,7 +19,8 @@ QString rowsText(const QList<LinkEntry> &entries)
 {
     QStringList out;
     for (const LinkEntry &e : entries)
-        out << QStringLiteral("%1 %2 @%3").arg(e.tag, e.value).arg(e.position);
+        out << QStringLiteral("%1 %2 @%3").arg(e.tag, e.value).arg(e.position)
+                   + (e.skipped != LinkFailure::None ? QStringLiteral(" [%1]").arg(failureText(e.skipped)) : QString());
     return out.join(QStringLiteral("; "));
 }
 } // namespace
@@ -41,9 +44,12 @@ private slots:
         QTest::newRow("relative against the web origin")
             << "<img src=\"kep.gif\"><img src=\"/k/b.png\">" << common << false << "http://pelda.hu"
             << "IMG http://pelda.hu/kep.gif @2; IMG http://pelda.hu/k/b.png @21";
-        QTest::newRow("anchors, mail and scripts are left out")
+        QTest::newRow("anchors are left out, mail and scripts listed as skipped")
             << "<a href=\"#top\"><a href=\"mailto:x@y.hu\"><a href=\"JavaScript:void(0)\"><a href=\"\">" << common
-            << true << "/site" << "";
+            << true << "/site"
+            << "A mailto:x@y.hu @17 [kihagyva: e-mail cím]; A JavaScript:void(0) @41 [kihagyva: JavaScript]";
+        QTest::newRow("mailto: outside href is checked as any value")
+            << "<img src=\"mailto:x.gif\">" << common << true << "/s" << "IMG mailto:x.gif @2";
         QTest::newRow("web addresses stay as written")
             << "<img src=\"http://pelda.hu/a.png\"><img src=\"www.pelda.hu/b.png\">" << common << true << "/site"
             << "IMG http://pelda.hu/a.png @2; IMG www.pelda.hu/b.png @35";
@@ -71,6 +77,88 @@ private slots:
         s.localBase = local;
         s.base = base;
         QCOMPARE(rowsText(listLinks(text, s)), expected);
+    }
+
+    // A local link names its file; a query or a place in the page is not
+    // part of it.
+    void localTargets_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("plain") << "b.html" << "/site/b.html";
+        QTest::newRow("fragment") << "b.html#resz" << "/site/b.html";
+        QTest::newRow("query") << "b.html?a=1&b=2" << "/site/b.html";
+        QTest::newRow("query and fragment") << "sub/b.html?x#y" << "/site/sub/b.html";
+        QTest::newRow("absolute with fragment") << "/other/c.css#x" << "/other/c.css";
+        QTest::newRow("backslashes") << "sub\\b.html#x" << "/site/sub/b.html";
+        QTest::newRow("file address") << "file:///site/d%20e.html" << "/site/d e.html";
+    }
+    void localTargets()
+    {
+        QFETCH(QString, target);
+        QFETCH(QString, path);
+        QCOMPARE(localTargetPath(target, "/site"), path);
+    }
+
+    void everyFailureSaysWhy()
+    {
+        const QList<LinkFailure> all = {LinkFailure::NotFound,    LinkFailure::HttpStatus,   LinkFailure::Timeout,
+                                        LinkFailure::Refused,     LinkFailure::HostNotFound, LinkFailure::NotWeb,
+                                        LinkFailure::TooLarge,    LinkFailure::WriteFailed,  LinkFailure::UnsafeFolder,
+                                        LinkFailure::Network,     LinkFailure::SkippedMail,  LinkFailure::SkippedScript};
+        QSet<QString> texts;
+        for (LinkFailure f : all)
+            texts.insert(failureText(f, 404));
+        QCOMPARE(texts.size(), all.size());
+        QVERIFY(!texts.contains(QString()));
+        QCOMPARE(failureText(LinkFailure::None), QString());
+        QCOMPARE(failureText(LinkFailure::HttpStatus, 404), QStringLiteral("HTTP 404: nem található"));
+        QCOMPARE(failureText(LinkFailure::HttpStatus, 503), QStringLiteral("HTTP 503: kiszolgálóhiba"));
+        QCOMPARE(failureText(LinkFailure::HttpStatus, 418), QStringLiteral("HTTP 418"));
+        QCOMPARE(failureText(LinkFailure::NotFound), QStringLiteral("nem található"));
+    }
+
+    // A download's folders are made inside the chosen folder's real path; a
+    // folder on the way that is a link out of it is refused, one that stays
+    // inside is a link too and is refused as well.
+    void downloadFoldersStayInside_data()
+    {
+        QTest::addColumn<QString>("link");   // the host folder made a link to ...
+        QTest::addColumn<bool>("written");
+        QTest::newRow("no link") << QString() << true;
+        QTest::newRow("link to a folder outside") << "outside" << false;
+        QTest::newRow("link to the parent") << ".." << false;
+        QTest::newRow("link to a folder inside") << "inner" << false;
+    }
+    void downloadFoldersStayInside()
+    {
+        QFETCH(QString, link);
+        QFETCH(bool, written);
+        QTemporaryDir top;
+        const QString chosen = top.filePath("Downloaded");
+        QVERIFY(QDir().mkpath(chosen + "/inner"));
+        QVERIFY(QDir().mkpath(top.filePath("outside")));
+        const QString host = chosen + "/127.0.0.1";
+        if (!link.isEmpty()) {
+            const QString to = link == "outside" ? top.filePath("outside") : link == ".." ? top.path() : chosen + "/inner";
+            QVERIFY(QFile::link(to, host));
+        }
+        const QString path = downloadPath(chosen, "http://127.0.0.1:8080/kep.png", true);
+        QCOMPARE(path, host + "/kep.png");
+        LinkFailure failure = LinkFailure::None;
+        const QString real = prepareDownloadPath(chosen, path, &failure);
+        if (!written) {
+            QCOMPARE(real, QString());
+            QCOMPARE(failure, LinkFailure::UnsafeFolder);
+            QCOMPARE(QDir(top.filePath("outside")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+            return;
+        }
+        QCOMPARE(real, QFileInfo(chosen).canonicalFilePath() + "/127.0.0.1/kep.png");
+        QVERIFY(QFileInfo(host).isDir());
+        // A deeper missing folder is made too; a path outside is refused.
+        QVERIFY(!prepareDownloadPath(chosen, chosen + "/a/b/c.png").isEmpty());
+        QVERIFY(QFileInfo(chosen + "/a/b").isDir());
+        QVERIFY(prepareDownloadPath(chosen, top.filePath("outside/x.png")).isEmpty());
     }
 
     void listingStopsWhenAsked()
@@ -107,11 +195,12 @@ private slots:
     {
         QCOMPARE(groupDigits(0), QString("0"));
         QCOMPARE(groupDigits(999), QString("999"));
-        QCOMPARE(groupDigits(1000), QString("1.000"));
-        QCOMPARE(groupDigits(12345), QString("12.345"));
-        QCOMPARE(groupDigits(1234567), QString("1.234.567"));
+        // Hungarian grouping: a no-break space between the groups.
+        QCOMPARE(groupDigits(1000), QString("1\u00A0000"));
+        QCOMPARE(groupDigits(12345), QString("12\u00A0345"));
+        QCOMPARE(groupDigits(1234567), QString("1\u00A0234\u00A0567"));
         // A new size replaces the old one; the name's own brackets stay.
-        QCOMPARE(withSize("a.gif", 1234), QString("a.gif (1.234)"));
+        QCOMPARE(withSize("a.gif", 1234), QString("a.gif (1\u00A0234)"));
         QCOMPARE(withSize(withSize("a.gif", 1234), 5), QString("a.gif (5)"));
         QCOMPARE(withSize("a (b).gif", 10), QString("a (b).gif (10)"));
         QCOMPARE(withSize("a.gif (1.234)", -1), QString("a.gif"));

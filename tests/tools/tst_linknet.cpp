@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
+#include <QHostAddress>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -70,6 +72,10 @@ class TestLinkNet : public QObject
         slowBody.delayMs = 100;
         slowBody.body = "late but here";
         s.route("/slowok", slowBody);
+        HttpRoute endless;
+        endless.endless = true;
+        endless.refuseHead = true;
+        s.route("/endless", endless);
         HttpRoute stall;
         stall.stall = true;
         stall.body = QByteArray(64 * 1024, 'x');
@@ -96,19 +102,20 @@ private slots:
         QTest::addColumn<bool>("ok");
         QTest::addColumn<qint64>("size");
         QTest::addColumn<QStringList>("methods");
-        QTest::newRow("200 without size") << "/ok" << int(LinkNet::Check) << true << qint64(-1) << QStringList{"HEAD"};
-        QTest::newRow("200 with size") << "/ok" << int(LinkNet::CheckSize) << true << qint64(5) << QStringList{"GET"};
-        QTest::newRow("404") << "/missing" << int(LinkNet::Check) << false << qint64(-1) << QStringList{"HEAD"};
-        QTest::newRow("404 with size") << "/missing" << int(LinkNet::CheckSize) << false << qint64(-1) << QStringList{"GET"};
-        QTest::newRow("500") << "/error" << int(LinkNet::Check) << false << qint64(-1) << QStringList{"HEAD"};
-        QTest::newRow("redirect to http") << "/redirect" << int(LinkNet::CheckSize) << true << qint64(5) << QStringList{"GET"};
-        QTest::newRow("relative redirect") << "/moved" << int(LinkNet::Check) << true << qint64(-1) << QStringList{"HEAD"};
-        QTest::newRow("redirect to ftp") << "/toftp" << int(LinkNet::Check) << false << qint64(-1) << QStringList{"HEAD"};
-        QTest::newRow("redirect to a file") << "/tofile" << int(LinkNet::CheckSize) << false << qint64(-1) << QStringList{"GET"};
+        QTest::addColumn<int>("failure");
+        QTest::newRow("200 without size") << "/ok" << int(LinkNet::Check) << true << qint64(-1) << QStringList{"HEAD"} << int(LinkFailure::None);
+        QTest::newRow("200 with size") << "/ok" << int(LinkNet::CheckSize) << true << qint64(5) << QStringList{"GET"} << int(LinkFailure::None);
+        QTest::newRow("404") << "/missing" << int(LinkNet::Check) << false << qint64(-1) << QStringList{"HEAD"} << int(LinkFailure::HttpStatus);
+        QTest::newRow("404 with size") << "/missing" << int(LinkNet::CheckSize) << false << qint64(-1) << QStringList{"GET"} << int(LinkFailure::HttpStatus);
+        QTest::newRow("500") << "/error" << int(LinkNet::Check) << false << qint64(-1) << QStringList{"HEAD"} << int(LinkFailure::HttpStatus);
+        QTest::newRow("redirect to http") << "/redirect" << int(LinkNet::CheckSize) << true << qint64(5) << QStringList{"GET"} << int(LinkFailure::None);
+        QTest::newRow("relative redirect") << "/moved" << int(LinkNet::Check) << true << qint64(-1) << QStringList{"HEAD"} << int(LinkFailure::None);
+        QTest::newRow("redirect to ftp") << "/toftp" << int(LinkNet::Check) << false << qint64(-1) << QStringList{"HEAD"} << int(LinkFailure::NotWeb);
+        QTest::newRow("redirect to a file") << "/tofile" << int(LinkNet::CheckSize) << false << qint64(-1) << QStringList{"GET"} << int(LinkFailure::NotWeb);
         QTest::newRow("HEAD refused, GET asked") << "/nohead" << int(LinkNet::Check) << true << qint64(-1)
-                                                 << QStringList{"HEAD", "GET"};
+                                                 << QStringList{"HEAD", "GET"} << int(LinkFailure::None);
         QTest::newRow("slower than the time-out") << "/never" << int(LinkNet::Check) << false << qint64(-1)
-                                                  << QStringList{"HEAD"};
+                                                  << QStringList{"HEAD"} << int(LinkFailure::Timeout);
     }
     void answers()
     {
@@ -117,6 +124,7 @@ private slots:
         QFETCH(bool, ok);
         QFETCH(qint64, size);
         QFETCH(QStringList, methods);
+        QFETCH(int, failure);
         LinkNet net;
         net.setTimeoutMs(700);
         Collected c;
@@ -126,6 +134,7 @@ private slots:
         const NetResult r = c.results.value(id);
         QCOMPARE(r.ok, ok);
         QCOMPARE(r.size, size);
+        QCOMPARE(int(r.failure), failure);
         QCOMPARE(m_server->methods(path), methods);
         QCOMPARE(m_server->lastUserAgent(), QByteArray("htmlkalamo"));
         QCOMPARE(net.pending(), 0);
@@ -233,6 +242,105 @@ private slots:
         const int later = net.start(LinkNet::Check, m_server->url("/ok"));
         QVERIFY(waitUntil([&] { return c.results.contains(later); }, 20000));
         QCOMPARE(c.results.keys(), QList<int>{later});
+    }
+
+    // An endless body is never held: a check stops at the answer's head, a
+    // size is counted up to its cap, a fetched page and a download stop at
+    // theirs (and the download leaves no file).
+    void endlessBodies_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<int>("failure");
+        QTest::newRow("check") << int(LinkNet::Check) << true << int(LinkFailure::None);
+        QTest::newRow("size") << int(LinkNet::CheckSize) << true << int(LinkFailure::None);
+        QTest::newRow("fetch") << int(LinkNet::Fetch) << false << int(LinkFailure::TooLarge);
+        QTest::newRow("download") << int(LinkNet::Download) << false << int(LinkFailure::TooLarge);
+    }
+    void endlessBodies()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, ok);
+        QFETCH(int, failure);
+        QTemporaryDir tmp;
+        LinkNet net;
+        net.setTimeoutMs(60000);
+        constexpr qint64 kCap = 3 * 1024 * 1024;
+        net.setCaps(kCap, kCap, kCap);
+        Collected c;
+        collect(net, c);
+        const int id = net.start(LinkNet::Kind(kind), m_server->url("/endless"), tmp.filePath("le.bin"));
+        QVERIFY(waitUntil([&] { return c.results.contains(id); }, 120000));
+        const NetResult r = c.results.value(id);
+        QCOMPARE(r.ok, ok);
+        QCOMPARE(int(r.failure), failure);
+        QVERIFY(r.body.isEmpty());
+        if (kind == LinkNet::CheckSize) {
+            QVERIFY(r.sizeCapped);
+            QVERIFY(r.size >= kCap);
+        }
+        QCOMPARE(filesBelow(tmp.path()), QStringList());
+        // Far less went out than an unread body would have pulled in.
+        QVERIFY2(m_server->bytesSent("/endless") < 64 * 1024 * 1024, qPrintable(QString::number(m_server->bytesSent("/endless"))));
+        QVERIFY(waitUntil([&] { return m_server->openConnections() == 0; }, 20000));
+    }
+
+    // Sizes come from the header when it is there; the body is not read.
+    void sizeFromTheHeader()
+    {
+        HttpRoute big;
+        big.body = QByteArray(8 * 1024 * 1024, 'b');
+        m_server->route("/big", big);
+        LinkNet net;
+        net.setCaps(1024, LinkNet::kMaxFetch, LinkNet::kMaxDownload);
+        Collected c;
+        collect(net, c);
+        const int id = net.start(LinkNet::CheckSize, m_server->url("/big"));
+        QVERIFY(waitUntil([&] { return c.results.contains(id); }, 20000));
+        QVERIFY(c.results[id].ok);
+        QCOMPARE(c.results[id].size, qint64(8 * 1024 * 1024));
+        QVERIFY(!c.results[id].sizeCapped);
+    }
+
+    void refusedConnectionSaysSo()
+    {
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost));
+        const quint16 port = probe.serverPort();
+        probe.close();
+        LinkNet net;
+        Collected c;
+        collect(net, c);
+        const int id = net.start(LinkNet::Check, QUrl(QStringLiteral("http://127.0.0.1:%1/x").arg(port)));
+        const int notWeb = net.start(LinkNet::Check, QUrl(QStringLiteral("ftp://127.0.0.1/x")));
+        QVERIFY(waitUntil([&] { return c.results.size() == 2; }, 20000));
+        QCOMPARE(c.results[id].failure, LinkFailure::Refused);
+        QCOMPARE(c.results[notWeb].failure, LinkFailure::NotWeb);
+    }
+
+    // The queue waits per host; hosts take turns, so a long queue for one
+    // host does not hold back another host's requests.
+    void hostsTakeTurns()
+    {
+        HttpServer two(2);
+        HttpRoute slow;
+        slow.delayMs = 20;
+        two.routePrefix("/", slow);
+        LinkNet net;
+        Collected c;
+        collect(net, c);
+        QList<int> first;
+        for (int i = 0; i < 200; ++i)
+            first << net.start(LinkNet::Check, two.url(QStringLiteral("/a%1").arg(i), 0));
+        const int other = net.start(LinkNet::Check, two.url(QStringLiteral("/b"), 1));
+        QVERIFY(waitUntil([&] { return c.results.contains(other); }, 20000));
+        int before = 0;
+        for (int id : first)
+            before += c.results.contains(id) ? 1 : 0;
+        QVERIFY2(before < 100, qPrintable(QString::number(before)));
+        QVERIFY(waitUntil([&] { return c.results.size() == 201; }, 60000));
+        QVERIFY(two.maxConcurrent(0) <= LinkNet::kMaxPerHost);
+        QCOMPARE(net.pending(), 0);
     }
 };
 

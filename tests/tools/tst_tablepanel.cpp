@@ -6,6 +6,7 @@
 #include "editing/table/tablefile.h"
 #include "tests/support/docxbuilder.h"
 #include "tests/support/mainwindowtest.h"
+#include "tests/support/spreadsheetreader.h"
 #include "tests/support/waiting.h"
 #include "tools/table/tablepanel.h"
 
@@ -13,6 +14,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -398,21 +400,63 @@ private slots:
         }
     }
 
+    void spreadsheetExport_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("filter"); // 1 the table file, 2 the spreadsheet
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<bool>("spreadsheet");
+        QTest::newRow("no extension, spreadsheet type") << "export" << 2 << "export.xls" << true;
+        QTest::newRow("no extension, table type") << "export" << 1 << "export.tbl" << false;
+        // The extension typed names the format, whichever type is chosen.
+        QTest::newRow(".xls typed, table type") << "export.xls" << 1 << "export.xls" << true;
+        QTest::newRow(".XLS typed, table type") << "export.XLS" << 1 << "export.XLS" << true;
+        QTest::newRow(".tbl typed, spreadsheet type") << "export.tbl" << 2 << "export.tbl" << false;
+        // Another extension is kept and the type decides.
+        QTest::newRow(".txt typed, table type") << "export.txt" << 1 << "export.txt" << false;
+        QTest::newRow(".txt typed, spreadsheet type") << "export.txt" << 2 << "export.txt" << true;
+    }
+
     void spreadsheetExport()
     {
+        QFETCH(QString, typed);
+        QFETCH(int, filter);
+        QFETCH(QString, written);
+        QFETCH(bool, spreadsheet);
         newDoc();
         openPanel();
         child<QLineEdit>("edt_tablerowcount")->setText(QStringLiteral("3"));
         child<QLineEdit>("edt_tablecolcount")->setText(QStringLiteral("2"));
-        const QString path = m_dir->file(QStringLiteral("Projects/export"));
-        setFileChooser([&](const FileChooserRequest &) { return std::optional<FileChoice>(FileChoice{{path}, 2}); });
+        panel().setCurrentCell(0, 0);
+        panel().selectRange(0, 0, 0, 0);
+        panel().cellEditor()->setText(QStringLiteral("Győr"));
+        panel().model().setText(2, 1, QStringLiteral("1848"));
+        const QString folder = m_dir->file(QStringLiteral("Projects/export_%1").arg(QTest::currentDataTag()));
+        QVERIFY(QDir().mkpath(folder));
+        const QString path = folder + QLatin1Char('/') + typed;
+        setFileChooser(
+            [&](const FileChooserRequest &) { return std::optional<FileChoice>(FileChoice{{path}, filter}); });
+        const QString tableFile = panel().tableFileName();
         m_win->act("mi_tablesaveas")->trigger();
         setFileChooser({});
-        const QByteArray bytes = readFile(path + QStringLiteral(".xls"));
+        QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{written});
+        const QString file = folder + QLatin1Char('/') + written;
+        const QByteArray bytes = readFile(file);
+        if (!spreadsheet) {
+            QVERIFY(bytes.startsWith(TableFile::commentLines().first().toUtf8()));
+            QCOMPARE(panel().tableFileName(), file);
+            return;
+        }
         QCOMPARE(bytes, SpreadsheetFile::bytes(panel().model()));
-        QCOMPARE(bytes.size(), 12 + 6 * 12 + 4);
         // A spreadsheet is not the table's file.
-        QVERIFY(panel().tableFileName().isEmpty());
+        QCOMPARE(panel().tableFileName(), tableFile);
+        const SpreadsheetRead read = readSpreadsheet(file);
+        QVERIFY2(read.error.isEmpty(), qPrintable(read.error));
+        QCOMPARE(read.rows(), 3);
+        QCOMPARE(read.cols(), 2);
+        QCOMPARE(read.cells[0][0].text, QStringLiteral("Győr"));
+        QCOMPARE(read.cells[2][1].kind, QStringLiteral("number"));
+        QCOMPARE(read.cells[2][1].text, QStringLiteral("1848"));
     }
 
     void savingOverAnOpenDocumentIsRefused()

@@ -2,6 +2,7 @@
 
 #include "core/documentmanager.h"
 #include "core/format.h"
+#include "core/localfilemodel.h"
 #include "core/messages.h"
 #include "core/msgbox.h"
 #include "core/names.h"
@@ -79,7 +80,7 @@ CommanderPane::CommanderPane(int number, QWidget *parent)
     m_history->setEditable(true);
     m_history->setInsertPolicy(QComboBox::NoInsert);
     lay->addWidget(m_history);
-    m_model = new QFileSystemModel(this);
+    m_model = new LocalFileModel(this);
     m_model->setReadOnly(true);
     m_model->setFilter(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
     m_list = new QTreeView(this);

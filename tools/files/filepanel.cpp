@@ -3,6 +3,7 @@
 #include "core/documentmanager.h"
 #include "core/eventlog.h"
 #include "core/format.h"
+#include "core/localfilemodel.h"
 #include "core/messages.h"
 #include "core/msgbox.h"
 #include "core/names.h"
@@ -308,7 +309,7 @@ QWidget *FilePanel::buildFilesPage()
     menuButton(bar, QStringLiteral("Nézet"), m_viewMenu, QStringLiteral("view-list-details"));
     lay->addWidget(bar);
 
-    m_listModel = new QFileSystemModel(this);
+    m_listModel = new LocalFileModel(this);
     m_listModel->setReadOnly(true);
     m_listModel->setFilter(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
     m_proxy = new MaskProxy(this);

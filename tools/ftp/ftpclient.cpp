@@ -1,5 +1,6 @@
 #include "varnel/safefile.h"
 #include "tools/ftp/ftpclient.h"
+#include "tools/ftp/ftplisting.h"
 
 #include <QCryptographicHash>
 #include <QElapsedTimer>
@@ -143,11 +144,9 @@ private:
 
 void FtpWorker::log(const QString &line)
 {
-    QString l = line;
-    // The password never reaches the log, whatever carries it.
-    if (m_site.password.size() >= 4)
-        l.replace(m_site.password, QStringLiteral("****"));
-    emit logLine(l);
+    // The password is only ever sent as PASS's argument, which
+    // debugCallback masks; other text is logged as it is.
+    emit logLine(line);
 }
 
 int FtpWorker::debugCallback(CURL *, curl_infotype type, char *data, size_t size, void *self)
@@ -163,8 +162,7 @@ int FtpWorker::debugCallback(CURL *, curl_infotype type, char *data, size_t size
         if (line.isEmpty())
             continue;
         if (type == CURLINFO_HEADER_OUT) {
-            if (line.startsWith(QLatin1String("PASS"), Qt::CaseInsensitive))
-                line = QStringLiteral("PASS ****");
+            line = loggedCommand(line);
             if (line.startsWith(QLatin1String("AUTH "), Qt::CaseInsensitive))
                 w->m_sentAuth = true;
             w->log(QStringLiteral("> ") + line);

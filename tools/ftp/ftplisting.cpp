@@ -137,4 +137,11 @@ QString remoteParent(const QString &folder)
     return slash <= 0 ? QStringLiteral("/") : f.left(slash);
 }
 
+QString loggedCommand(const QString &command)
+{
+    // Only the command word PASS itself (any case), never a word that begins with it.
+    static const QRegularExpression pass(QStringLiteral("^\\s*PASS(\\s|$)"), QRegularExpression::CaseInsensitiveOption);
+    return pass.match(command).hasMatch() ? QStringLiteral("PASS ****") : command;
+}
+
 } // namespace kalamo

@@ -36,4 +36,8 @@ bool safeEntryName(const QString &name);
 QString remoteChild(const QString &folder, const QString &name);
 QString remoteParent(const QString &folder);
 
+// A command sent to the server as the session log shows it: the argument of
+// PASS becomes "****"; every other command stays as sent.
+QString loggedCommand(const QString &command);
+
 } // namespace kalamo

@@ -71,7 +71,8 @@ QLineEdit *field(const char *name, const QString &hint)
 
 QString FtpWindow::defaultServer()
 {
-    return QStringLiteral("ftp.htmlkalamo.hu");
+    // No made-up host: the field starts empty until the user names a server.
+    return QString();
 }
 
 FtpWindow::FtpWindow(DocumentManager &docs, QWidget *parent)
@@ -170,7 +171,21 @@ void FtpWindow::build()
     connect(m_drives, &QComboBox::activated, this, [this](int i) { setLocalFolder(m_drives->itemText(i)); });
     m_localPath = new QLineEdit;
     m_localPath->setObjectName(QStringLiteral("edit_ftplocalcurrent"));
-    m_localPath->setReadOnly(true);
+    m_localPath->setAccessibleName(u("Helyi mappa"));
+    m_localPath->setStatusTip(u("Helyi mappa (írd be az útvonalat, majd nyomj Entert)"));
+    // A folder typed here is followed; anything else puts the current one back.
+    connect(m_localPath, &QLineEdit::returnPressed, this, [this] {
+        const QString typed = QDir::fromNativeSeparators(m_localPath->text().trimmed());
+        const QString path = typed.startsWith(QLatin1String("~/")) || typed == QLatin1String("~")
+                                 ? QDir::homePath() + typed.mid(1)
+                                 : typed;
+        if (QFileInfo(path).isDir()) {
+            setLocalFolder(path);
+            return;
+        }
+        setSingleText(u("Nincs ilyen mappa: ") + typed);
+        m_localPath->setText(m_localFolder);
+    });
     auto *up1 = new QPushButton(QStringLiteral(".."));
     up1->setObjectName(QStringLiteral("button_ftpup1"));
     up1->setFixedWidth(40);
@@ -610,15 +625,25 @@ void FtpWindow::transfer()
     }
     QList<BatchItem> items;
     BatchDirection direction = BatchDirection::Upload;
+    // The marked rows, or the highlighted one when nothing is marked.
+    const int current = list->indexOfTopLevelItem(list->currentItem());
     if (list == m_localList) {
-        for (const QString &name : markedNames(m_localList))
+        QStringList names = markedNames(m_localList);
+        if (names.isEmpty() && current >= 0)
+            names << m_localList->topLevelItem(current)->text(0);
+        for (const QString &name : names)
             items << BatchItem{name, false, QFileInfo(QDir(m_localFolder).filePath(name)).size()};
     } else {
         direction = BatchDirection::Download;
         m_refreshLocalAfter = true;
-        for (const RemoteEntry &e : markedEntries())
+        QList<RemoteEntry> entries = markedEntries();
+        if (entries.isEmpty() && current >= 0 && current < m_entries.size())
+            entries << m_entries[current];
+        for (const RemoteEntry &e : entries)
             items << BatchItem{e.name, e.folder, e.size};
     }
+    if (items.isEmpty())
+        return;
     m_transfer->setText(u(kAbortCaption));
     setPanelMode(true);
     m_batch.start(direction, m_localFolder, items, [](const QString &path) -> qint64 {
@@ -904,8 +929,11 @@ bool FtpWindow::eventFilter(QObject *watched, QEvent *e)
     case Qt::Key_F5:
     case Qt::Key_F7:
     case Qt::Key_F8:
+        // F5 works as its button does (on the highlighted file when nothing
+        // is marked); F8 on the local side needs marked files.
         if (rows > 0 && row >= 0 && m_transfer->isEnabled()
-            && (list == m_remoteList || !markedNames(m_localList).isEmpty() || batchRunning())) {
+            && (k->key() != Qt::Key_F8 || list == m_remoteList || !markedNames(m_localList).isEmpty()
+                || batchRunning())) {
             m_activeList = list;
             if (k->key() == Qt::Key_F5)
                 transfer();

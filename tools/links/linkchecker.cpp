@@ -22,7 +22,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
+#include <QSet>
 #include <QTableWidget>
+#include <QTimer>
 #include <QToolButton>
 
 #include <Qsci/qsciscintilla.h>
@@ -52,6 +54,19 @@ const char *const kRowCommands[] = {"mi_jump", "mi_edit", "miopen1", "mi_downloa
                                     "mi_controllall"};
 const QString kFinalTag = QString::fromUtf8("Elemzés");
 const QString kFinalValue = QStringLiteral("Kattints ide");
+// Results arriving together go into the grid together, at most this often.
+constexpr int kFlushMs = 150;
+
+// An address that names no target to check.
+LinkFailure skippedKind(const QString &value)
+{
+    const QString v = value.trimmed();
+    if (v.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive))
+        return LinkFailure::SkippedMail;
+    if (v.startsWith(QLatin1String("javascript:"), Qt::CaseInsensitive))
+        return LinkFailure::SkippedScript;
+    return LinkFailure::None;
+}
 // Line of the egy table: "Szöveges állomány".
 constexpr int kEgyTextFile = 172;
 const QString kNothingFound = QString::fromUtf8("Nem találhatóak -a bejelölt tulajdonsággal rendelkező- hivatkozások.");
@@ -80,6 +95,10 @@ LinkChecker::LinkChecker(DocumentManager &docs, ActionTable &actions, EditingHub
     , m_panel(panel)
 {
     connect(&m_net, &LinkNet::finished, this, &LinkChecker::netFinished);
+    m_flushTimer = new QTimer(this);
+    m_flushTimer->setSingleShot(true);
+    m_flushTimer->setInterval(kFlushMs);
+    connect(m_flushTimer, &QTimer::timeout, this, &LinkChecker::flush);
     connect(&m_panel, &ResultPanel::abortClicked, this, &LinkChecker::abort);
     connect(&m_panel, &ResultPanel::saveClicked, this, &LinkChecker::saveList);
     connect(&m_panel, &ResultPanel::infoClicked, this, &LinkChecker::showInfo);
@@ -224,25 +243,35 @@ void LinkChecker::startRun(const LinkCheckSettings &s)
     m_entries = listLinks(ed->text(), s, [this] { return !m_panel.abortRequested(); });
     m_results = QList<int>(m_entries.size(), -1);
     m_entrySizes = QList<qint64>(m_entries.size(), -1);
+    m_notes = QList<QString>(m_entries.size());
     m_added = 0;
     m_done = 0;
     m_pending.clear();
     if (s.mode == 1) {
+        QList<ResultRow> rows;
+        rows.reserve(m_entries.size());
         for (const LinkEntry &e : std::as_const(m_entries)) {
-            m_panel.addRow(e.tag, e.value, e.position, ColourListed);
+            rows.append({e.tag, e.value, e.position, ColourListed, failureText(e.skipped)});
             m_rowSizes.append(-1);
         }
+        m_panel.addRows(rows);
         finishRun();
         return;
     }
     m_panel.showMessage(kFinalTag + QLatin1Char(':'), QString());
     for (int i = 0; i < m_entries.size(); ++i)
-        startCheck(i, m_entries[i].value, false);
+        startCheck(i, m_entries[i].value, false, m_entries[i].skipped);
     flush();
 }
 
-void LinkChecker::startCheck(int index, const QString &target, bool recheck)
+void LinkChecker::startCheck(int index, const QString &target, bool recheck, LinkFailure skipped)
 {
+    if (skipped == LinkFailure::None)
+        skipped = skippedKind(target);
+    if (skipped != LinkFailure::None) {
+        checked(index, recheck, false, -1, failureText(skipped));
+        return;
+    }
     if (isWebAddress(target)) {
         const int id = m_net.start(m_settings.sizes ? LinkNet::CheckSize : LinkNet::Check, webUrl(target));
         m_pending.insert(id, Pending{index, recheck});
@@ -250,17 +279,21 @@ void LinkChecker::startCheck(int index, const QString &target, bool recheck)
     }
     const QFileInfo fi(localTargetPath(target, m_folder));
     const bool exists = fi.isFile();
-    checked(index, recheck, exists, exists ? fi.size() : -1);
+    checked(index, recheck, exists, exists ? fi.size() : -1, exists ? QString() : failureText(LinkFailure::NotFound));
 }
 
-void LinkChecker::checked(int index, bool recheck, bool exists, qint64 size)
+void LinkChecker::checked(int index, bool recheck, bool exists, qint64 size, const QString &note)
 {
+    // A row that was not checked is neither green nor red.
+    const bool skipped = !exists && skippedKind(recheck ? withoutSize(m_panel.row(index).value)
+                                                        : m_entries.value(index).value)
+                                        != LinkFailure::None;
+    const int colour = exists ? ColourAlive : skipped ? ColourListed : ColourDead;
     if (recheck) {
         if (index < 0 || index >= m_panel.rowCount())
             return;
         const ResultRow r = m_panel.row(index);
-        m_panel.setRow(index, exists ? withSize(r.value, size) : withoutSize(r.value),
-                       exists ? ColourAlive : ColourDead);
+        m_panel.setRow(index, exists ? withSize(r.value, size) : withoutSize(r.value), colour, note);
         if (index < m_rowSizes.size())
             m_rowSizes[index] = exists ? size : -1;
         emit rowChecked(index);
@@ -268,24 +301,23 @@ void LinkChecker::checked(int index, bool recheck, bool exists, qint64 size)
     }
     if (index < 0 || index >= m_results.size() || m_results[index] != -1)
         return;
-    m_results[index] = exists ? ColourAlive : ColourDead;
+    m_results[index] = colour;
     m_entrySizes[index] = exists ? size : -1;
+    m_notes[index] = note;
     ++m_done;
+}
+
+void LinkChecker::scheduleFlush()
+{
+    if (!m_flushTimer->isActive())
+        m_flushTimer->start();
 }
 
 void LinkChecker::flush()
 {
     if (!m_running)
         return;
-    // Rows go into the grid in document order, as soon as every earlier one is there.
-    while (m_added < m_entries.size() && m_results[m_added] != -1) {
-        const LinkEntry &e = m_entries[m_added];
-        const bool alive = m_results[m_added] == ColourAlive;
-        m_panel.addRow(e.tag, alive ? withSize(e.value, m_entrySizes[m_added]) : e.value, e.position,
-                       m_results[m_added]);
-        m_rowSizes.append(m_entrySizes[m_added]);
-        ++m_added;
-    }
+    addReadyRows();
     if (m_added < m_entries.size()) {
         m_panel.setDetail(QStringLiteral("%1 / %2  %3").arg(m_done).arg(m_entries.size()).arg(m_entries[m_added].value));
         emit m_panel.messageChanged(kFinalTag + QStringLiteral(": %1 / %2").arg(m_done).arg(m_entries.size()));
@@ -294,12 +326,29 @@ void LinkChecker::flush()
     finishRun();
 }
 
+void LinkChecker::addReadyRows()
+{
+    m_flushTimer->stop();
+    // Rows go into the grid in document order, as soon as every earlier one is there.
+    QList<ResultRow> batch;
+    while (m_added < m_entries.size() && m_results[m_added] != -1) {
+        const LinkEntry &e = m_entries[m_added];
+        const bool alive = m_results[m_added] == ColourAlive;
+        batch.append({e.tag, alive ? withSize(e.value, m_entrySizes[m_added]) : e.value, e.position,
+                      m_results[m_added], m_notes[m_added]});
+        m_rowSizes.append(m_entrySizes[m_added]);
+        ++m_added;
+    }
+    m_panel.addRows(batch);
+}
+
 void LinkChecker::netFinished(int id, const NetResult &r)
 {
     if (m_downloads.contains(id)) {
         const QString address = m_downloads.take(id);
+        const QString why = failureText(r.failure, r.status);
         if (!r.ok)
-            m_downloadFailures << address;
+            m_downloadFailures << address + (why.isEmpty() ? QString() : QStringLiteral(" (") + why + QLatin1Char(')'));
         m_panel.setDetail(QStringLiteral("%1").arg(m_downloads.size()));
         if (m_downloads.isEmpty()) {
             m_panel.abortButton()->setEnabled(false);
@@ -317,9 +366,14 @@ void LinkChecker::netFinished(int id, const NetResult &r)
     if (!m_pending.contains(id))
         return;
     const Pending p = m_pending.take(id);
-    checked(p.index, p.recheck, r.ok, r.ok ? r.size : -1);
-    if (!p.recheck)
+    checked(p.index, p.recheck, r.ok, r.ok ? r.size : -1, r.ok ? QString() : failureText(r.failure, r.status));
+    if (p.recheck)
+        return;
+    // The last result shows at once; the others in batches.
+    if (m_done == m_entries.size())
         flush();
+    else
+        scheduleFlush();
 }
 
 void LinkChecker::finishRun()
@@ -327,6 +381,7 @@ void LinkChecker::finishRun()
     if (!m_running)
         return;
     if (m_mode == 2) {
+        addReadyRows();
         m_panel.addRow(kFinalTag, kFinalValue, 0, ColourListed);
         m_panel.setFinalRow(true);
         QStringList tags;
@@ -609,7 +664,7 @@ void LinkChecker::downloadAll(const QString &tag)
         MsgBox::info(mes(MesFailed));
         return;
     }
-    QStringList reported;
+    QSet<QString> reported;
     for (int r = 0; r < dataRowCount(); ++r) {
         const ResultRow row = m_panel.row(r);
         if (row.tag != tag)
@@ -620,28 +675,29 @@ void LinkChecker::downloadAll(const QString &tag)
             m_downloadFailures << address;
             continue;
         }
-        if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
-            m_panel.hideMessage();
-            MsgBox::info(mes(MesFailed));
-            m_net.abortAll();
-            m_downloads.clear();
-            return;
+        // The folders on the way are made, or checked, inside the chosen
+        // folder's real path; a link leading out of it is refused.
+        LinkFailure failure = LinkFailure::None;
+        const QString real = prepareDownloadPath(chosen, path, &failure);
+        if (real.isEmpty()) {
+            m_downloadFailures << address + QStringLiteral(" (") + failureText(failure) + QLatin1Char(')');
+            continue;
         }
-        if (QFileInfo::exists(path) || QFileInfo(path).isSymLink()) {
+        if (QFileInfo::exists(real) || QFileInfo(real).isSymLink()) {
             m_downloadFailures << QFileInfo(path).fileName() + QStringLiteral("(")
                                       + QString::fromUtf8("Az állomány már létezik nem írtam felül") + QStringLiteral(")");
             continue;
         }
         // The same name twice in one run: the first one wins.
-        if (reported.contains(path)) {
+        if (reported.contains(real)) {
             m_downloadFailures << QFileInfo(path).fileName() + QStringLiteral("(")
                                       + QString::fromUtf8("Az állomány már létezik nem írtam felül") + QStringLiteral(")");
             continue;
         }
-        reported << path;
+        reported.insert(real);
         m_panel.showMessage(words(WordsDownload) + QStringLiteral("+") + QString::fromUtf8("Mentés: "),
-                            address + QStringLiteral(" > ") + QFileInfo(path).fileName());
-        m_downloads.insert(m_net.start(LinkNet::Download, webUrl(address), path), address);
+                            address + QStringLiteral(" > ") + QFileInfo(real).fileName());
+        m_downloads.insert(m_net.start(LinkNet::Download, webUrl(address), real), address);
     }
     if (m_downloads.isEmpty()) {
         m_panel.showMessage(egy(EgyPleaseWait));

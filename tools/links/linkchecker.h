@@ -17,6 +17,7 @@
 #include <optional>
 
 class QMenu;
+class QTimer;
 
 namespace kalamo {
 
@@ -108,9 +109,13 @@ private:
         bool recheck = false;
     };
     void startRun(const LinkCheckSettings &s);
-    void startCheck(int index, const QString &target, bool recheck);
-    void checked(int index, bool recheck, bool exists, qint64 size);
+    void startCheck(int index, const QString &target, bool recheck, LinkFailure skipped = LinkFailure::None);
+    void checked(int index, bool recheck, bool exists, qint64 size, const QString &note = QString());
+    // Adds the rows whose results are in (in document order) to the grid,
+    // at most every kFlushMs while results arrive.
     void flush();
+    void scheduleFlush();
+    void addReadyRows();
     void finishRun();
     void netFinished(int id, const NetResult &r);
     void rowMenuAt(int row, const QPoint &globalPos);
@@ -136,6 +141,8 @@ private:
     QList<LinkEntry> m_entries;
     QList<int> m_results;       // -1 pending, else the colour
     QList<qint64> m_entrySizes;
+    QList<QString> m_notes;
+    QTimer *m_flushTimer = nullptr;
     int m_added = 0;
     int m_done = 0;
     QList<qint64> m_rowSizes;   // per grid row

@@ -1,5 +1,6 @@
 #include "tools/links/linklogic.h"
 
+#include "core/huformat.h"
 #include "editing/tagattrs.h"
 #include "varnel/varnel.h"
 
@@ -21,7 +22,8 @@ const QStringList &webPrefixes()
 
 const QRegularExpression &sizeSuffix()
 {
-    static const QRegularExpression re(QStringLiteral(" \\([0-9.]+\\)$"));
+    // Digits grouped by blanks (or, in lists saved before, by points).
+    static const QRegularExpression re(QStringLiteral(" \\([0-9][0-9.\u00A0 ]*\\)$"));
     return re;
 }
 
@@ -47,6 +49,7 @@ QList<LinkEntry> listLinks(const QString &text, const LinkCheckSettings &setting
     o.localRoot = settings.base;
     o.baseAddress = settings.base;
     o.keepGoing = keepGoing;
+    o.keepSkipped = true;
     const QList<FoundLink> found = PropErtek_Keres(text, o);
     QList<LinkEntry> out;
     out.reserve(found.size());
@@ -62,6 +65,10 @@ QList<LinkEntry> listLinks(const QString &text, const LinkCheckSettings &setting
         e.tag = f.tag;
         e.value = isWebAddress(raw) ? raw : f.value;
         e.position = long(f.index) - surrogates + 2;
+        if (f.skipped == FoundLink::Mail)
+            e.skipped = LinkFailure::SkippedMail;
+        else if (f.skipped == FoundLink::Script)
+            e.skipped = LinkFailure::SkippedScript;
         out.append(e);
     }
     return out;
@@ -69,11 +76,7 @@ QList<LinkEntry> listLinks(const QString &text, const LinkCheckSettings &setting
 
 QString groupDigits(qint64 n)
 {
-    const bool negative = n < 0;
-    QString digits = QString::number(negative ? -n : n);
-    for (qsizetype i = digits.size() - 3; i > 0; i -= 3)
-        digits.insert(i, QLatin1Char('.'));
-    return negative ? QLatin1Char('-') + digits : digits;
+    return huNumber(n);
 }
 
 QString withoutSize(const QString &value)
@@ -89,12 +92,59 @@ QString withSize(const QString &value, qint64 size)
     return size < 0 ? bare : bare + QStringLiteral(" (") + groupDigits(size) + QLatin1Char(')');
 }
 
+QString failureText(LinkFailure failure, int status)
+{
+    switch (failure) {
+    case LinkFailure::None:
+        return QString();
+    case LinkFailure::NotFound:
+        return QStringLiteral("nem található");
+    case LinkFailure::HttpStatus:
+        if (status == 404 || status == 410)
+            return QStringLiteral("HTTP %1: nem található").arg(status);
+        if (status == 401 || status == 403)
+            return QStringLiteral("HTTP %1: nincs jogosultság").arg(status);
+        if (status >= 500)
+            return QStringLiteral("HTTP %1: kiszolgálóhiba").arg(status);
+        return QStringLiteral("HTTP %1").arg(status);
+    case LinkFailure::Timeout:
+        return QStringLiteral("időtúllépés");
+    case LinkFailure::Refused:
+        return QStringLiteral("a kapcsolatot elutasították");
+    case LinkFailure::HostNotFound:
+        return QStringLiteral("a kiszolgáló nem található");
+    case LinkFailure::NotWeb:
+        return QStringLiteral("nem webcím");
+    case LinkFailure::TooLarge:
+        return QStringLiteral("túl nagy");
+    case LinkFailure::WriteFailed:
+        return QStringLiteral("nem írható");
+    case LinkFailure::UnsafeFolder:
+        return QStringLiteral("a mappa a választott mappán kívülre mutat");
+    case LinkFailure::Network:
+        return QStringLiteral("hálózati hiba");
+    case LinkFailure::SkippedMail:
+        return QStringLiteral("kihagyva: e-mail cím");
+    case LinkFailure::SkippedScript:
+        return QStringLiteral("kihagyva: JavaScript");
+    }
+    return QString();
+}
+
 QString localTargetPath(const QString &target, const QString &folder)
 {
     QString t = target;
     t.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    if (t.startsWith(QLatin1String("file://")))
+    if (t.startsWith(QLatin1String("file://"))) {
         t = QUrl(t).toLocalFile();
+    } else {
+        // The file part: what follows "?" or "#" names a place in it.
+        for (qsizetype i = 0; i < t.size(); ++i)
+            if (t.at(i) == QLatin1Char('?') || t.at(i) == QLatin1Char('#')) {
+                t.truncate(i);
+                break;
+            }
+    }
     return QDir::cleanPath(QDir(folder).absoluteFilePath(t));
 }
 
@@ -206,6 +256,42 @@ QString downloadPath(const QString &folder, const QString &address, bool domainF
     }
     const QString path = dir + QLatin1Char('/') + safeDownloadName(address);
     return insideFolder(folder, path) ? path : QString();
+}
+
+QString prepareDownloadPath(const QString &folder, const QString &path, LinkFailure *failure)
+{
+    const auto fail = [failure](LinkFailure f) {
+        if (failure)
+            *failure = f;
+        return QString();
+    };
+    const QString root = QDir::cleanPath(QDir(folder).absolutePath());
+    const QString realRoot = QFileInfo(root).canonicalFilePath();
+    if (realRoot.isEmpty() || !insideFolder(root, path))
+        return fail(LinkFailure::UnsafeFolder);
+    const QString clean = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    const QStringList steps = clean.mid(root.size() + 1).split(QLatin1Char('/'));
+    // Every folder between the chosen one and the file: an existing one
+    // must be a real folder (not a link) whose real path stays inside; a
+    // missing one is made inside the real path checked so far.
+    QString real = realRoot;
+    for (qsizetype i = 0; i + 1 < steps.size(); ++i) {
+        const QString next = real + QLatin1Char('/') + steps.at(i);
+        const QFileInfo fi(next);
+        if (fi.isSymLink())
+            return fail(LinkFailure::UnsafeFolder);
+        if (fi.exists()) {
+            if (!fi.isDir())
+                return fail(LinkFailure::WriteFailed);
+            const QString resolved = fi.canonicalFilePath();
+            if (resolved != next || !insideFolder(realRoot, resolved))
+                return fail(LinkFailure::UnsafeFolder);
+        } else if (!QDir(real).mkdir(steps.at(i))) {
+            return fail(LinkFailure::WriteFailed);
+        }
+        real = next;
+    }
+    return real + QLatin1Char('/') + steps.last();
 }
 
 UpdateOutcome placeUpdate(const QString &programDir, bool updateReported)

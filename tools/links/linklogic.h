@@ -31,11 +31,32 @@ struct LinkCheckSettings
     bool originLine = false; // "\"Eredeti hely\" beszúrása az első sorba"
 };
 
+// Why a target was not found, or why it was not checked.
+enum class LinkFailure {
+    None,
+    NotFound,     // a local file that is not there
+    HttpStatus,   // the server answered with a status outside 2xx
+    Timeout,      // no answer within the read time-out
+    Refused,      // the connection was refused
+    HostNotFound, // the host name is not known
+    NotWeb,       // not an http or https address, or a redirect to one that is not
+    TooLarge,     // more than the program reads of one target
+    WriteFailed,  // a download could not be written
+    UnsafeFolder, // a download folder leads outside the chosen folder
+    Network,      // any other network fault
+    SkippedMail,  // an e-mail address: listed, not checked
+    SkippedScript, // a script: listed, not checked
+};
+// The reason shown in the result row's "Megjegyzés" column.
+QString failureText(LinkFailure failure, int status = 0);
+
 // One listed link.
 struct LinkEntry
 {
     QString tag;   // upper case
     QString value; // the target as resolved
+    // SkippedMail or SkippedScript for a link that is listed, not checked.
+    LinkFailure skipped = LinkFailure::None;
     // Character index, counted from 1, of the first character after the
     // tag's "<" (every character one, a CR LF pair two).
     long position = 0;
@@ -48,17 +69,19 @@ struct ResultRow
     QString value;
     long position = 0;
     int colour = ColourListed;
+    QString note; // why a row is red, or why it was not checked
 };
 
 // The links of `text` named by the chosen tag and attribute pairs, in
-// document order.  Values beginning with "#" or "javascript:", and href
-// values beginning with "mailto:", are left out; a web address stays as
-// written, any other value is put after the chosen base.  `keepGoing` is
+// document order.  Values beginning with "#" are left out; values beginning
+// with "javascript:", and href values beginning with "mailto:", are listed as
+// written and marked skipped; a web address stays as written, any other value
+// is put after the chosen base.  `keepGoing` is
 // asked before every tag; false ends the listing.
 QList<LinkEntry> listLinks(const QString &text, const LinkCheckSettings &settings,
                            const std::function<bool()> &keepGoing = {});
 
-// 1234567 -> "1.234.567".
+// 1234567 -> "1 234 567" (huNumber).
 QString groupDigits(qint64 n);
 // The value without its " (size)" suffix.
 QString withoutSize(const QString &value);
@@ -66,7 +89,8 @@ QString withoutSize(const QString &value);
 // a negative size gives the value without a suffix.
 QString withSize(const QString &value, qint64 size);
 
-// A local target as a file path: a relative one is taken in `folder`.
+// A local target as a file path: a relative one is taken in `folder`; a
+// "?query" or "#fragment" is not part of the file.
 QString localTargetPath(const QString &target, const QString &folder);
 
 // The size a browser downloads with the page: the sizes of the existing
@@ -100,6 +124,11 @@ QString downloadPath(const QString &folder, const QString &address, bool domainF
 // True when `path` lies inside `folder` (both made absolute and clean; the
 // folder itself is not inside).
 bool insideFolder(const QString &folder, const QString &path);
+// Makes the folders of a download's `path` below `folder` (which exists),
+// one at a time, and gives the path to write through the real folders:
+// empty (and *failure set) when `path` is not below `folder` or a folder on
+// the way is a link, or resolves to a place, outside `folder`'s real path.
+QString prepareDownloadPath(const QString &folder, const QString &path, LinkFailure *failure = nullptr);
 
 // The hand-over after the download centre closed (a pending update).
 enum class UpdateOutcome {

@@ -57,7 +57,7 @@ ResultPanel::ResultPanel(QWidget *parent)
     bar->addStretch();
     bar->addWidget(close);
 
-    m_grid = new QTableWidget(0, 4, this);
+    m_grid = new QTableWidget(0, 5, this);
     m_grid->setObjectName(QStringLiteral("sg"));
     m_grid->verticalHeader()->hide();
     // Single-line rows, as close as a list.
@@ -66,6 +66,7 @@ ResultPanel::ResultPanel(QWidget *parent)
     m_grid->horizontalHeader()->setSectionResizeMode(ColValue, QHeaderView::Stretch);
     m_grid->setColumnHidden(ColPosition, true);
     m_grid->setColumnHidden(ColColour, true);
+    m_grid->setColumnHidden(ColNote, true);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -150,28 +151,54 @@ void ResultPanel::setHeader(const QString &header, Owner owner)
     const qsizetype bar = header.indexOf(QLatin1Char('|'));
     const QString first = bar < 0 ? QString() : header.left(bar);
     const QString second = bar < 0 ? header : header.mid(bar + 1);
-    m_grid->setHorizontalHeaderLabels({first, second, QString(), QString()});
+    m_grid->setHorizontalHeaderLabels({first, second, QString(), QString(), QStringLiteral("Megjegyzés")});
     m_grid->setColumnWidth(ColTag, owner == LinkCheckerOwner ? 45 : 75);
+    m_grid->setColumnHidden(ColNote, owner != LinkCheckerOwner);
+    if (owner == LinkCheckerOwner)
+        m_grid->setColumnWidth(ColNote, qMax(220, m_grid->fontMetrics().horizontalAdvance(QStringLiteral("M")) * 24));
 }
 
-int ResultPanel::addRow(const QString &tag, const QString &value, long position, int colour)
+void ResultPanel::fillRow(int r, const ResultRow &row)
+{
+    m_grid->setItem(r, ColTag, new QTableWidgetItem(row.tag));
+    m_grid->setItem(r, ColValue, new QTableWidgetItem(row.value));
+    m_grid->setItem(r, ColPosition, new QTableWidgetItem(QString::number(row.position)));
+    m_grid->setItem(r, ColColour, new QTableWidgetItem(QString::number(row.colour)));
+    m_grid->setItem(r, ColNote, new QTableWidgetItem(row.note));
+    paintRow(r);
+}
+
+int ResultPanel::addRow(const QString &tag, const QString &value, long position, int colour, const QString &note)
 {
     const int r = m_grid->rowCount();
     m_grid->insertRow(r);
-    m_grid->setItem(r, ColTag, new QTableWidgetItem(tag));
-    m_grid->setItem(r, ColValue, new QTableWidgetItem(value));
-    m_grid->setItem(r, ColPosition, new QTableWidgetItem(QString::number(position)));
-    m_grid->setItem(r, ColColour, new QTableWidgetItem(QString::number(colour)));
-    paintRow(r);
+    fillRow(r, ResultRow{tag, value, position, colour, note});
     return r;
 }
 
-void ResultPanel::setRow(int r, const QString &value, int colour)
+void ResultPanel::addRows(const QList<ResultRow> &rows)
+{
+    if (rows.isEmpty())
+        return;
+    const bool updates = m_grid->updatesEnabled();
+    m_grid->setUpdatesEnabled(false);
+    const int first = m_grid->rowCount();
+    m_grid->setRowCount(first + int(rows.size()));
+    for (int i = 0; i < rows.size(); ++i)
+        fillRow(first + i, rows.at(i));
+    m_grid->setUpdatesEnabled(updates);
+}
+
+void ResultPanel::setRow(int r, const QString &value, int colour, const QString &note)
 {
     if (r < 0 || r >= m_grid->rowCount())
         return;
     m_grid->item(r, ColValue)->setText(value);
     m_grid->item(r, ColColour)->setText(QString::number(colour));
+    if (QTableWidgetItem *n = m_grid->item(r, ColNote))
+        n->setText(note);
+    else
+        m_grid->setItem(r, ColNote, new QTableWidgetItem(note));
     paintRow(r);
 }
 
@@ -185,7 +212,12 @@ void ResultPanel::paintRow(int r)
         return;
     const int colour = m_grid->item(r, ColColour)->text().toInt();
     // Colour values keep red in the low byte.
-    value->setForeground(QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF));
+    const QColor c(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+    value->setForeground(c);
+    if (QTableWidgetItem *note = m_grid->item(r, ColNote)) {
+        note->setForeground(c);
+        note->setToolTip(note->text());
+    }
 }
 
 void ResultPanel::setFinalRow(bool on)
@@ -216,6 +248,7 @@ ResultRow ResultPanel::row(int r) const
     out.value = text(ColValue);
     out.position = text(ColPosition).toLong();
     out.colour = text(ColColour).toInt();
+    out.note = text(ColNote);
     return out;
 }
 

@@ -23,8 +23,9 @@ class ResultPanel : public QWidget
 public:
     // Which tool filled the grid (the grid's tag).
     enum Owner { NoOwner = 0, LinkCheckerOwner = 1, InspectorOwner = 2 };
-    // The grid's columns; the last two are hidden.
-    enum Column { ColTag = 0, ColValue = 1, ColPosition = 2, ColColour = 3 };
+    // The grid's columns; position and colour are hidden, the note (why a
+    // row is red or was not checked) shows for the link checker only.
+    enum Column { ColTag = 0, ColValue = 1, ColPosition = 2, ColColour = 3, ColNote = 4 };
 
     explicit ResultPanel(QWidget *parent = nullptr);
 
@@ -36,8 +37,11 @@ public:
     // "|" heads the second alone).  Clears the abort request.
     void setHeader(const QString &header, Owner owner);
     // Appends a row; returns its index.
-    int addRow(const QString &tag, const QString &value, long position = 0, int colour = ColourListed);
-    void setRow(int row, const QString &value, int colour);
+    int addRow(const QString &tag, const QString &value, long position = 0, int colour = ColourListed,
+               const QString &note = QString());
+    // Appends many rows at once (one layout and one repaint for all).
+    void addRows(const QList<ResultRow> &rows);
+    void setRow(int row, const QString &value, int colour, const QString &note = QString());
     int rowCount() const;
     ResultRow row(int r) const;
     QList<ResultRow> rows() const;
@@ -90,6 +94,7 @@ protected:
 
 private:
     void paintRow(int r);
+    void fillRow(int r, const ResultRow &row);
 
     QTableWidget *m_grid;
     QStackedWidget *m_stack;

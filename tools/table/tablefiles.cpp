@@ -242,8 +242,12 @@ bool TablePanel::mi_tablesaveasExecute()
     if (!choice || choice->files.isEmpty())
         return false;
     QString path = choice->files.first();
-    const bool spreadsheet = choice->filterIndex == 2;
-    if (QFileInfo(path).suffix().isEmpty())
+    // A name ending in one of the two extensions is written in the format it
+    // names, whichever type is chosen; another extension is kept as typed.
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    const bool spreadsheet = suffix == QLatin1String("xls")
+                             || (suffix != QLatin1String("tbl") && choice->filterIndex == 2);
+    if (suffix.isEmpty())
         path += spreadsheet ? QStringLiteral(".xls") : QStringLiteral(".tbl");
     if (QFileInfo::exists(path) && !DocumentManager::Letrehoz(path))
         return false;
@@ -254,15 +258,20 @@ bool TablePanel::mi_tablesaveasExecute()
         return true;
     }
     QString error;
-    bool clamped = false;
-    if (!SpreadsheetFile::write(path, *m_model, &error, &clamped)) {
+    SpreadsheetFile::Loss loss;
+    if (!SpreadsheetFile::write(path, *m_model, &error, &loss)) {
         MsgBox::error(QStringLiteral("Nem sikerült a következő állomány(ok) mentése:") + kCrLf + path
                       + (error.isEmpty() ? QString() : kCrLf + error));
         return false;
     }
-    if (clamped)
+    if (loss.textsCut)
         MsgBox::warning(QStringLiteral("Egy vagy több cella szövege hosszabb volt, mint amennyit egy Excel cella "
                                        "tárolhat; ezeket a szövegeket rövidítve mentettem:")
+                        + kCrLf + path);
+    if (loss.columnsCut)
+        MsgBox::warning(QStringLiteral("Egy Excel munkalap legfeljebb %1 oszlopot tárolhat; a további oszlopok "
+                                       "kimaradtak ebből az állományból:")
+                            .arg(SpreadsheetFile::kMaxColumns)
                         + kCrLf + path);
     return true;
 }
