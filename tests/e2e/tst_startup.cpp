@@ -36,7 +36,7 @@ private slots:
     void firstStartSecondStartHandsOver()
     {
         QProcess *first = m_prog.start();
-        const QStringList main = waitForWindows("^HTML-Kalamo [0-9]");
+        const QStringList main = waitForWindows("HTML-Kalamo [0-9]");
         QCOMPARE(main.size(), 1);
         QVERIFY(QDir(m_prog.file("Data")).exists());
         QVERIFY(QDir(m_prog.file("Patterns")).exists());
@@ -53,7 +53,7 @@ private slots:
         QVERIFY(second->waitForFinished(2000));
         QVERIFY(t.elapsed() < 2000);
         QCOMPARE(second->exitCode(), 0);
-        QCOMPARE(windows("^HTML-Kalamo [0-9]").size(), 1);
+        QCOMPARE(windows("HTML-Kalamo [0-9]").size(), 1);
 
         // The first copy shows the page in its active tab once it has read
         // it: type into it and save.
@@ -71,7 +71,7 @@ private slots:
         QProcess *third = m_prog.start();
         QVERIFY(third->waitForFinished(2000));
         QCOMPARE(third->exitCode(), 0);
-        QCOMPARE(windows("^HTML-Kalamo [0-9]").size(), 1);
+        QCOMPARE(windows("HTML-Kalamo [0-9]").size(), 1);
 
         // Closing the window (the window manager's close request) ends the program.
         QVERIFY(requestClose(main[0]));
@@ -86,7 +86,7 @@ private slots:
         QProcess *p = m_prog.start();
         const QStringList box = waitForWindows("^HTML-Kalamo$");
         QCOMPARE(box.size(), 1);
-        QVERIFY(windows("^HTML-Kalamo [0-9]").isEmpty());
+        QVERIFY(windows("HTML-Kalamo [0-9]").isEmpty());
         // Dismiss the box as a user does; the program then ends with an error code.
         bool ended = false;
         for (int attempt = 0; attempt < 3 && !ended; ++attempt) {
@@ -96,7 +96,7 @@ private slots:
         }
         QVERIFY(ended);
         QCOMPARE(p->exitCode(), 1);
-        QVERIFY(windows("^HTML-Kalamo [0-9]").isEmpty());
+        QVERIFY(windows("HTML-Kalamo [0-9]").isEmpty());
         // The pending update was not touched: the skins check comes first.
         QVERIFY(QFile::exists(m_prog.file("Data/update.bat")));
         QFile::remove(m_prog.file("Data/update.bat"));
