@@ -332,10 +332,12 @@ public:
         l->addWidget(m_sets);
         l->addWidget(m_grid, 1);
         l->addWidget(m_popupAfterLt);
-        // The box shows whether the list pops up after "<" and switches it at once.
+        // The box shows whether the list pops up after "<" and switches it at
+        // once; the program's end stores what it shows (section Left, key "<").
         const auto showSwitch = [this] {
             const QSignalBlocker quiet(m_popupAfterLt);
             m_popupAfterLt->setChecked(m_area.popupAfterLt());
+            Settings::instance().dynamicInsert = m_popupAfterLt->isChecked();
         };
         showSwitch();
         connect(m_popupAfterLt, &QCheckBox::toggled, this, [](bool on) { EditingHub::switchPopupAfterLt(on); });
