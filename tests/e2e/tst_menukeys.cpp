@@ -8,10 +8,14 @@
 #include "tests/support/testsupport.h"
 #include "tests/support/waiting.h"
 
+#include <QClipboard>
 #include <QDir>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
+#include <QUrl>
 
 #include <memory>
 
@@ -115,7 +119,7 @@ private slots:
         row("Állomány", "Ctrl+Shift+F4", {"ctrl+shift+F4"}, "window", "");
         row("Állomány", "Ctrl+Shift+F6", {"ctrl+shift+F6"}, "window", "");
         row("Állomány", "Ctrl+Shift+F8", {"ctrl+shift+F8"}, "window", "");
-        row("Állomány", "Ctrl+Shift+F5", {"ctrl+shift+F5", "End", "ctrl+v", "ctrl+s"}, "file", "alma" + QString());
+        row("Állomány", "Ctrl+Shift+F5", {"ctrl+shift+F5"}, "clipboard", "");
         // A new document, to the page and back, and closed.
         const QString other = QStringLiteral("title:^(?!oldal\\.html).* HTML-Kalamo [0-9]");
         const QString page = QStringLiteral("title:^oldal\\.html. . HTML-Kalamo [0-9]");
@@ -193,6 +197,13 @@ private slots:
                     if (!windowsBefore.contains(w))
                         requestClose(w);
             QVERIFY2(waitUntil([&] { return windowCount() == before; }, 20000), "the window did not close");
+        } else if (check == "clipboard") {
+            // The page's file is on the clipboard, as a file manager puts it there.
+            const QList<QUrl> wanted{QUrl::fromLocalFile(m_page)};
+            QVERIFY(waitUntil([&] {
+                const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+                return data && data->urls() == wanted;
+            }, 20000));
         } else if (check == "windows") {
             QVERIFY(waitUntil([&] { return windowCount() == expected.toInt(); }, 20000));
         } else if (check == "newfile") {
