@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QHash>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -44,6 +45,23 @@ private slots:
                 seen.insert(k, a->objectName());
             }
         QVERIFY(seen.size() > 20);
+    }
+
+    // A command with both Return and the keypad's Enter in the same
+    // combination matches the X keyboard's Return twice; Qt then runs
+    // neither.  Each command keeps one of them.
+    void noCommandHasReturnAndEnterAlike()
+    {
+        for (QAction *a : m_win->actions().all()) {
+            QSet<int> keys;
+            for (const QKeySequence &k : a->shortcuts()) {
+                int combined = k[0].toCombined();
+                if ((combined & ~Qt::KeyboardModifierMask) == Qt::Key_Enter)
+                    combined = (combined & Qt::KeyboardModifierMask) | Qt::Key_Return;
+                QVERIFY2(!keys.contains(combined), qPrintable(a->objectName()));
+                keys.insert(combined);
+            }
+        }
     }
 
     void shortcutRunsItsCommandOnAFocusedEditor_data()

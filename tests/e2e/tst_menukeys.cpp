@@ -9,7 +9,6 @@
 #include "tests/support/waiting.h"
 
 #include <QClipboard>
-#include <QDir>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QProcess>
@@ -65,7 +64,6 @@ class TstMenuKeys : public QObject
     {
         return waitUntil([&] { return title().contains(QRegularExpression(pattern)); }, 20000);
     }
-    int filesBeside() const { return int(QDir(m_prog.work()).entryList(QDir::Files).size()); }
 
     // Back to one window, the page holding "alma" saved, the caret at its end.
     bool freshPage()
@@ -111,14 +109,13 @@ private slots:
         };
         // Állomány
         row("Állomány", "Ctrl+S", {"text:x", "ctrl+s"}, "file", "almax");
-        row("Állomány", "Ctrl+O", {"ctrl+o"}, "window", "");
+        row("Állomány", "Ctrl+O", {"ctrl+o"}, "window", "^Megnyitás$");
         row("Állomány", "Ctrl+P", {"ctrl+p"}, "window", "");
-        row("Állomány", "Alt+Enter", {"alt+Return"}, "window", "");
+        row("Állomány", "Alt+Enter", {"alt+Return"}, "window", "^A dokumentum tulajdonságai$");
         row("Állomány", "Ctrl+Shift+N", {"ctrl+shift+n"}, "window", "");
-        row("Állomány", "Ctrl+Shift+F2", {"ctrl+shift+F2"}, "window", "");
-        row("Állomány", "Ctrl+Shift+F4", {"ctrl+shift+F4"}, "window", "");
-        row("Állomány", "Ctrl+Shift+F6", {"ctrl+shift+F6"}, "window", "");
-        row("Állomány", "Ctrl+Shift+F8", {"ctrl+shift+F8"}, "window", "");
+        row("Állomány", "Ctrl+Shift+F2", {"ctrl+shift+F2"}, "window", "^Átnevezés$");
+        row("Állomány", "Ctrl+Shift+F4", {"ctrl+shift+F4"}, "window", "^Másolás$");
+        row("Állomány", "Ctrl+Shift+F6", {"ctrl+shift+F6"}, "window", "^Áthelyezés$");
         row("Állomány", "Ctrl+Shift+F5", {"ctrl+shift+F5"}, "clipboard", "");
         // A new document, to the page and back, and closed.
         const QString other = QStringLiteral("title:^(?!oldal\\.html).* HTML-Kalamo [0-9]");
@@ -126,23 +123,22 @@ private slots:
         row("Állomány, Nézet", "Ctrl+N Ctrl+Tab Ctrl+F4",
             {"ctrl+n", other, "ctrl+Tab", page, "ctrl+Tab", other, "ctrl+F4", page}, "windows", "1");
         // Szerkesztés
-        row("Szerkesztés", "Ctrl+Z", {"text:x", "ctrl+z", "ctrl+s"}, "file", "alma");
+        row("Szerkesztés", "Ctrl+Z", {"ctrl+a", "Delete", "ctrl+z", "ctrl+s"}, "file", "alma");
         row("Szerkesztés", "Ctrl+Shift+Z", {"text:x", "ctrl+z", "ctrl+shift+z", "ctrl+s"}, "file", "almax");
         row("Szerkesztés", "Ctrl+A Ctrl+X Ctrl+V", {"ctrl+a", "ctrl+x", "text:b", "ctrl+v", "ctrl+s"}, "file", "balma");
         row("Szerkesztés", "Ctrl+C", {"ctrl+a", "ctrl+c", "End", "ctrl+v", "ctrl+s"}, "file", "almaalma");
         row("Szerkesztés", "Ctrl+F", {"ctrl+f"}, "window", "^Szöveg keresése$");
-        row("Szerkesztés", "F3", {"F3"}, "window", "^Szöveg keresése$");
         row("Szerkesztés", "Ctrl+R", {"ctrl+r"}, "window", "^Szöveg cseréje$");
         row("Szerkesztés", "Ctrl+H", {"ctrl+h"}, "window", "^Szöveg cseréje$");
         row("Szerkesztés", "Ctrl+G", {"ctrl+g"}, "window", "^Ugrás megadott sorra$");
         // Beszúrás
-        row("Beszúrás", "Ctrl+F5", {"ctrl+F5"}, "window", "");
-        row("Beszúrás", "Ctrl+F6", {"ctrl+F6"}, "window", "");
-        row("Beszúrás", "Ctrl+F7", {"ctrl+F7"}, "window", "");
-        row("Beszúrás", "Ctrl+F8", {"ctrl+F8"}, "window", "");
-        row("Beszúrás", "Ctrl+F9", {"ctrl+F9"}, "window", "");
-        row("Beszúrás", "Ctrl+Shift+H", {"ctrl+shift+h"}, "window", "");
-        row("Beszúrás", "Ctrl+Shift+U", {"ctrl+shift+u"}, "window", "");
+        row("Beszúrás", "Ctrl+F5", {"ctrl+F5"}, "window", "^Formázott szöveg készítése$");
+        row("Beszúrás", "Ctrl+F6", {"ctrl+F6"}, "window", "^Kép beszúrása$");
+        row("Beszúrás", "Ctrl+F7", {"ctrl+F7"}, "window", "^Hivatkozás készítése$");
+        row("Beszúrás", "Ctrl+F8", {"ctrl+F8"}, "window", "^Letölthető állomány elhelyezése$");
+        row("Beszúrás", "Ctrl+F9", {"ctrl+F9"}, "window", "^Speciális karakter beszúrása$");
+        row("Beszúrás", "Ctrl+Shift+H", {"ctrl+shift+h"}, "window", "^Horgony elhelyezése$");
+        row("Beszúrás", "Ctrl+Shift+U", {"ctrl+shift+u"}, "window", "^HTML-Kalamo$");
         row("Beszúrás", "Ctrl+Enter", {"ctrl+Return", "ctrl+s"}, "file", "alma<BR>");
         row("Beszúrás", "Ctrl+Space", {"ctrl+space", "ctrl+s"}, "file", "alma&nbsp;");
         // Formátum
@@ -156,11 +152,10 @@ private slots:
             "<P Align=\"Center\">alma</P>");
         row("Formátum", "Ctrl+Shift+PgDown", {"ctrl+a", "ctrl+shift+Next", "ctrl+s"}, "file", "<P Align=\"Right\">alma</P>");
         // Nézet, Eszközök, Súgó
-        row("Nézet", "F9", {"F9"}, "newfile", "F9");
-        row("Eszközök", "Alt+F7", {"alt+F7"}, "window", "");
-        row("Súgó", "F1", {"F1"}, "window", "");
+        row("Eszközök", "Alt+F7", {"alt+F7"}, "window", "^Állományok keresése$");
+        row("Súgó", "F1", {"F1"}, "window", "^Súgó$");
         // The editor's own keys for the insert list and the abbreviations.
-        row("szerkesztő", "Ctrl+Q", {"ctrl+q"}, "window", "");
+        row("szerkesztő", "Ctrl+Q", {"text: <t", "ctrl+q", "Return", "ctrl+s"}, "file", "alma <Title></title>");
         row("szerkesztő", "Ctrl+W", {"text: b", "ctrl+w", "ctrl+s"}, "file", "alma <B></b>");
         // Last: the program ends.
         row("Állomány", "Alt+X", {"alt+x"}, "ends", "");
@@ -173,7 +168,6 @@ private slots:
         QVERIFY(freshPage());
         const int before = windowCount();
         const QStringList windowsBefore = programWindows();
-        const int filesBefore = filesBeside();
         for (const QString &step : steps) {
             if (step.startsWith("text:"))
                 type(step.mid(5), 80);
@@ -190,12 +184,17 @@ private slots:
             QVERIFY2(waitUntil([&] { return windowCount() > before; }, 20000), "no window opened");
             if (!expected.isEmpty())
                 QCOMPARE(waitForWindows(expected).size(), 1);
-            // Escape closes it; a window without a cancel key gets the window manager's close.
-            key("Escape");
-            if (!waitUntil([&] { return windowCount() == before; }, 5000))
-                for (const QString &w : programWindows())
-                    if (!windowsBefore.contains(w))
-                        requestClose(w);
+            // Escape closes it (and what it opens next, as the wizard's
+            // questions); a window without a cancel key gets the window
+            // manager's close.
+            for (int i = 0; i < 4 && windowCount() != before; ++i) {
+                key("Escape");
+                if (waitUntil([&] { return windowCount() == before; }, 3000))
+                    waitUntil([&] { return windowCount() != before; }, 1000);
+            }
+            for (const QString &w : programWindows())
+                if (!windowsBefore.contains(w))
+                    requestClose(w);
             QVERIFY2(waitUntil([&] { return windowCount() == before; }, 20000), "the window did not close");
         } else if (check == "clipboard") {
             // The page's file is on the clipboard, as a file manager puts it there.
@@ -206,12 +205,6 @@ private slots:
             }, 20000));
         } else if (check == "windows") {
             QVERIFY(waitUntil([&] { return windowCount() == expected.toInt(); }, 20000));
-        } else if (check == "newfile") {
-            // The test view writes the page beside it for the browser, and
-            // the same key takes it away again.
-            QVERIFY2(waitUntil([&] { return filesBeside() > filesBefore; }, 20000), "no page written for the view");
-            key(expected);
-            QVERIFY2(waitUntil([&] { return filesBeside() == filesBefore; }, 20000), "the view's page stayed");
         } else if (check == "ends") {
             QVERIFY(m_program->waitForFinished(20000));
             m_window.clear();

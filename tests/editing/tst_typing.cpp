@@ -263,7 +263,13 @@ private slots:
         DocEditor *ed = newDoc();
         CompletionPopup *popup = m_win->editing().popupOf(ed);
         for (const QChar c : typed) {
-            QTest::keyClicks(ed, QString(c));
+            if (c.unicode() < 128) {
+                QTest::keyClicks(ed, QString(c));
+            } else {
+                // A letter beyond ASCII arrives with its text, as from a Hungarian keyboard.
+                QTest::sendKeyEvent(QTest::Press, ed, Qt::Key_unknown, QString(c), Qt::NoModifier);
+                QTest::sendKeyEvent(QTest::Release, ed, Qt::Key_unknown, QString(c), Qt::NoModifier);
+            }
             // A ">" ends the tag: the list is never left open after it.
             if (c == QLatin1Char('>'))
                 QVERIFY(!popup->isOpen());
