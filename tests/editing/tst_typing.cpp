@@ -245,14 +245,21 @@ private slots:
             QStringLiteral("<a (x) [y] .z>"),
             QStringLiteral("<Head> </head>"),
         };
-        for (const QString &delimiter : {QStringLiteral("."), QString()})
-            for (const QString &t : typed) {
-                // Without a delimiter a word of its own that is a keyword (the
-                // "a" and "b" of a class list) expands: that is what the setting is for.
-                if (delimiter.isEmpty() && t.contains(QStringLiteral("\"a b\"")))
-                    continue;
-                QTest::newRow(qPrintable((delimiter.isEmpty() ? "no delimiter: " : "delimiter: ") + t)) << delimiter << t;
-            }
+        for (const QString &t : typed)
+            QTest::newRow(qPrintable("delimiter: " + t)) << QStringLiteral(".") << t;
+        // Without a delimiter every word of its own that is a keyword expands
+        // (that is what the setting is for), but never a tag's name typed
+        // after "<" or "</": "b", "a", "img", "head", "td", "ul" are keywords.
+        const QStringList tagNames = {
+            QStringLiteral("<b>x</b>"),
+            QStringLiteral("<img src=\"x.png\">"),
+            QStringLiteral("<a href=\"x.html\">y</a>"),
+            QStringLiteral("<Head> </head>"),
+            QStringLiteral("<td>x</td>"),
+            QStringLiteral("<ul><li>x</li></ul>"),
+        };
+        for (const QString &t : tagNames)
+            QTest::newRow(qPrintable("no delimiter: " + t)) << QString() << t;
     }
     void typedMarkupStays()
     {
