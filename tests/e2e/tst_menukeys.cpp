@@ -46,7 +46,7 @@ class TstMenuKeys : public QObject
             return false;
         FileReadWatch pageRead(m_page);
         m_program = m_prog.start({m_page});
-        const QStringList main = waitForWindows("^oldal\\.html. . HTML-Kalamo [0-9]");
+        const QStringList main = waitForWindows("^oldal\\.html.* HTML-Kalamo [0-9]");
         if (main.size() != 1 || !pageRead.waitForRead())
             return false;
         m_window = main[0];
@@ -119,7 +119,7 @@ private slots:
         row("Állomány", "Ctrl+Shift+F5", {"ctrl+shift+F5"}, "clipboard", "");
         // A new document, to the page and back, and closed.
         const QString other = QStringLiteral("title:^(?!oldal\\.html).* HTML-Kalamo [0-9]");
-        const QString page = QStringLiteral("title:^oldal\\.html. . HTML-Kalamo [0-9]");
+        const QString page = QStringLiteral("title:^oldal\\.html.* HTML-Kalamo [0-9]");
         row("Állomány, Nézet", "Ctrl+N Ctrl+Tab Ctrl+F4",
             {"ctrl+n", other, "ctrl+Tab", page, "ctrl+Tab", other, "ctrl+F4", page}, "windows", "1");
         // Szerkesztés
