@@ -86,6 +86,16 @@ void TfrmMain::updateStatus()
         return;
     m_statusShown = now;
     m_statusDirty = false;
+    // The title names the active document, marked while it is modified.
+    const QString program = QApplication::applicationName() + QLatin1Char(' ') + QStringLiteral(KALAMO_VERSION);
+    if (ed) {
+        QString name = QFileInfo(now.identity).fileName();
+        name.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+        setWindowTitle(name + QStringLiteral("[*] \u2013 ") + program);
+    } else {
+        setWindowTitle(program);
+    }
+    setWindowModified(ed && now.modified);
     if (!ed) {
         for (QLabel *l : m_status)
             l->clear();
@@ -155,22 +165,31 @@ QMenu *TfrmMain::createPopHtml()
     auto *menu = new KalamoPopupMenu(this);
     menu->setHintLabel(m_status[3]);
     menu->setObjectName(QStringLiteral("popHtml"));
+    const bool commander = Page->count() > 0 && Page->widget(Page->currentIndex())
+        && Page->widget(Page->currentIndex())->toolTip() == QLatin1String("pcommander");
+    DocEditor *ed = commander ? nullptr : m_docs->active();
+    // In a document editor the clipboard entries and "Mindent kijelöl" come
+    // first, as in every editor, each enabled as its command is.
+    if (ed) {
+        for (const char *n : {"mi_cut", "mi_copy", "mi_paste", "mi_selectall"})
+            menu->addAction(act(QString::fromLatin1(n)));
+        menu->addSeparator();
+    }
     QAction *closeEntry = menu->addAction(words(WordsClose));
     closeEntry->setObjectName(QStringLiteral("pop_close"));
     connect(closeEntry, &QAction::triggered, act(QStringLiteral("mi_close")), &QAction::trigger);
-    const bool commander = Page->count() > 0 && Page->widget(Page->currentIndex())
-        && Page->widget(Page->currentIndex())->toolTip() == QLatin1String("pcommander");
     if (commander)
         return menu;
-    DocEditor *ed = m_docs->active();
     auto shown = [this](const char *n) { return act(QString::fromLatin1(n))->isEnabled(); };
-    if (ed)
+    if (ed) {
         menu->addSeparator();
-    for (const char *n : {"mi_cut", "mi_copy", "mi_paste"})
-        if (shown(n))
-            menu->addAction(act(QString::fromLatin1(n)));
-    if (shown("mi_cut") || shown("mi_copy") || shown("mi_paste"))
-        menu->addSeparator();
+    } else {
+        for (const char *n : {"mi_cut", "mi_copy", "mi_paste"})
+            if (shown(n))
+                menu->addAction(act(QString::fromLatin1(n)));
+        if (shown("mi_cut") || shown("mi_copy") || shown("mi_paste"))
+            menu->addSeparator();
+    }
     for (const char *n : {"mi_undo", "mi_redo"})
         if (shown(n))
             menu->addAction(act(QString::fromLatin1(n)));

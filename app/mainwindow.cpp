@@ -9,6 +9,7 @@
 #include "app/linkwiring.h"
 #include "app/recoverydialog.h"
 #include "app/splash.h"
+#include "app/startup.h"
 #include "app/toolbars.h"
 #include "app/webtab.h"
 #include "app/windowfindhost.h"
@@ -75,6 +76,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <QScreen>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -180,6 +182,8 @@ void TfrmMain::FormCreate()
     m_actions->add(fileBrowserActionDefs());
     m_actions->add(fileManagerActionDefs());
     m_actions->add(helpActionDefs());
+    // Replace answers the key other editors use for it as well.
+    m_actions->addKeyIfFree(QStringLiteral("mi_change"), QKeySequence(QStringLiteral("Ctrl+H")));
 
     startupMark("actions");
     m_display = new EditorDisplay(this);
@@ -760,8 +764,9 @@ void TfrmMain::FormShow()
         // The left panel shows at the first start once it has pages to show.
         if (!pgBal->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly).isEmpty())
             act(QStringLiteral("mi_leftbar"))->setChecked(true);
+        // A window of a sensible size for the screen, centred; later starts keep the stored one.
         if (!isMaximized())
-            resize(712, 440);
+            setGeometry(firstStartGeometry(screen()->availableGeometry()));
         s.setOption(ByteWebPagesInside, 1);
         s.setOption(ByteHideLeftForPreview, 0);
         if (!DesktopEntry::registerProgram(true, QCoreApplication::applicationFilePath())) {

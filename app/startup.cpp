@@ -224,4 +224,12 @@ int runProgram(int argc, char *argv[])
     return app.exec();
 }
 
+QRect firstStartGeometry(const QRect &available)
+{
+    const QSize size(available.width() * 4 / 5, available.height() * 4 / 5);
+    QRect r(QPoint(0, 0), size);
+    r.moveCenter(available.center());
+    return r;
+}
+
 } // namespace kalamo

@@ -1,4 +1,5 @@
 #pragma once
+#include <QRect>
 #include <QString>
 
 namespace kalamo {
@@ -18,5 +19,9 @@ void reportMissingSkins(bool hungarian, const QString &programDir);
 // The uninstall: the question, then the desktop entry is removed and the
 // removal script written.  False when the user declined.
 bool runUninstall(bool hungarian);
+
+// The main window at the first start: four fifths of the screen's free
+// area each way, centred in it.
+QRect firstStartGeometry(const QRect &available);
 
 } // namespace kalamo

@@ -27,6 +27,18 @@ void ActionTable::add(const QList<ActionDef> &defs)
     }
 }
 
+bool ActionTable::addKeyIfFree(const QString &name, const QKeySequence &key)
+{
+    QAction *target = act(name);
+    if (!target)
+        return false;
+    for (const QAction *a : std::as_const(m_ordered))
+        if (a->shortcuts().contains(key))
+            return false;
+    target->setShortcuts(target->shortcuts() << key);
+    return true;
+}
+
 void ActionTable::enableUpTo(int level, const QStringList &exempt)
 {
     for (QAction *a : std::as_const(m_ordered)) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <QHash>
+#include <QKeySequence>
 #include <QList>
 #include <QString>
 
@@ -49,6 +50,10 @@ public:
     // The action of a command; nullptr for an unknown name.
     QAction *act(const QString &name) const { return m_actions.value(name); }
     QAction *act(const char *name) const { return act(QString::fromLatin1(name)); }
+    // Gives the command `name` the further key `key` when no command has it
+    // yet; false when it is taken (or the command unknown).
+    bool addKeyIfFree(const QString &name, const QKeySequence &key);
+
     // Every action and every definition, in the order they were added.
     const QList<QAction *> &all() const { return m_ordered; }
     const QList<ActionDef> &defs() const { return m_defs; }

@@ -349,6 +349,8 @@ void Settings::writeAll(ProfileFile &cfg)
     cfg.writeBool(kLeft, "Store", leftStore);
     cfg.writeInt(kLeft, "PreViewSize", leftPreViewSize);
     cfg.writeBool(kLeft, "<", dynamicInsert);
+    // The tip shown last, so that the next start shows the one after it.
+    cfg.writeInt(kProgram, "ActTip", o.OKI(OptActTip));
     cfg.writeList(kLeft, "Links", links);
     cfg.writeList(kLeft, "Programs", programs);
     cfg.writeString(kLeft, "Path", leftPath);

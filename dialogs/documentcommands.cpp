@@ -172,10 +172,9 @@ void connectDocumentPanelCommands(ActionTable &actions, TfBeker &host)
     on("mi_otherpatterns", [h, patterns] { newFromTemplate(*h, patterns); });
     const QString lineEndsCaption = caption("mi_stringother");
     on("mi_stringother", [h, lineEndsCaption] { lineEnds(*h, lineEndsCaption); });
-    if (QAction *props = actions.act("mi_properties")) {
-        props->setShortcuts({QKeySequence(QStringLiteral("Alt+Return")), QKeySequence(QStringLiteral("Alt+Enter"))});
-        on("mi_properties", [h] { documentProperties(*h); });
-    }
+    // One key per command: a second one for the keypad's Enter makes the
+    // X keyboard's Return match twice, and an ambiguous key runs nothing.
+    on("mi_properties", [h] { documentProperties(*h); });
     host.editing().commentPanel = [h] { commentPanel(*h); };
 }
 

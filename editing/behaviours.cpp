@@ -127,7 +127,13 @@ public:
         , popup(new CompletionPopup(ed))
     {
         connect(ed, &QsciScintillaBase::SCN_CHARADDED, this, [this](int ch) {
-            if (ch == '<' && active() && m_hub->popupAfterLt() && !popup->isOpen())
+            // A ">" ends the tag being typed: whatever was typed stays as it is.
+            if (ch == '>') {
+                popup->close();
+                return;
+            }
+            // A "<" starts a new tag, also while the list was open for an earlier one.
+            if (ch == '<' && active() && m_hub->popupAfterLt())
                 popup->open(m_hub->insertList(), m_ed->SendScintilla(Sci::SCI_GETCURRENTPOS) - 1);
         });
     }

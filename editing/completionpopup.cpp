@@ -69,7 +69,7 @@ void CompletionPopup::close()
 
 void CompletionPopup::refilter()
 {
-    if (!m_ed)
+    if (!m_ed || !isOpen())
         return;
     const long caret = m_ed->SendScintilla(Sci::SCI_GETCURRENTPOS);
     if (caret < m_start) {
@@ -127,11 +127,7 @@ bool CompletionPopup::handleKey(QKeyEvent *e)
         return true;
     default: break;
     }
-    const QString t = e->text();
-    if (t.size() == 1 && QStringLiteral("()[]. ").contains(t.at(0))) {
-        accept(); // the character itself is typed after the entry
-        return false;
-    }
+    // Every other key types what it types: the list only follows the text.
     return false;
 }
 

@@ -12,8 +12,10 @@ namespace kalamo {
 // The insert list pop-up of one source editor.  It shows five lines at a
 // time below the caret, narrows the list to the entries that begin with the
 // text typed since it opened (without regard to case), and accepts the
-// highlighted entry on Enter, Tab or one of "()[]. ".  The editor keeps the
-// focus; its key events pass through handleKey() first.
+// highlighted entry on Enter, Tab or a click, and on nothing else: every
+// other character is typed as it is and only narrows the list, which closes
+// when no entry matches any more or a ">" ends the tag being typed.  The
+// editor keeps the focus; its key events pass through handleKey() first.
 class CompletionPopup : public QObject
 {
     Q_OBJECT

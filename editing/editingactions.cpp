@@ -59,9 +59,6 @@ void EditingHub::connectActions()
         const int back = c.back;
         connect(act(QString::fromLatin1(c.name)), &QAction::triggered, this, [this, text, back] { Beszur(text, back); });
     }
-    // Ctrl+Enter arrives as Return or, from the keypad, as Enter.
-    act(QStringLiteral("mi_br"))->setShortcuts({QKeySequence(QStringLiteral("Ctrl+Return")),
-                                                QKeySequence(QStringLiteral("Ctrl+Enter"))});
 
     connect(act(QStringLiteral("aCimsor")), &QAction::triggered, this, [this, act] {
         if (!m_docs.active())

@@ -144,7 +144,27 @@ void EditingHub::TAGmodosit(const QString &name)
 
 bool EditingHub::popupAfterLt() const
 {
-    return m_popupAfterLt.value_or(Settings::instance().option(BytePopupAfterLt) == 1);
+    const Settings &s = Settings::instance();
+    return m_popupAfterLt.value_or(s.option(BytePopupAfterLt) == 1 && s.options().OKB(OptDynamic));
+}
+
+void EditingHub::switchPopupAfterLt(bool on)
+{
+    Settings &s = Settings::instance();
+    s.setOption(BytePopupAfterLt, on ? 1 : 0);
+    s.dynamicInsert = on;
+    if (on)
+        s.options().OBB(OptDynamic, true);
+}
+
+void EditingHub::followDynamicRow(bool rowBefore)
+{
+    Settings &s = Settings::instance();
+    const bool row = s.options().OKB(OptDynamic);
+    if (row != rowBefore) {
+        s.setOption(BytePopupAfterLt, row ? 1 : 0);
+        s.dynamicInsert = row;
+    }
 }
 
 bool EditingHub::autoReplace() const

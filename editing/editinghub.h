@@ -92,9 +92,17 @@ public:
     // Settings of the typing aids.
     HotKeyChoice hotKeyChoice() const override { return m_hotKey; }
     void setHotKeyChoice(HotKeyChoice c) { m_hotKey = c; }
-    // The pop-up after "<" (the left panel's check box; program option byte 15 until set).
+    // The pop-up after "<": the check box of the templates page (program
+    // option byte 15) together with the options dialog's switch "Dinamikus
+    // HTML kódbeszúrás" (option row 13); a test may fix it with setPopupAfterLt.
     bool popupAfterLt() const override;
     void setPopupAfterLt(bool on) { m_popupAfterLt = on; }
+    // The check box clicked: byte 15 (and the stored box) follow at once;
+    // switching on also switches row 13 on, so the tick is what happens.
+    static void switchPopupAfterLt(bool on);
+    // The options dialog saved row 13: byte 15 follows a change of it, so
+    // the two switches never contradict each other.
+    static void followDynamicRow(bool rowBefore);
     bool autoReplace() const override;
     QString autoReplaceChar() const override;
     // The typing aids work in HTML documents and in the cell editor.

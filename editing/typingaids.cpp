@@ -59,6 +59,21 @@ void replaceRange(QsciScintilla *ed, long from, long to, const QString &text, lo
     const long end = from + utf8.size();
     ed->SendScintilla(Sci::SCI_GOTOPOS, static_cast<unsigned long>(moveByChars(ed, end, -back)));
 }
+// True when the word at `start` is the name of a tag being typed by hand:
+// it follows "<" or "</" directly.  Such a word is the person's own markup,
+// never a keyword to expand.
+bool startsTagName(const QsciScintilla *ed, long start)
+{
+    if (start <= 0)
+        return false;
+    long prev = before(ed, start);
+    QChar c = charAtByte(ed, prev);
+    if (c == QLatin1Char('/') && prev > 0) {
+        prev = before(ed, prev);
+        c = charAtByte(ed, prev);
+    }
+    return c == QLatin1Char('<');
+}
 } // namespace
 
 bool autoExpandAtCaret(QsciScintilla *ed, int key, const AbbreviationList &list, bool enabled,
@@ -76,6 +91,8 @@ bool autoExpandAtCaret(QsciScintilla *ed, int key, const AbbreviationList &list,
         return false;
     const QString delim = delimiter.left(1);
     long from = start;
+    if (delim.isEmpty() && startsTagName(ed, start))
+        return false;
     if (!delim.isEmpty()) {
         const long line = lineOf(ed, pos);
         const long ls = lineStart(ed, line);

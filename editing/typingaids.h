@@ -15,7 +15,8 @@ namespace kalamo {
 // Automatic expansion after a key was released: the word at the caret is
 // looked up when `key` is a character key (code 48 or above), the list is
 // not empty and expansion is on; with a delimiter the word must follow it
-// directly on a non-empty line.  The word (and the delimiter) are replaced
+// directly on a non-empty line; without one, a word typed directly after
+// "<" or "</" is a tag name and stays.  The word (and the delimiter) are replaced
 // by the expansion, with `selection` at the first cursor mark and the caret
 // there.  True when it expanded.
 bool autoExpandAtCaret(QsciScintilla *ed, int key, const AbbreviationList &list, bool enabled,

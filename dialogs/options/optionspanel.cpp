@@ -8,6 +8,7 @@
 #include "core/settings.h"
 #include "dialogs/host/dialoghost.h"
 #include "dialogs/panels/panelkit.h"
+#include "editing/editinghub.h"
 #include "platform/desktopentry.h"
 #include "platform/programdir.h"
 
@@ -222,8 +223,10 @@ bool OptionsPanel::save()
     m_recent->setPlainText(s.recentFiles.join(QLatin1Char('\n')));
     // Every bound control into the option table and the option bytes.
     const bool wasRegistered = o.OKB(OptShell);
+    const bool wasDynamic = o.OKB(OptDynamic);
     o.SetOpt(OptionTable::ControlsToValues);
     storeBytes();
+    EditingHub::followDynamicRow(wasDynamic);
     if (auto *picture = findChild<QLineEdit *>(QStringLiteral("edt_opt3")))
         s.picter = picture->text().isEmpty() ? QStringLiteral(" ") : picture->text();
     s.setOption(ByteGroupUndo, o.OKB(OptGroupUndo) ? 1 : 0);

@@ -15,6 +15,7 @@
 #include "editing/insertion.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDockWidget>
 #include <QDir>
@@ -25,6 +26,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMimeData>
+#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -212,6 +214,11 @@ bool CodeTemplateArea::apply(int mode, const QString &panelSet, const QString &o
     return true;
 }
 
+bool CodeTemplateArea::popupAfterLt() const
+{
+    return m_host.editing().popupAfterLt();
+}
+
 WorkspaceSection CodeTemplateArea::workspaceSection()
 {
     return WorkspaceSection{
@@ -317,10 +324,24 @@ public:
         m_sets = new QComboBox(this);
         m_sets->setObjectName(QStringLiteral("lst_patterns"));
         m_grid = new TemplateGrid(area, this);
+        m_popupAfterLt = new QCheckBox(QStringLiteral("&Sablonablak a < karakter után"), this);
+        m_popupAfterLt->setObjectName(QStringLiteral("check_dynamicinsert"));
+        m_popupAfterLt->setAccessibleName(QStringLiteral("Sablonablak a < karakter után"));
         auto *l = new QVBoxLayout(this);
         l->setContentsMargins(2, 2, 2, 2);
         l->addWidget(m_sets);
         l->addWidget(m_grid, 1);
+        l->addWidget(m_popupAfterLt);
+        // The box shows whether the list pops up after "<" and switches it at
+        // once; the program's end stores what it shows (section Left, key "<").
+        const auto showSwitch = [this] {
+            const QSignalBlocker quiet(m_popupAfterLt);
+            m_popupAfterLt->setChecked(m_area.popupAfterLt());
+            Settings::instance().dynamicInsert = m_popupAfterLt->isChecked();
+        };
+        showSwitch();
+        connect(m_popupAfterLt, &QCheckBox::toggled, this, [](bool on) { EditingHub::switchPopupAfterLt(on); });
+        connect(&Settings::instance(), &Settings::changed, this, showSwitch);
         connect(m_sets, &QComboBox::activated, this, [this](int i) { m_area.chooseSet(m_sets->itemText(i)); });
         connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this](int row, int) {
             if (QTableWidgetItem *it = m_grid->item(row, 0))
@@ -373,6 +394,7 @@ private:
     CodeTemplateArea &m_area;
     QComboBox *m_sets;
     TemplateGrid *m_grid;
+    QCheckBox *m_popupAfterLt;
 };
 } // namespace
 

@@ -49,6 +49,9 @@ public:
     bool apply(int mode, const QString &panelSet, const QString &oldKeyword, const QString &keyword, const QString &code,
                int caret);
 
+    // Whether the insert list pops up after "<" now.
+    bool popupAfterLt() const;
+
     // The current set name in the workspace (section Left, PatternIndex).
     WorkspaceSection workspaceSection();
 

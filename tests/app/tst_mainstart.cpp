@@ -1,5 +1,6 @@
 // Settings at the main window's start and end: first run, stored geometry,
 // the exit rewrite and its report.
+#include "app/startup.h"
 #include "core/doceditor.h"
 #include "core/eventlog.h"
 #include "tests/support/mainwindowtest.h"
@@ -13,6 +14,7 @@
 #include <QFile>
 #include <QSplitter>
 #include <QFileInfo>
+#include <QScreen>
 #include <QTest>
 
 using namespace kalamo;
@@ -31,7 +33,10 @@ private slots:
         QFile::remove(DesktopEntry::path());
         TfrmMain win;
         win.show();
-        QCOMPARE(win.size(), QSize(712, 440));
+        // Four fifths of the screen, centred.
+        const QRect screen = win.screen()->availableGeometry();
+        QCOMPARE(win.size(), firstStartGeometry(screen).size());
+        QCOMPARE(win.geometry().center(), screen.center());
         QVERIFY(QFile::exists(DesktopEntry::path()));
         QCOMPARE(Settings::instance().option(19), 1);
         QCOMPARE(Settings::instance().option(17), 1);
@@ -39,6 +44,21 @@ private slots:
         QVERIFY(win.close());
         QVERIFY(QFile::exists(dir.file("Data/config.ini")));
         QCOMPARE(answers.requests.size(), 0);
+    }
+
+    void firstStartGeometryIsFourFifthsCentred_data()
+    {
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<QRect>("expected");
+        QTest::newRow("full HD") << QRect(0, 0, 1920, 1080) << QRect(192, 108, 1536, 864);
+        QTest::newRow("panel on the left") << QRect(64, 0, 1216, 1024) << QRect(186, 102, 972, 819);
+        QTest::newRow("second screen") << QRect(1920, 0, 1280, 800) << QRect(2048, 80, 1024, 640);
+    }
+    void firstStartGeometryIsFourFifthsCentred()
+    {
+        QFETCH(QRect, available);
+        QFETCH(QRect, expected);
+        QCOMPARE(firstStartGeometry(available), expected);
     }
 
     void failedRegistrationIsReportedAndLogged()

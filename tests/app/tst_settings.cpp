@@ -1,4 +1,5 @@
 #include "core/messages.h"
+#include "core/names.h"
 #include "core/profilefile.h"
 #include "core/settings.h"
 #include "platform/programdir.h"
@@ -147,6 +148,7 @@ private slots:
             expected[r] = otherValue(r);
             s.options().OBS(r, expected[r]);
         }
+        s.options().OBI(OptActTip, 4);
         QVERIFY(s.save());
         QVERIFY(s.lastError().isEmpty());
 
@@ -172,7 +174,8 @@ private slots:
         QCOMPARE(f.readString("HightLighter_Html", "Count"), QStringLiteral("1"));
         QCOMPARE(f.readString("HightLighter_Html", "F1"), QString::number(0x0000FF));
         QCOMPARE(f.readString("Spell", "Language"), QStringLiteral("hu_HU"));
-        QVERIFY(!f.contains("Program", "ActTip"));
+        // The tip shown last is kept, so the next start shows another.
+        QCOMPARE(f.readString("Program", "ActTip"), QStringLiteral("4"));
         QVERIFY(readFile(Settings::configPath()).contains("\r\n[Program]\r\n"));
 
         s.resetToDefaults();
@@ -186,6 +189,7 @@ private slots:
         QVERIFY(s.leftStore);
         QCOMPARE(s.leftPreViewSize, 77);
         QVERIFY(s.dynamicInsert);
+        QCOMPARE(s.options().OKI(OptActTip), 4);
         QCOMPARE(s.links, (QStringList{"http://a.hu/", "http://b.hu/?q=1"}));
         QCOMPARE(s.programs, (QStringList{"/usr/bin/gimp", "/usr/bin/kate"}));
         QCOMPARE(s.leftPath, dir.file(QStringLiteral("Projects")));

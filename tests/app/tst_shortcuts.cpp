@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QHash>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -44,6 +45,23 @@ private slots:
                 seen.insert(k, a->objectName());
             }
         QVERIFY(seen.size() > 20);
+    }
+
+    // A command with both Return and the keypad's Enter in the same
+    // combination matches the X keyboard's Return twice; Qt then runs
+    // neither.  Each command keeps one of them.
+    void noCommandHasReturnAndEnterAlike()
+    {
+        for (QAction *a : m_win->actions().all()) {
+            QSet<int> keys;
+            for (const QKeySequence &k : a->shortcuts()) {
+                int combined = k[0].toCombined();
+                if ((combined & ~Qt::KeyboardModifierMask) == Qt::Key_Enter)
+                    combined = (combined & Qt::KeyboardModifierMask) | Qt::Key_Return;
+                QVERIFY2(!keys.contains(combined), qPrintable(a->objectName()));
+                keys.insert(combined);
+            }
+        }
     }
 
     void shortcutRunsItsCommandOnAFocusedEditor_data()
@@ -99,6 +117,41 @@ private slots:
         QVERIFY(ed->standardCommands()->boundTo(Qt::SHIFT | Qt::Key_Right));
         QVERIFY(!ed->standardCommands()->boundTo(Qt::CTRL | Qt::SHIFT | Qt::Key_Delete));
         QVERIFY(!ed->standardCommands()->boundTo(Qt::CTRL | Qt::Key_Z));
+    }
+
+    // Ctrl+H opens replace as well, as in other editors, because no command has it.
+    void ctrlHReplacesWhenFree()
+    {
+        QAction *replace = m_win->act("mi_change");
+        QVERIFY(replace->shortcuts().contains(QKeySequence(QStringLiteral("Ctrl+H"))));
+        DocEditor *ed = focusedDoc(QStringLiteral("alma"));
+        QVERIFY(QTest::qWaitForWindowActive(m_win.get()));
+        QTRY_VERIFY(ed->hasFocus());
+        QObject::disconnect(replace, &QAction::triggered, nullptr, nullptr);
+        QSignalSpy spy(replace, &QAction::triggered);
+        QTest::keyClick(ed, Qt::Key_H, Qt::ControlModifier);
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(ed->bytes(), QByteArray("alma"));
+    }
+
+    void furtherKeyOnlyWhenFree_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("added");
+        QTest::newRow("free") << "Ctrl+Alt+J" << true;
+        QTest::newRow("taken by another command") << "Ctrl+S" << false;
+        QTest::newRow("taken by the command itself") << "Ctrl+R" << false;
+    }
+    void furtherKeyOnlyWhenFree()
+    {
+        QFETCH(QString, key);
+        QFETCH(bool, added);
+        QObject owner;
+        ActionTable table(&owner);
+        table.add({{"mi_save", "Mentés", "Ctrl+S", "", 2, false, ""}, {"mi_change", "Csere", "Ctrl+R", "", 2, false, ""}});
+        QCOMPARE(table.addKeyIfFree(QStringLiteral("mi_change"), QKeySequence(key)), added);
+        QCOMPARE(table.act("mi_change")->shortcuts().size(), added ? 2 : 1);
+        QCOMPARE(table.act("mi_save")->shortcuts().size(), 1);
     }
 
     void insertListOpensWithCtrlQAndCtrlK_data()

@@ -250,8 +250,13 @@ private slots:
         QStringList names;
         for (QAction *a : menu->actions())
             names << (a->isSeparator() ? QString("-") : a->menu() ? a->menu()->objectName() : a->objectName());
-        // Nothing selected and an empty history: no cut, copy, undo, redo.
-        QVERIFY(!names.contains("mi_cut"));
+        // In an editor the clipboard entries and select-all come first, as
+        // in every editor; with nothing selected cut and copy are there but
+        // disabled.  An empty history: no undo, redo.
+        QCOMPARE(names.mid(0, 6), (QStringList{"mi_cut", "mi_copy", "mi_paste", "mi_selectall", "-", "pop_close"}));
+        QVERIFY(!m_win->act("mi_cut")->isEnabled());
+        QVERIFY(!m_win->act("mi_copy")->isEnabled());
+        QVERIFY(m_win->act("mi_selectall")->isEnabled());
         QVERIFY(!names.contains("mi_undo"));
         QVERIFY(names.contains("pop_fav"));
         m_win->documents().active()->insert("abc");
@@ -260,8 +265,9 @@ private slots:
         QStringList names2;
         for (QAction *a : menu2->actions())
             names2 << a->objectName();
-        QVERIFY(names2.contains("mi_cut"));
-        QVERIFY(names2.contains("mi_copy"));
+        QVERIFY(m_win->act("mi_cut")->isEnabled());
+        QVERIFY(m_win->act("mi_copy")->isEnabled());
+        QCOMPARE(names2.count("mi_cut"), 1);
         QVERIFY(names2.contains("mi_undo"));
     }
 

@@ -8,6 +8,7 @@
 #include "core/highlight/colourscheme.h"
 #include "core/names.h"
 #include "core/settings.h"
+#include "editing/completionpopup.h"
 #include "platform/desktopentry.h"
 #include "tests/support/mainwindowtest.h"
 
@@ -233,6 +234,55 @@ private slots:
         QVERIFY(boxes.requests[0].text.endsWith(QStringLiteral("\"sok\" darab visszavonási lehetőség")));
         QCOMPARE(o.OKS(OptWrap), wrapBefore);
         QCOMPARE(o.OKS(OptUndoLimit), QStringLiteral("5000"));
+    }
+
+    // The list after "<" has two switches: the templates page's check box
+    // (program option byte 15, at once) and "Dinamikus HTML kódbeszúrás" of
+    // the options (row 13).  Each change of one shows in the other and in
+    // what typing "<" does.
+    void popupAfterLtSwitches()
+    {
+        Settings &s = Settings::instance();
+        auto *box = m_win->findChild<QCheckBox *>(QStringLiteral("check_dynamicinsert"));
+        QVERIFY(box);
+        QCOMPARE(box->text(), QStringLiteral("&Sablonablak a < karakter után"));
+        QVERIFY(!box->accessibleName().isEmpty());
+        docs().UjBetolt(QString(), QLatin1Char('h'));
+        DocEditor *ed = active();
+        CompletionPopup *popup = m_win->editing().popupOf(ed);
+        const auto popsUp = [&] {
+            ed->clear();
+            QTest::keyClicks(ed, "<");
+            const bool open = popup->isOpen();
+            QTest::keyClick(ed, Qt::Key_Escape);
+            return open;
+        };
+        // Fresh: on by both switches.
+        QVERIFY(box->isChecked());
+        QVERIFY(popsUp());
+        box->click();
+        QCOMPARE(s.option(BytePopupAfterLt), 0);
+        QVERIFY(!s.dynamicInsert);
+        QVERIFY(!popsUp());
+        box->click();
+        QCOMPARE(s.option(BytePopupAfterLt), 1);
+        QVERIFY(popsUp());
+        // Row 13 switched off in the options: the box follows, nothing pops up.
+        withOptions([&](OptionsPanel &p) {
+            control<QCheckBox>(p, "chk_opt9")->setChecked(false);
+            QVERIFY(p.save());
+        });
+        QVERIFY(!s.options().OKB(OptDynamic));
+        QCOMPARE(s.option(BytePopupAfterLt), 0);
+        QVERIFY(!box->isChecked());
+        QVERIFY(!popsUp());
+        // Saving the options without touching row 13 leaves the box alone.
+        box->click();
+        QVERIFY(s.options().OKB(OptDynamic));
+        QCOMPARE(s.option(BytePopupAfterLt), 1);
+        withOptions([&](OptionsPanel &p) { QVERIFY(p.save()); });
+        QVERIFY(box->isChecked());
+        QVERIFY(popsUp());
     }
 
     void badTemporaryNameRefused()

@@ -55,7 +55,7 @@ private slots:
         const QString cfg = m_prog.file("Data/config.ini");
         QVERIFY(writeFile(cfg, kPrepared));
         QProcess *p = m_prog.start();
-        const QStringList win = waitForWindows("^HTML-Kalamo [0-9]");
+        const QStringList win = waitForWindows("HTML-Kalamo [0-9]");
         QCOMPARE(win.size(), 1);
         quit(win[0]);
         QVERIFY(p->waitForFinished(15000));
@@ -102,7 +102,7 @@ private slots:
         if (!chattr("+i", data))
             QSKIP("chattr +i is not available here (needs root and a file system that supports it)");
         QProcess *p = m_prog.start();
-        const QStringList win = waitForWindows("^HTML-Kalamo [0-9]");
+        const QStringList win = waitForWindows("HTML-Kalamo [0-9]");
         QCOMPARE(win.size(), 1);
         quit(win[0]);
         // One error box listing the file; the program still closes.

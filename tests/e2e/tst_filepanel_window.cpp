@@ -41,7 +41,7 @@ private slots:
         FileReadWatch pageRead(page);
         QVERIFY(pageRead.isValid());
         QProcess *p = m_prog.start({page});
-        const QStringList main = waitForWindows("^HTML-Kalamo [0-9]");
+        const QStringList main = waitForWindows("HTML-Kalamo [0-9]");
         QCOMPARE(main.size(), 1);
         QVERIFY(pageRead.waitForRead());
         activate(main[0]);
@@ -59,7 +59,7 @@ private slots:
         QVERIFY2(waitUntil([&] { return (saved = readFile(other)) == expected; }, 10000), saved.constData());
         QCOMPARE(readFile(page), QByteArray("<p>page</p>\n"));
         QVERIFY(requestClose(main[0]));
-        QVERIFY(waitForNoWindow("^HTML-Kalamo [0-9]"));
+        QVERIFY(waitForNoWindow("HTML-Kalamo [0-9]"));
     }
 };
 

@@ -38,7 +38,7 @@ private slots:
         FileReadWatch pageRead(page);
         QVERIFY(pageRead.isValid());
         m_prog.start({page});
-        const QStringList main = waitForWindows("^HTML-Kalamo [0-9]");
+        const QStringList main = waitForWindows("HTML-Kalamo [0-9]");
         QCOMPARE(main.size(), 1);
         QVERIFY(pageRead.waitForRead());
         activate(main[0]);
@@ -63,7 +63,7 @@ private slots:
         QByteArray saved;
         QVERIFY2(waitUntil([&] { return (saved = readFile(page)) == expected; }, 10000), saved.constData());
         QVERIFY(requestClose(main[0]));
-        QVERIFY(waitForNoWindow("^HTML-Kalamo [0-9]"));
+        QVERIFY(waitForNoWindow("HTML-Kalamo [0-9]"));
     }
 };
 

@@ -15,7 +15,7 @@ using namespace kalamo::test;
 using namespace kalamo::test::e2e;
 
 namespace {
-const QString kMain = QStringLiteral("^HTML-Kalamo [0-9]");
+const QString kMain = QStringLiteral("HTML-Kalamo [0-9]");
 const QString kWizard = QStringLiteral("^HTML dokumentum létrehozása");
 } // namespace
 

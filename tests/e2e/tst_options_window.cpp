@@ -62,7 +62,7 @@ private slots:
     void fontSizeAndRecentCountSurviveRestart()
     {
         QProcess *program = m_prog.start();
-        QStringList main = waitForWindows("^HTML-Kalamo [0-9]");
+        QStringList main = waitForWindows("HTML-Kalamo [0-9]");
         QCOMPARE(main.size(), 1);
         activate(main[0]);
         // Műveletek (Alt+M), "Programbeállítások" (P).
@@ -117,7 +117,7 @@ private slots:
         FileReadWatch firstRead(files[0]);
         QVERIFY(firstRead.isValid());
         program = m_prog.start({files[0]});
-        main = waitForWindows("^HTML-Kalamo [0-9]");
+        main = waitForWindows("HTML-Kalamo [0-9]");
         QCOMPARE(main.size(), 1);
         QVERIFY(firstRead.waitForRead());
         for (int i = 1; i < files.size(); ++i) {

@@ -24,7 +24,7 @@ Q_DECLARE_METATYPE(kalamo::test::Hostile)
 
 namespace {
 
-const char *const kMainWindow = "^HTML-Kalamo [0-9]";
+const char *const kMainWindow = "HTML-Kalamo [0-9]";
 const char *const kBox = "^HTML-Kalamo$";
 
 // A start that is not the first one (no desktop registration).

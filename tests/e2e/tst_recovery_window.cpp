@@ -69,7 +69,7 @@ private slots:
         FileReadWatch pageRead(page);
         QVERIFY(pageRead.isValid());
         QProcess *first = m_prog.start({page});
-        QStringList main = waitForWindows("^HTML-Kalamo [0-9]");
+        QStringList main = waitForWindows("HTML-Kalamo [0-9]");
         QVERIFY(dismissStartupTips());
         QCOMPARE(main.size(), 1);
         QVERIFY(pageRead.waitForRead());
@@ -140,7 +140,7 @@ private slots:
         QVERIFY(writeFile(page, disk));
         FileReadWatch pageRead(page);
         QProcess *p = m_prog.start({page});
-        const QStringList main = waitForWindows("^HTML-Kalamo [0-9]");
+        const QStringList main = waitForWindows("HTML-Kalamo [0-9]");
         QVERIFY(dismissStartupTips());
         QCOMPARE(main.size(), 1);
         QVERIFY(pageRead.waitForRead());

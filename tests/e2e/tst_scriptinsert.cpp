@@ -51,7 +51,7 @@ private slots:
         FileReadWatch pageRead(page);
         QVERIFY(pageRead.isValid());
         QProcess *program = m_prog.start({page});
-        const QStringList main = waitForWindows(QStringLiteral("^HTML-Kalamo [0-9]"));
+        const QStringList main = waitForWindows(QStringLiteral("HTML-Kalamo [0-9]"));
         QCOMPARE(main.size(), 1);
         QVERIFY(pageRead.waitForRead());
         activate(main[0]);

@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRect>
 #include <QTest>
 
 #include <memory>
@@ -36,7 +37,7 @@ private slots:
     void firstStartSecondStartHandsOver()
     {
         QProcess *first = m_prog.start();
-        const QStringList main = waitForWindows("^HTML-Kalamo [0-9]");
+        const QStringList main = waitForWindows("HTML-Kalamo [0-9]");
         QCOMPARE(main.size(), 1);
         QVERIFY(QDir(m_prog.file("Data")).exists());
         QVERIFY(QDir(m_prog.file("Patterns")).exists());
@@ -53,7 +54,7 @@ private slots:
         QVERIFY(second->waitForFinished(2000));
         QVERIFY(t.elapsed() < 2000);
         QCOMPARE(second->exitCode(), 0);
-        QCOMPARE(windows("^HTML-Kalamo [0-9]").size(), 1);
+        QCOMPARE(windows("HTML-Kalamo [0-9]").size(), 1);
 
         // The first copy shows the page in its active tab once it has read
         // it: type into it and save.
@@ -71,12 +72,62 @@ private slots:
         QProcess *third = m_prog.start();
         QVERIFY(third->waitForFinished(2000));
         QCOMPARE(third->exitCode(), 0);
-        QCOMPARE(windows("^HTML-Kalamo [0-9]").size(), 1);
+        QCOMPARE(windows("HTML-Kalamo [0-9]").size(), 1);
 
         // Closing the window (the window manager's close request) ends the program.
         QVERIFY(requestClose(main[0]));
         QVERIFY(first->waitForFinished(10000));
         QCOMPARE(first->exitCode(), 0);
+    }
+
+    // The first start opens a window of four fifths of the screen, centred;
+    // a later start has the size the window had when the program ended.
+    void firstStartSizeThenStoredSize()
+    {
+        QFile::remove(m_prog.file("Data/config.ini"));
+        QFile::remove(m_prog.file("Data/kalamo.cfg"));
+        const QStringList display = xdotool({"getdisplaygeometry"}).split(' ');
+        QCOMPARE(display.size(), 2);
+        const int screenW = display[0].toInt(), screenH = display[1].toInt();
+        const auto geometry = [](const QString &window) {
+            QRect r;
+            for (const QString &line : xdotool({"getwindowgeometry", "--shell", window}).split('\n')) {
+                const QString value = line.section('=', 1);
+                if (line.startsWith("X="))
+                    r.moveLeft(value.toInt());
+                else if (line.startsWith("Y="))
+                    r.moveTop(value.toInt());
+                else if (line.startsWith("WIDTH="))
+                    r.setWidth(value.toInt());
+                else if (line.startsWith("HEIGHT="))
+                    r.setHeight(value.toInt());
+            }
+            return r;
+        };
+        QProcess *first = m_prog.start();
+        QStringList main = waitForWindows("HTML-Kalamo [0-9]");
+        QCOMPARE(main.size(), 1);
+        dismissStartupTips();
+        QRect r;
+        // The window manager may still be placing it: wait for the size.
+        QVERIFY2(waitUntil([&] {
+                     r = geometry(main[0]);
+                     return qAbs(r.width() - screenW * 4 / 5) <= screenW / 20
+                         && qAbs(r.height() - screenH * 4 / 5) <= screenH / 20;
+                 }, 10000),
+                 qPrintable(QString("%1x%2 on %3x%4").arg(r.width()).arg(r.height()).arg(screenW).arg(screenH)));
+        QVERIFY2(qAbs(r.center().x() - screenW / 2) <= screenW / 20 && qAbs(r.center().y() - screenH / 2) <= screenH / 10,
+                 qPrintable(QString("at %1,%2").arg(r.x()).arg(r.y())));
+        // The user makes it smaller; the program ends and starts again.
+        xdotool({"windowsize", main[0], "900", "640"});
+        QVERIFY(waitUntil([&] { return geometry(main[0]).size() == QSize(900, 640); }, 10000));
+        QVERIFY(requestClose(main[0]));
+        QVERIFY(first->waitForFinished(20000));
+        m_prog.start();
+        main = waitForWindows("HTML-Kalamo [0-9]");
+        QCOMPARE(main.size(), 1);
+        QVERIFY2(waitUntil([&] { return geometry(main[0]).size() == QSize(900, 640); }, 10000),
+                 qPrintable(QString("%1x%2").arg(geometry(main[0]).width()).arg(geometry(main[0]).height())));
     }
 
     void missingSkinsStopsBeforeAnyWindow()
@@ -86,7 +137,7 @@ private slots:
         QProcess *p = m_prog.start();
         const QStringList box = waitForWindows("^HTML-Kalamo$");
         QCOMPARE(box.size(), 1);
-        QVERIFY(windows("^HTML-Kalamo [0-9]").isEmpty());
+        QVERIFY(windows("HTML-Kalamo [0-9]").isEmpty());
         // Dismiss the box as a user does; the program then ends with an error code.
         bool ended = false;
         for (int attempt = 0; attempt < 3 && !ended; ++attempt) {
@@ -96,7 +147,7 @@ private slots:
         }
         QVERIFY(ended);
         QCOMPARE(p->exitCode(), 1);
-        QVERIFY(windows("^HTML-Kalamo [0-9]").isEmpty());
+        QVERIFY(windows("HTML-Kalamo [0-9]").isEmpty());
         // The pending update was not touched: the skins check comes first.
         QVERIFY(QFile::exists(m_prog.file("Data/update.bat")));
         QFile::remove(m_prog.file("Data/update.bat"));

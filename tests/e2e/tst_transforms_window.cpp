@@ -35,7 +35,7 @@ private slots:
         QVERIFY(writeFile(page, original));
         FileReadWatch read(page);
         QProcess *program = m_prog.start({page});
-        const QStringList main = waitForWindows(QStringLiteral("^HTML-Kalamo [0-9]"));
+        const QStringList main = waitForWindows(QStringLiteral("HTML-Kalamo [0-9]"));
         QVERIFY(!main.isEmpty());
         QVERIFY(read.waitForRead());
         activate(main[0]);
@@ -46,7 +46,7 @@ private slots:
         const QByteArray upper = QString::fromUtf8("<P>ÁRVÍZTŰRŐ TÜKÖRFÚRÓGÉP</P>\n").toUtf8();
         QVERIFY2(waitUntil([&] { return readFile(page) == upper; }, 10000), readFile(page).constData());
         QVERIFY(requestClose(main[0]));
-        QVERIFY(waitForNoWindow(QStringLiteral("^HTML-Kalamo [0-9]")));
+        QVERIFY(waitForNoWindow(QStringLiteral("HTML-Kalamo [0-9]")));
     }
 };
 

@@ -87,7 +87,7 @@ private slots:
         FileReadWatch aRead(a);
         QVERIFY(aRead.isValid());
         QProcess *program = m_prog.start({a});
-        QStringList main = waitForWindows("^HTML-Kalamo [0-9]");
+        QStringList main = waitForWindows("HTML-Kalamo [0-9]");
         QCOMPARE(main.size(), 1);
         QVERIFY(aRead.waitForRead());
         activate(main[0]);
@@ -140,7 +140,7 @@ private slots:
         QFile::remove(saved);
         FileReadWatch aStart(a);
         QProcess *second = m_prog.start();
-        main = waitForWindows("^HTML-Kalamo [0-9]");
+        main = waitForWindows("HTML-Kalamo [0-9]");
         QCOMPARE(main.size(), 1);
         QVERIFY(aStart.waitForRead());
         QVERIFY(requestClose(main[0]));

@@ -164,14 +164,14 @@ private slots:
         QTest::addColumn<QString>("result");
         QTest::newRow("first entry: caret after it") << false << QByteArray("x ") << "<" << "<Head></head>"
                                                      << "x <Head></head>|";
-        QTest::newRow("<B></b>: caret between the tags") << false << QByteArray("x ") << "<b>" << "<B></b>"
-                                                         << "x <B>|</b>";
+        QTest::newRow("<U></u>: caret between the tags") << false << QByteArray("x ") << "<u" << "<U></u>"
+                                                         << "x <U>|</u>";
         QTest::newRow("<Hr>: caret after it") << false << QByteArray("x ") << "<hr" << "<Hr>" << "x <Hr>|";
         QTest::newRow("Ctrl+Q on a word") << true << QByteArray("<td ") << "colsp" << "ColSpan" << "<td ColSpan|";
         QTest::newRow("Ctrl+Q after <") << true << QByteArray("<") << "tit" << "<Title></title>"
                                         << "<Title>|</title>";
-        QTest::newRow("no expansion while the list is open") << false << QByteArray("x ") << "<b>" << "<B></b>"
-                                                             << "x <B>|</b>";
+        QTest::newRow("no expansion while the list is open") << false << QByteArray("x ") << "<b" << "<Body></body>"
+                                                             << "x <Body>|</body>";
     }
     void popup()
     {
@@ -214,16 +214,93 @@ private slots:
         QCOMPARE(popup->list()->height(), 5 * row + 2 * popup->list()->frameWidth());
         QTest::keyClicks(ed, "/b");
         QCOMPARE(popup->shown(), (QStringList{"</body>", "</blink>", "</b>"}));
-        // A blank accepts the highlighted entry and is typed after it.
+        // A blank is typed as it is, never accepting an entry; no entry
+        // matches any more, so the list closes.
         QTest::keyClick(ed, Qt::Key_Down);
         QTest::keyClick(ed, Qt::Key_Space);
-        QCOMPARE(markedText(ed), QStringLiteral("</blink> |"));
+        QCOMPARE(markedText(ed), QStringLiteral("</b |"));
+        QVERIFY(!popup->isOpen());
         // Escape closes without inserting.
         QTest::keyClicks(ed, "<");
         QVERIFY(popup->isOpen());
         QTest::keyClick(ed, Qt::Key_Escape);
         QVERIFY(!popup->isOpen());
-        QCOMPARE(markedText(ed), QStringLiteral("</blink> <|"));
+        QCOMPARE(markedText(ed), QStringLiteral("</b <|"));
+    }
+
+    // Typed key by key, markup stays exactly as typed with every typing aid
+    // on: the list after "<", and automatic expansion with and without a
+    // delimiter (where "a", "b" and "img" are keywords).
+    void typedMarkupStays_data()
+    {
+        QTest::addColumn<QString>("delimiter");
+        QTest::addColumn<QString>("typed");
+        const QStringList typed = {
+            QStringLiteral("<p><a href=\"x.html\">szöveg</a></p>"),
+            QStringLiteral("<img src=\"a.png\">"),
+            QStringLiteral("<b>x</b>"),
+            QStringLiteral("<br>"),
+            QStringLiteral("<div class=\"a b\">"),
+            QStringLiteral("szöveg</p>"),
+            QStringLiteral("<a (x) [y] .z>"),
+            QStringLiteral("<Head> </head>"),
+        };
+        for (const QString &t : typed)
+            QTest::newRow(qPrintable("delimiter: " + t)) << QStringLiteral(".") << t;
+        // Without a delimiter every word of its own that is a keyword expands
+        // (that is what the setting is for), but never a tag's name typed
+        // after "<" or "</": "b", "a", "img", "head", "td", "ul" are keywords.
+        const QStringList tagNames = {
+            QStringLiteral("<b>x</b>"),
+            QStringLiteral("<img src=\"x.png\">"),
+            QStringLiteral("<a href=\"x.html\">y</a>"),
+            QStringLiteral("<Head> </head>"),
+            QStringLiteral("<td>x</td>"),
+            QStringLiteral("<ul><li>x</li></ul>"),
+        };
+        for (const QString &t : tagNames)
+            QTest::newRow(qPrintable("no delimiter: " + t)) << QString() << t;
+    }
+    void typedMarkupStays()
+    {
+        QFETCH(QString, delimiter);
+        QFETCH(QString, typed);
+        setAutoReplace(true, delimiter);
+        m_win->editing().setPopupAfterLt(true);
+        DocEditor *ed = newDoc();
+        CompletionPopup *popup = m_win->editing().popupOf(ed);
+        for (const QChar c : typed) {
+            if (c.unicode() < 128) {
+                QTest::keyClicks(ed, QString(c));
+            } else {
+                // A letter beyond ASCII arrives with its text, as from a Hungarian keyboard.
+                QTest::sendKeyEvent(QTest::Press, ed, Qt::Key_unknown, QString(c), Qt::NoModifier);
+                QTest::sendKeyEvent(QTest::Release, ed, Qt::Key_unknown, QString(c), Qt::NoModifier);
+            }
+            // A ">" ends the tag: the list is never left open after it.
+            if (c == QLatin1Char('>'))
+                QVERIFY(!popup->isOpen());
+        }
+        QCOMPARE(markedText(ed), typed + QLatin1Char('|'));
+    }
+
+    // While the list is open it follows the typing: a "<" opens it again for
+    // the new tag, text no entry begins with closes it.
+    void popupFollowsTyping()
+    {
+        setAutoReplace(false);
+        m_win->editing().setPopupAfterLt(true);
+        DocEditor *ed = newDoc();
+        CompletionPopup *popup = m_win->editing().popupOf(ed);
+        QTest::keyClicks(ed, "<a");
+        QVERIFY(popup->isOpen());
+        QCOMPARE(popup->shown().value(0), QStringLiteral("<A Href=\"\"></a>"));
+        QTest::keyClicks(ed, "<");
+        QVERIFY(popup->isOpen());
+        QVERIFY(popup->shown().size() > 40);
+        QTest::keyClicks(ed, "qq");
+        QVERIFY(!popup->isOpen());
+        QCOMPARE(markedText(ed), QStringLiteral("<a<qq|"));
     }
 
     void ctrlHotKeySelectsTextBetweenTags_data()

@@ -108,6 +108,23 @@ private slots:
         QVERIFY(!s.options().OKB(OptTips));
     }
 
+    // Each start shows the tip after the one shown at the start before,
+    // after the last one the first, and remembers it at once.
+    void everyStartShowsAnotherTip()
+    {
+        Settings &s = Settings::instance();
+        s.options().OBI(OptActTip, 0);
+        QList<int> shown;
+        for (int start = 0; start < 4; ++start) {
+            TipsPanel panel;
+            panel.setTips(QString::fromUtf8(kThree));
+            panel.loadForStartup();
+            shown << panel.current();
+            QCOMPARE(s.options().OKI(OptActTip), panel.current());
+        }
+        QCOMPARE(shown, (QList<int>{1, 2, 3, 1}));
+    }
+
     void clipboardCommands()
     {
         TipsPanel panel;

@@ -412,7 +412,10 @@ void FindWindow::showTips(bool atStartup)
     if (isVisible())
         finish();
     showPanel(m_tipsPanel, egy(EgyTipsCaption), QSize(428, 162));
-    m_tipsPanel->load();
+    if (atStartup)
+        m_tipsPanel->loadForStartup();
+    else
+        m_tipsPanel->load();
     m_helpTopic = HelpGeneral;
     if (QWidget *main = m_host.mainWindow()) {
         const QRect g = main->frameGeometry();

@@ -100,6 +100,13 @@ void TipsPanel::load()
     showTip(o.OBSzam(OptActTip));
 }
 
+void TipsPanel::loadForStartup()
+{
+    load();
+    showTip(m_current + 1);
+    Settings::instance().options().OBI(OptActTip, m_current);
+}
+
 void TipsPanel::store() const
 {
     OptionTable &o = Settings::instance().options();

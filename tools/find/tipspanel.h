@@ -25,6 +25,9 @@ public:
 
     // Takes the check box from row 22 and shows the tip of row 23.
     void load();
+    // The showing at the program's start: the tip after the one shown last
+    // time, remembered at once, so every start shows another tip.
+    void loadForStartup();
     // Row 22 takes the check box, row 23 the current tip.
     void store() const;
 
