@@ -183,7 +183,7 @@ private slots:
         QTest::addColumn<Markup>("expected");
         QTest::newRow("with subject and body")
             << QStringList{"name@example.hu", "Hi", "a b", "", "írj"} << false
-            << mk("<A Href=\"mailto:name@example.hu?subject=Hi&body=a%20b\">írj</A>");
+            << mk("<A Href=\"mailto:name@example.hu?subject=Hi&amp;body=a%20b\">írj</A>");
         QTest::newRow("body without subject: ?body=")
             << QStringList{"name@example.hu", "", "sor1\r\nsor2\tx", "", "x"} << false
             << mk("<A Href=\"mailto:name@example.hu?body=sor1%0Asor2%09x\">x</A>");
@@ -194,7 +194,7 @@ private slots:
             << mk("<A Href=\"mailto:a@b.hu?subject=Kérdés%20%26%20válasz%3F%20%231%20100%25\">t</A>");
         QTest::newRow("a quote cannot end the attribute")
             << QStringList{"a@b.hu", "\"idézet\"", "x=1", "", "t"} << false
-            << mk("<A Href=\"mailto:a@b.hu?subject=%22idézet%22&body=x%3D1\">t</A>");
+            << mk("<A Href=\"mailto:a@b.hu?subject=%22idézet%22&amp;body=x%3D1\">t</A>");
         QTest::newRow("LF alone and CR alone become %0A")
             << QStringList{"a@b.hu", "", "a\nb\rc", "", "t"} << false << mk("<A Href=\"mailto:a@b.hu?body=a%0Ab%0Ac\">t</A>");
         QTest::newRow("status text") << QStringList{"a@b.hu", "", "", "Levél", "t"} << false
