@@ -64,8 +64,9 @@ private slots:
         QTest::newRow("modify: only the opening tag")
             << "Verdana,Arial" << "9" << "00FF00" << false << "" << "ignored" << true
             << mk("<Font Face=\"Verdana,Arial\" Size=\"9\" Color=\"#00FF00\">");
-        QTest::newRow("quotes are written as they are")
-            << "A\"B" << "" << "" << false << "" << "x" << false << mk("<Font Face=\"A\"B\">x</Font>");
+        QTest::newRow("a quote in a value is escaped, the text is markup")
+            << "A\"B" << "" << "" << false << "" << "<b>x</b> &amp; y" << false
+            << mk("<Font Face=\"A&quot;B\"><b>x</b> &amp; y</Font>");
     }
     void font()
     {

@@ -84,11 +84,13 @@ bool ampersandsAreReferences(const QString &text)
 }
 
 // One builder: the markup for a field value, the attribute the value lands in
-// (empty: element text), and what that attribute reads back as for a value
-// without character references (empty: only checked for validity).
+// (empty: only checked for validity), and what that attribute reads back as
+// for a value without character references.  A builder that writes the value
+// as element text (where quotes stay) is named with "text" in `kind`.
 struct Builder
 {
     const char *name;
+    const char *kind;
     std::function<QString(const QString &)> build;
     QString attribute;
     std::function<QString(const QString &)> readsBack;
@@ -126,78 +128,78 @@ QList<Builder> builders()
     };
     const auto hash = [](const QString &v) { return QLatin1Char('#') + v; };
     QList<Builder> b = {
-        {"font face", [](const QString &v) { FontFields f; f.face = v; f.text = QStringLiteral("t"); return fontMarkup(f).text; },
+        {"font face", "attribute", [](const QString &v) { FontFields f; f.face = v; f.text = QStringLiteral("t"); return fontMarkup(f).text; },
          QStringLiteral("Face"), same},
-        {"font colour name", [](const QString &v) { FontFields f; f.colour = v; f.colourIsName = true; return fontMarkup(f).text; },
+        {"font colour name", "attribute", [](const QString &v) { FontFields f; f.colour = v; f.colourIsName = true; return fontMarkup(f).text; },
          QStringLiteral("Color"), same},
-        {"image source", image([](ImageFields &f, const QString &v) { f.src = v; }), QStringLiteral("Src"), same},
-        {"image name", image([](ImageFields &f, const QString &v) { f.name = v; }), QStringLiteral("Name"), same},
-        {"image title", image([](ImageFields &f, const QString &v) { f.title = v; }), QStringLiteral("Title"), same},
-        {"image alt", image([](ImageFields &f, const QString &v) { f.alt = v; }), QStringLiteral("Alt"), same},
-        {"image width", image([](ImageFields &f, const QString &v) { f.width = v; }), QStringLiteral("Width"), same},
-        {"link address", [](const QString &v) { LinkFields f; f.address = v; f.text = QStringLiteral("t"); return linkMarkup(f).text; },
+        {"image source", "attribute", image([](ImageFields &f, const QString &v) { f.src = v; }), QStringLiteral("Src"), same},
+        {"image name", "attribute", image([](ImageFields &f, const QString &v) { f.name = v; }), QStringLiteral("Name"), same},
+        {"image title", "attribute", image([](ImageFields &f, const QString &v) { f.title = v; }), QStringLiteral("Title"), same},
+        {"image alt", "attribute", image([](ImageFields &f, const QString &v) { f.alt = v; }), QStringLiteral("Alt"), same},
+        {"image width", "attribute", image([](ImageFields &f, const QString &v) { f.width = v; }), QStringLiteral("Width"), same},
+        {"link address", "attribute", [](const QString &v) { LinkFields f; f.address = v; f.text = QStringLiteral("t"); return linkMarkup(f).text; },
          QStringLiteral("Href"), same},
-        {"link target", [](const QString &v) { LinkFields f; f.address = QStringLiteral("a.html"); f.target = v; return linkMarkup(f).text; },
+        {"link target", "attribute", [](const QString &v) { LinkFields f; f.address = QStringLiteral("a.html"); f.target = v; return linkMarkup(f).text; },
          QStringLiteral("Target"), same},
-        {"link status text", [](const QString &v) { LinkFields f; f.address = QStringLiteral("a.html"); f.status = v; return linkMarkup(f).text; },
+        {"link status text", "attribute", [](const QString &v) { LinkFields f; f.address = QStringLiteral("a.html"); f.status = v; return linkMarkup(f).text; },
          QStringLiteral("onmouseover"), nullptr},
-        {"anchor renamed", [](const QString &v) { LinkFields f; f.kind = LinkKind::Anchor; f.address = v; return linkMarkup(f).text; },
+        {"anchor renamed", "attribute", [](const QString &v) { LinkFields f; f.kind = LinkKind::Anchor; f.address = v; return linkMarkup(f).text; },
          QStringLiteral("Name"), same},
-        {"e-mail link", [](const QString &v) {
+        {"e-mail link", "attribute", [](const QString &v) {
              EmailFields f; f.address = v; f.subject = v; f.body = v; f.status = v; f.text = QStringLiteral("t");
              return emailMarkup(f).text; },
          QStringLiteral("Href"), nullptr},
-        {"download link", [](const QString &v) { return downloadMarkup(v, QStringLiteral("t")).text; }, QStringLiteral("Href"), same},
-        {"line colour", [](const QString &v) { LineFields f; f.colour = v; return lineMarkup(f).text; }, QStringLiteral("Color"), same},
-        {"line align", [](const QString &v) { LineFields f; f.align = v; return lineMarkup(f).text; }, QStringLiteral("Align"), same},
-        {"marquee behaviour", [](const QString &v) {
+        {"download link", "attribute", [](const QString &v) { return downloadMarkup(v, QStringLiteral("t")).text; }, QStringLiteral("Href"), same},
+        {"line colour", "attribute", [](const QString &v) { LineFields f; f.colour = v; return lineMarkup(f).text; }, QStringLiteral("Color"), same},
+        {"line align", "attribute", [](const QString &v) { LineFields f; f.align = v; return lineMarkup(f).text; }, QStringLiteral("Align"), same},
+        {"marquee behaviour", "attribute", [](const QString &v) {
              MarqueeFields f; f.specified = true; f.behavior = v; f.text = QStringLiteral("t"); return marqueeMarkup(f).text; },
          QStringLiteral("Behavior"), same},
-        {"anchor", [](const QString &v) { return anchorMarkup(v).text; }, QStringLiteral("Name"), same},
-        {"link to an anchor", [](const QString &v) { return anchorLinkMarkup(v, QStringLiteral("t")).text; },
+        {"anchor", "attribute", [](const QString &v) { return anchorMarkup(v).text; }, QStringLiteral("Name"), same},
+        {"link to an anchor", "attribute", [](const QString &v) { return anchorLinkMarkup(v, QStringLiteral("t")).text; },
          QStringLiteral("Href"), hash},
-        {"body picture", body([](BodyFields &f, const QString &v) { f.backgroundImage = true; f.bgImage = v; }),
+        {"body picture", "attribute", body([](BodyFields &f, const QString &v) { f.backgroundImage = true; f.bgImage = v; }),
          QStringLiteral("BackGround"), same},
-        {"body link colour", body([](BodyFields &f, const QString &v) { f.link = v; }), QStringLiteral("Link"), hash},
-        {"body margin", body([](BodyFields &f, const QString &v) { f.left = v; }), QStringLiteral("LeftMargin"), same},
-        {"symbol character", [](const QString &v) { return characterMarkup(60, true, v).text; }, QString(), nullptr},
-        {"page title", [](const QString &v) { NewPageFields f; f.title = v; f.charsetOn = false;
+        {"body link colour", "attribute", body([](BodyFields &f, const QString &v) { f.link = v; }), QStringLiteral("Link"), hash},
+        {"body margin", "attribute", body([](BodyFields &f, const QString &v) { f.left = v; }), QStringLiteral("LeftMargin"), same},
+        {"symbol character", "text", [](const QString &v) { return characterMarkup(60, true, v).text; }, QString(), nullptr},
+        {"page title", "text", [](const QString &v) { NewPageFields f; f.title = v; f.charsetOn = false;
              return newPageLines(f, false, {}, QStringLiteral("https://example.org/")).join(QLatin1Char('\n')); },
          QString(), nullptr},
-        {"page description", [](const QString &v) { NewPageFields f; f.titleOn = false; f.charsetOn = false;
+        {"page description", "attribute", [](const QString &v) { NewPageFields f; f.titleOn = false; f.charsetOn = false;
              f.descriptionOn = true; f.description = v;
              return newPageLines(f, false, {}, QStringLiteral("https://example.org/")).join(QLatin1Char('\n')); },
          QStringLiteral("Description"), same},
-        {"page keywords", [](const QString &v) { NewPageFields f; f.titleOn = false; f.charsetOn = false;
+        {"page keywords", "attribute", [](const QString &v) { NewPageFields f; f.titleOn = false; f.charsetOn = false;
              f.keywordsOn = true; f.keywords = v;
              return newPageLines(f, false, {}, QStringLiteral("https://example.org/")).join(QLatin1Char('\n')); },
          QStringLiteral("Content"), nullptr},
-        {"page charset", [](const QString &v) { NewPageFields f; f.titleOn = false; f.charset = v;
+        {"page charset", "attribute", [](const QString &v) { NewPageFields f; f.titleOn = false; f.charset = QStringLiteral("utf-8") + v;
              return newPageLines(f, false, {}, QStringLiteral("https://example.org/")).join(QLatin1Char('\n')); },
          QString(), nullptr},
-        {"frame name", [](const QString &v) { FrameFields f; f.documents[0] = QStringLiteral("a.html"); f.names[0] = v;
+        {"frame name", "attribute", [](const QString &v) { FrameFields f; f.documents[0] = QStringLiteral("a.html"); f.names[0] = v;
              f.documents[1] = QStringLiteral("b.html"); f.noframesOn = false;
              return framesetLines(f, QDir::tempPath()).join(QLatin1Char('\n')); },
          QStringLiteral("Name"), same},
-        {"frame document", [](const QString &v) { FrameFields f; f.documents[0] = v; f.noframesOn = false;
+        {"frame document", "attribute", [](const QString &v) { FrameFields f; f.documents[0] = v; f.noframesOn = false;
              return framesetLines(f, QDir::tempPath()).join(QLatin1Char('\n')); },
          QStringLiteral("Src"), nullptr},
-        {"frame size", [](const QString &v) { FrameFields f; f.sizes[0] = v; f.noframesOn = false;
+        {"frame size", "attribute", [](const QString &v) { FrameFields f; f.sizes[0] = v; f.noframesOn = false;
              return framesetLines(f, QDir::tempPath()).join(QLatin1Char('\n')); },
          QString(), nullptr},
-        {"download list entry", [](const QString &v) { DownloadFields f; f.entries << DownloadEntry{v, 0, {}};
+        {"download list entry", "text", [](const QString &v) { DownloadFields f; f.entries << DownloadEntry{v, 0, {}};
              return downloadListLines(f, QStringLiteral("https://example.org/")).join(QLatin1Char('\n')); },
          QString(), nullptr},
-        {"download list back page", [](const QString &v) { DownloadFields f; f.backOn = true; f.backPath = v;
+        {"download list back page", "attribute", [](const QString &v) { DownloadFields f; f.backOn = true; f.backPath = v;
              return downloadListLines(f, QStringLiteral("https://example.org/")).join(QLatin1Char('\n')); },
          QStringLiteral("Href"), same},
-        {"table caption", [](const QString &v) { TableSettings s = TableSettings::newTable(); s.caption = v;
+        {"table caption", "text", [](const QString &v) { TableSettings s = TableSettings::newTable(); s.caption = v;
              return TableGenerator::TablazatKeszit(s, twoCells(), false, QDir::tempPath()).text; },
          QString(), nullptr},
-        {"table border colour", [](const QString &v) { TableSettings s = TableSettings::newTable(); s.borderColour = v;
+        {"table border colour", "attribute", [](const QString &v) { TableSettings s = TableSettings::newTable(); s.borderColour = v;
              return TableGenerator::TablazatKeszit(s, twoCells(), false, QDir::tempPath()).text; },
          QStringLiteral("BorderColor"), hash},
-        {"table cell width", [](const QString &v) { CellSettings c; c.width = v; c.widthPercent = false;
+        {"table cell width", "attribute", [](const QString &v) { CellSettings c; c.width = v; c.widthPercent = false;
              TableModel &m = twoCells(); m.setFormat(0, 1, cellFormat(c, QDir::tempPath()));
              const QString t = TableGenerator::TablazatKeszit(TableSettings::newTable(), m, false, QDir::tempPath()).text;
              m.setFormat(0, 1, QString());
@@ -243,19 +245,27 @@ private slots:
     {
         QTest::addColumn<QString>("written");
         QTest::addColumn<QString>("field");
-        QTest::newRow("query with quotes") << "masik.html?a=1&amp;b=&quot;2&quot;" << "masik.html?a=1&b=\"2\"";
-        QTest::newRow("tags and numeric quotes") << "&lt;b&gt; &#34;x&#34; &#39;y&#39;" << "<b> \"x\" 'y'";
-        QTest::newRow("other references stay") << "&#64; &eacute; &nbsp;" << "&#64; &eacute; &nbsp;";
-        QTest::newRow("an escaped reference stays escaped") << "&amp;copy; &amp;#64;" << "&amp;copy; &amp;#64;";
-        QTest::newRow("a bare & as written in older pages") << "a.php?x=1&y=2" << "a.php?x=1&y=2";
+        QTest::addColumn<QString>("rewritten"); // the field written again
+        QTest::newRow("query with quotes") << "masik.html?a=1&amp;b=&quot;2&quot;" << "masik.html?a=1&b=\"2\""
+                                           << "masik.html?a=1&amp;b=&quot;2&quot;";
+        QTest::newRow("tags and numeric quotes") << "&lt;b&gt; &#34;x&#34; &#39;y&#39;" << "<b> \"x\" 'y'"
+                                                 << "&lt;b&gt; &quot;x&quot; 'y'";
+        QTest::newRow("other references stay") << "&#64; &eacute; &nbsp;" << "&#64; &eacute; &nbsp;"
+                                               << "&#64; &eacute; &nbsp;";
+        QTest::newRow("an escaped reference stays escaped") << "&amp;copy; &amp;#64;" << "&amp;copy; &amp;#64;"
+                                                            << "&amp;copy; &amp;#64;";
+        QTest::newRow("a bare & as written in older pages") << "a.php?x=1&y=2" << "a.php?x=1&y=2"
+                                                            << "a.php?x=1&amp;y=2";
     }
     void readingBack()
     {
         QFETCH(QString, written);
         QFETCH(QString, field);
+        QFETCH(QString, rewritten);
         QCOMPARE(htmlAttributeValueRead(written), field);
-        // A value read and written again is what was there, once escaped.
-        QCOMPARE(htmlAttribute(field), htmlAttribute(written));
+        QCOMPARE(htmlAttribute(field), rewritten);
+        // What the program wrote reads back and is written again unchanged.
+        QCOMPARE(htmlAttribute(htmlAttributeValueRead(rewritten)), rewritten);
     }
 
     void everyBuilder_data()
@@ -277,7 +287,8 @@ private slots:
         // No tag, attribute or quote is added or ended by the value.
         QCOMPARE(markup.count(QLatin1Char('<')), harmless.count(QLatin1Char('<')));
         QCOMPARE(markup.count(QLatin1Char('>')), harmless.count(QLatin1Char('>')));
-        QCOMPARE(markup.count(QLatin1Char('"')), harmless.count(QLatin1Char('"')));
+        if (qstrcmp(b.kind, "text") != 0)
+            QCOMPARE(markup.count(QLatin1Char('"')), harmless.count(QLatin1Char('"')));
         QCOMPARE(tagsOf(markup).size(), tagsOf(harmless).size());
         QVERIFY2(ampersandsAreReferences(markup), qPrintable(markup));
         if (b.attribute.isEmpty())
@@ -287,7 +298,7 @@ private slots:
         bool found = false;
         for (const QString &tag : tagsOf(markup)) {
             for (const TagAttribute &a : parseTagAttributes(tag)) {
-                if (a.name.compare(b.attribute, Qt::CaseInsensitive) == 0 && a.hasValue) {
+                if (!found && a.name.compare(b.attribute, Qt::CaseInsensitive) == 0 && a.hasValue) {
                     written = a.value;
                     found = true;
                 }

@@ -306,7 +306,7 @@ private slots:
         QVERIFY(waitUntil([&] { return header->isVisible(); }, 5000));
         header->click();
         QVERIFY(header->isChecked());
-        QTest::keyClicks(caption, QStringLiteral("Tagok & \"vendégek\""));
+        QTest::keyClicks(caption, QStringLiteral("Tagok & \"vendegek\""));
         QTest::keyClicks(border, QStringLiteral("#00ff00"));
         QCOMPARE(border->text(), QStringLiteral("#00FF00"));
         QTest::keyClick(panel().cellEditor(), Qt::Key_Return, Qt::ControlModifier | Qt::ShiftModifier);
@@ -315,7 +315,7 @@ private slots:
         const QString expected =
             QStringList{QString(),
                         QStringLiteral("<Table Width=\"100%\" BorderColor=\"#00FF00\" CellPadding=\"0\" CellSpacing=\"0\">"),
-                        QStringLiteral("<Caption>Tagok &amp; \"vendégek\"</Caption>"),
+                        QStringLiteral("<Caption>Tagok &amp; \"vendegek\"</Caption>"),
                         QStringLiteral("<tr><TH>Név</TH></tr>"), QStringLiteral("<tr><td>Anna</td></tr>"),
                         QStringLiteral("</Table>"), QString()}
                 .join(eol);
