@@ -201,7 +201,9 @@ QList<Builder> builders()
          QStringLiteral("BorderColor"), hash},
         {"table cell width", "attribute", [](const QString &v) { CellSettings c; c.width = v; c.widthPercent = false;
              TableModel &m = twoCells(); m.setFormat(0, 1, cellFormat(c, QDir::tempPath()));
-             const QString t = TableGenerator::TablazatKeszit(TableSettings::newTable(), m, false, QDir::tempPath()).text;
+             TableSettings s = TableSettings::newTable();
+             s.width.clear(); // the cell's Width is the only one
+             const QString t = TableGenerator::TablazatKeszit(s, m, false, QDir::tempPath()).text;
              m.setFormat(0, 1, QString());
              return t; },
          QStringLiteral("Width"), same},
