@@ -1,5 +1,6 @@
 #include "editing/characters.h"
 
+#include "core/htmlescape.h"
 #include "varnel/varnel.h"
 
 #include <QDir>
@@ -90,19 +91,19 @@ QString fileAsTag(const QString &relPath, int type, const QSize &pictureSize, co
     switch (type) {
     case 2:
         return QStringLiteral("<IMG Src=\"%1\" Width=%2 Height=%3 Border=0>")
-            .arg(relPath)
+            .arg(htmlAttribute(relPath))
             .arg(pictureSize.width())
             .arg(pictureSize.height());
     case 3:
-        return QStringLiteral("<Script Language=\"JavaScript\" Src=\"%1\"></script>").arg(relPath);
+        return QStringLiteral("<Script Language=\"JavaScript\" Src=\"%1\"></script>").arg(htmlAttribute(relPath));
     case 4:
         return QStringLiteral("require(\"%1\");").arg(relPath);
     case 5:
-        return QStringLiteral(" <Link Rel=\"stylesheet\" Type=\"text/css\" Href=\"%1\">").arg(relPath);
+        return QStringLiteral(" <Link Rel=\"stylesheet\" Type=\"text/css\" Href=\"%1\">").arg(htmlAttribute(relPath));
     default:
         if (back)
             *back = 4;
-        return QStringLiteral("<A Href=\"%1\">").arg(relPath) + selected + QStringLiteral("</A>");
+        return QStringLiteral("<A Href=\"%1\">").arg(htmlAttribute(relPath)) + selected + QStringLiteral("</A>");
     }
 }
 

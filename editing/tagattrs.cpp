@@ -1,5 +1,7 @@
 #include "editing/tagattrs.h"
 
+#include "core/htmlescape.h"
+
 #include "varnel/varnel.h"
 
 #include <QRegularExpression>
@@ -162,10 +164,21 @@ QString statusTextOf(const QString &onmouseover)
     const qsizetype from = at + 7 + 1; // after "status=" and its opening quote
     if (from > onmouseover.size())
         return QString();
-    qsizetype end = from;
-    while (end < onmouseover.size() && !isQuote(onmouseover.at(end)))
-        ++end;
-    return onmouseover.mid(from, end - from);
+    // A script string: a backslash takes the next character as it is ("\n" a line break).
+    // The string ends at its own quote; the other kind may stand inside it.
+    const QChar open = onmouseover.at(from - 1);
+    const auto ends = [&](QChar c) { return isQuote(open) ? c == open : isQuote(c); };
+    QString out;
+    for (qsizetype i = from; i < onmouseover.size() && !ends(onmouseover.at(i)); ++i) {
+        QChar c = onmouseover.at(i);
+        if (c == QLatin1Char('\\') && i + 1 < onmouseover.size()) {
+            c = onmouseover.at(++i);
+            if (c == QLatin1Char('n'))
+                c = QLatin1Char('\n');
+        }
+        out += c;
+    }
+    return out;
 }
 
 QStringList recognisedAttributeNames(const QString &tag)
@@ -196,7 +209,8 @@ QStringList recognisedAttributeNames(const QString &tag)
 QStringList recogniseTag(const QString &text, qsizetype index, const QString &tag, QStringList *known)
 {
     const QString t = tag.toLower();
-    auto read = [&](const QString &name) { return Tulaj(text, index, name, known); };
+    // Values come back as the fields hold them: markup characters unescaped.
+    auto read = [&](const QString &name) { return htmlAttributeValueRead(Tulaj(text, index, name, known)); };
     QStringList v;
     if (t == QLatin1String("font")) {
         v << read(QStringLiteral("face")) << read(QStringLiteral("size"));

@@ -37,7 +37,7 @@ QList<TagAttribute> parseTagAttributes(const QString &tag);
 QString Tulaj(const QString &text, qsizetype index, const QString &name, QStringList *known);
 
 // The recognised values of a tag, in the fixed order of its element
-// command; empty when `tag` (lower case) is not one of font, img, a, hr,
+// command, with their markup characters unescaped (htmlAttributeValueRead); empty when `tag` (lower case) is not one of font, img, a, hr,
 // marquee, body.  `index` is the first character of the tag name in `text`.
 QStringList recogniseTag(const QString &text, qsizetype index, const QString &tag, QStringList *known);
 
@@ -46,8 +46,9 @@ QStringList recogniseTag(const QString &text, qsizetype index, const QString &ta
 // a tag without an element command.
 QStringList recognisedAttributeNames(const QString &tag);
 
-// The status-bar text of a link from its onmouseover value: what follows
-// "status=" and its opening quote, up to the next quote.
+// The status-bar text of a link from its onmouseover value: the script
+// string that follows "status=" and its opening quote, up to the next quote
+// that no backslash escapes.
 QString statusTextOf(const QString &onmouseover);
 
 // The attributes of the selected tag `selected` that the known-attribute

@@ -177,15 +177,12 @@ void ElementCommandSet::KepBe(int mode, const QStringList &values)
         show();
         return;
     }
-    // The values by name: the recognition reads alt before title.
+    // The values by name; the alternative text has a field of its own.
     const QHash<QString, QString> v = valuesByName(QStringLiteral("img"), values);
     const QString src = v.value(QStringLiteral("src"));
-    QString title = v.value(QStringLiteral("title"));
-    if (title.isEmpty())
-        title = v.value(QStringLiteral("alt"));
     const auto fillOptions = [&] {
         p->setOptions(v.value(QStringLiteral("name")), v.value(QStringLiteral("width")), v.value(QStringLiteral("height")),
-                      v.value(QStringLiteral("border")), title);
+                      v.value(QStringLiteral("border")), v.value(QStringLiteral("title")), v.value(QStringLiteral("alt")));
     };
     if (isWebAddress(src)) {
         p->setPage(ImagePanel::WebPage);
@@ -428,7 +425,8 @@ void ElementCommandSet::anchor()
     p->nameField()->setText(selection());
     if (p->insert())
         return;
-    if (p->nameField()->text().isEmpty())
+    // Nothing selected, or a name to mend: the panel asks for it.
+    if (p->nameField()->text().isEmpty() || anchorNameHasBlank(p->nameField()->text()))
         show();
     else
         m_host.Bezar();

@@ -1,6 +1,7 @@
 #include "dialogs/elements/elementmarkup.h"
 
 #include "core/doccodec.h"
+#include "core/htmlescape.h"
 #include "editing/characters.h"
 
 #include <QUrl>
@@ -12,7 +13,7 @@ const QString kQ = QStringLiteral("\"");
 
 QString attr(const char *name, const QString &value)
 {
-    return QLatin1Char(' ') + QLatin1String(name) + QStringLiteral("=\"") + value + kQ;
+    return QLatin1Char(' ') + QLatin1String(name) + QStringLiteral("=\"") + htmlAttribute(value) + kQ;
 }
 
 bool blankValue(const QString &v)
@@ -29,32 +30,6 @@ bool isHexDigit(QChar c)
 QString percent(ushort c)
 {
     return QStringLiteral("%%1").arg(c, 2, 16, QLatin1Char('0')).toUpper();
-}
-
-// Length of an HTML character reference ("&#64;", "&#x40;", "&amp;") at `i`, 0 when none starts there.
-qsizetype characterReferenceAt(const QString &s, qsizetype i)
-{
-    if (i >= s.size() || s.at(i) != QLatin1Char('&'))
-        return 0;
-    qsizetype j = i + 1;
-    if (j < s.size() && s.at(j) == QLatin1Char('#')) {
-        ++j;
-        const bool hex = j < s.size() && (s.at(j) == QLatin1Char('x') || s.at(j) == QLatin1Char('X'));
-        if (hex)
-            ++j;
-        const qsizetype digits = j;
-        while (j < s.size() && (hex ? isHexDigit(s.at(j)) : s.at(j).isDigit()))
-            ++j;
-        if (j == digits)
-            return 0;
-    } else {
-        const qsizetype letters = j;
-        while (j < s.size() && s.at(j).isLetterOrNumber() && s.at(j).unicode() < 128)
-            ++j;
-        if (j == letters)
-            return 0;
-    }
-    return j < s.size() && s.at(j) == QLatin1Char(';') ? j + 1 - i : 0;
 }
 
 // Characters a mailto header value may hold as they are (RFC 6068 qchar
@@ -152,6 +127,8 @@ Markup imageMarkup(const ImageFields &f)
         t += attr("Border", f.border);
     if (!f.title.isEmpty())
         t += attr("Title", f.title);
+    if (!f.alt.isEmpty())
+        t += attr("Alt", f.alt);
     return {t + QLatin1Char('>'), 0};
 }
 
@@ -171,7 +148,17 @@ QString statusAttributes(const QString &status)
 {
     if (status.isEmpty())
         return QString();
-    return QStringLiteral(" onmouseover=\"window.status='") + status
+    // The text is a script string inside the attribute: quoted for the
+    // script first, then for the attribute.
+    QString script;
+    for (const QChar c : status) {
+        if (c == QLatin1Char('\\') || c == QLatin1Char('\''))
+            script += QLatin1Char('\\');
+        if (c == QLatin1Char('\r'))
+            continue;
+        script += c == QLatin1Char('\n') ? QStringLiteral("\\n") : QString(c);
+    }
+    return QStringLiteral(" onmouseover=\"window.status='") + htmlAttribute(script)
         + QStringLiteral("';return true\" onmouseout=\"window.status='';return true\"");
 }
 
@@ -179,9 +166,9 @@ Markup linkMarkup(const LinkFields &f)
 {
     switch (f.kind) {
     case LinkKind::Anchor:
-        return {QStringLiteral("<A Name=\"") + f.address + QStringLiteral("\">"), 0};
+        return {QStringLiteral("<A Name=\"") + htmlAttribute(f.address) + QStringLiteral("\">"), 0};
     case LinkKind::AnchorLink:
-        return {QStringLiteral("<A Href=\"#") + f.address + QStringLiteral("\">"), 0};
+        return {QStringLiteral("<A Href=\"#") + htmlAttribute(f.address) + QStringLiteral("\">"), 0};
     case LinkKind::Ordinary:
         break;
     }
@@ -228,7 +215,7 @@ QString mailtoAddress(const QString &address)
     QString out;
     for (qsizetype i = 0; i < address.size(); ++i) {
         const QChar c = address.at(i);
-        if (const qsizetype ref = characterReferenceAt(address, i)) {
+        if (const qsizetype ref = htmlReferenceAt(address, i)) {
             out += address.mid(i, ref);
             i += ref - 1;
         } else if (c == QLatin1Char('%') && i + 2 < address.size() && isHexDigit(address.at(i + 1))
@@ -246,12 +233,12 @@ QString mailtoAddress(const QString &address)
 
 Markup emailMarkup(const EmailFields &f)
 {
-    QString t = QStringLiteral("<A Href=\"mailto:") + mailtoAddress(f.address);
+    QString href = QStringLiteral("mailto:") + mailtoAddress(f.address);
     if (!f.subject.isEmpty())
-        t += QStringLiteral("?subject=") + mailtoValue(f.subject);
+        href += QStringLiteral("?subject=") + mailtoValue(f.subject);
     if (!f.body.isEmpty())
-        t += (f.subject.isEmpty() ? QStringLiteral("?body=") : QStringLiteral("&body=")) + mailtoValue(f.body);
-    t += kQ + statusAttributes(f.status) + QLatin1Char('>');
+        href += (f.subject.isEmpty() ? QStringLiteral("?body=") : QStringLiteral("&body=")) + mailtoValue(f.body);
+    QString t = QStringLiteral("<A") + attr("Href", href) + statusAttributes(f.status) + QLatin1Char('>');
     if (f.modify)
         return {t, 0};
     return {t + f.text + QStringLiteral("</A>"), f.text.isEmpty() ? 4 : 0};
@@ -279,7 +266,7 @@ MailtoParts parseMailto(const QString &href)
                 break;
             if (c == QLatin1Char('&')) {
                 // "&#64;" and other character references belong to the address.
-                if (const qsizetype ref = characterReferenceAt(href, i)) {
+                if (const qsizetype ref = htmlReferenceAt(href, i)) {
                     i += ref;
                     continue;
                 }
@@ -308,7 +295,7 @@ MailtoParts parseMailto(const QString &href)
 
 Markup downloadMarkup(const QString &path, const QString &text)
 {
-    return {QStringLiteral("<A Href=\"") + path + QStringLiteral("\">") + text + QStringLiteral("</A>"),
+    return {QStringLiteral("<A") + attr("Href", path) + QLatin1Char('>') + text + QStringLiteral("</A>"),
             text.isEmpty() ? 4 : 0};
 }
 
@@ -394,12 +381,20 @@ Markup blinkMarkup(const QString &text)
 
 Markup anchorMarkup(const QString &name)
 {
-    return {QStringLiteral("<A Name=\"") + name + QStringLiteral("\"></A>"), 0};
+    return {QStringLiteral("<A") + attr("Name", name) + QStringLiteral("></A>"), 0};
+}
+
+bool anchorNameHasBlank(const QString &name)
+{
+    for (const QChar c : name)
+        if (c.isSpace())
+            return true;
+    return false;
 }
 
 Markup anchorLinkMarkup(const QString &name, const QString &text)
 {
-    return {QStringLiteral("<A Href=\"#") + name + QStringLiteral("\">") + text + QStringLiteral("</A>"),
+    return {QStringLiteral("<A") + attr("Href", QLatin1Char('#') + name) + QLatin1Char('>') + text + QStringLiteral("</A>"),
             text.isEmpty() ? 4 : 0};
 }
 
@@ -408,7 +403,7 @@ Markup anchorLinkMarkup(const QString &name, const QString &text)
 Markup characterMarkup(int code, bool symbolGrid, const QString &character)
 {
     if (symbolGrid)
-        return {QStringLiteral("<Font Face=\"Wingdings\">") + character + QStringLiteral("</Font>"), 0};
+        return {QStringLiteral("<Font Face=\"Wingdings\">") + htmlText(character) + QStringLiteral("</Font>"), 0};
     return {QStringLiteral("&#") + QString::number(code) + QLatin1Char(';'), 0};
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // What the element dialogs write: each panel's fields turned into markup.
-// Attribute values are written in double quotes as given (nothing is
-// escaped); line breaks of multi-line fields are CR LF.
+// Attribute values are written in double quotes with their markup characters
+// escaped (htmlAttribute, core/htmlescape.h); line breaks of multi-line fields
+// are CR LF.  The text fields (link text, font text and the like) hold source
+// text taken from the document's selection and are written as they stand.
 #include <QString>
 #include <QStringList>
 
@@ -48,6 +50,7 @@ struct ImageFields
     QString height;
     QString border;
     QString title;
+    QString alt; // "Helyettesítő szöveg"
 };
 Markup imageMarkup(const ImageFields &f);
 
@@ -67,7 +70,8 @@ struct LinkFields
 // "Új ablakban", "Teljes lap", "Szülőablakban", the empty entry, appended
 // entries) whose text is `entry`.
 QString linkTargetValue(int index, const QString &entry);
-// " onmouseover=..." " onmouseout=..." for a status-bar text (empty for none).
+// " onmouseover=..." " onmouseout=..." for a status-bar text (empty for none);
+// the text is quoted as a script string inside the attribute.
 QString statusAttributes(const QString &status);
 Markup linkMarkup(const LinkFields &f);
 
@@ -145,6 +149,9 @@ Markup marqueeMarkup(const MarqueeFields &f);
 // --- blinking text, anchor, link to an anchor ---
 Markup blinkMarkup(const QString &text);
 Markup anchorMarkup(const QString &name);
+// True when an anchor name holds a blank, tab or line break (the name a
+// browser and the anchor list take ends there).
+bool anchorNameHasBlank(const QString &name);
 Markup anchorLinkMarkup(const QString &name, const QString &text);
 
 // --- special character (pKarakter) ---

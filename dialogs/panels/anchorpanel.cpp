@@ -1,5 +1,6 @@
 #include "dialogs/panels/anchorpanel.h"
 
+#include "core/htmlescape.h"
 #include "dialogs/elements/elementmarkup.h"
 #include "dialogs/host/dialoghost.h"
 #include "dialogs/panels/linkpanel.h"
@@ -47,8 +48,12 @@ void AnchorPanel::rememberDocument(int tab, const QString &text)
 bool AnchorPanel::insert()
 {
     const QString name = m_name->text();
+    if (refuseBlankAnchorName(name))
+        return false;
     const QStringList names = documentAnchorNames(host(), m_tab, m_text);
-    if (!name.isEmpty() && names.contains(name, Qt::CaseInsensitive)) {
+    // The page holds names as written: escaped, or not in pages written elsewhere.
+    if (!name.isEmpty()
+        && (names.contains(name, Qt::CaseInsensitive) || names.contains(htmlAttribute(name), Qt::CaseInsensitive))) {
         reportDuplicateAnchor(names);
         return false;
     }

@@ -1,6 +1,7 @@
 #include "dialogs/panels/bodypanel.h"
 
 #include "core/docfile.h"
+#include "core/htmlescape.h"
 #include "core/documentmanager.h"
 #include "core/filechooser.h"
 #include "core/format.h"
@@ -112,7 +113,7 @@ void BodyPanel::fill(const QHash<QString, QString> &v)
     m_margins[3]->setText(v.value(QStringLiteral("bottommargin")));
     // The panel has no field of its own for onload: it goes to "Egyéb:".
     const QString onload = v.value(QStringLiteral("onload"));
-    m_other->setText(onload.isEmpty() ? QString() : QStringLiteral("onLoad=\"") + onload + QLatin1Char('"'));
+    m_other->setText(onload.isEmpty() ? QString() : QStringLiteral("onLoad=\"") + htmlAttribute(onload) + QLatin1Char('"'));
     refreshEnabled();
 }
 
@@ -142,7 +143,7 @@ QString BodyPanel::testPageText() const
     const QString sample =
         fmt(QStringLiteral("Ez itt egy sima, formázatlan szöveg színe.%sÉn egy hivatkozás(link) vagyok, ha "
                            "rámkattintasz a színem megváltozik, mert már \"meglátogatott\" leszek!"),
-            {QStringLiteral("<BR><BR><A Href=\"") + home + QStringLiteral("\" Target=\"Blank\">")})
+            {QStringLiteral("<BR><BR><A Href=\"") + htmlAttribute(home) + QStringLiteral("\" Target=\"Blank\">")})
         + QStringLiteral("</A>");
     const QStringList lines = {
         QStringLiteral("<HTML>"),

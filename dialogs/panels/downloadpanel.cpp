@@ -1,5 +1,6 @@
 #include "dialogs/panels/downloadpanel.h"
 
+#include "core/htmlescape.h"
 #include "core/documentmanager.h"
 #include "core/filechooser.h"
 #include "core/format.h"
@@ -82,7 +83,7 @@ bool DownloadPanel::browse()
     const QString rel = relativeForMarkup(file, host().documents().HtmlUt());
     m_file->setText(rel.isEmpty() ? file : rel);
     if (m_text->text().isEmpty())
-        m_text->setText(QFileInfo(file).fileName());
+        m_text->setText(htmlText(QFileInfo(file).fileName())); // the text field holds markup
     return true;
 }
 

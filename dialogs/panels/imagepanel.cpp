@@ -149,6 +149,9 @@ ImagePanel::ImagePanel(TfBeker &host)
     m_height = edit(QStringLiteral("edt_picheight"), options);
     m_border = edit(QStringLiteral("edt_picborder"), options);
     m_title = edit(QStringLiteral("edt_pictitle"), options);
+    m_alt = edit(QStringLiteral("edt_picalt"), options);
+    m_alt->setAccessibleName(QStringLiteral("Helyettesítő szöveg"));
+    m_alt->setToolTip(QStringLiteral("A kép helyett megjelenő szöveg, ha a kép nem látható"));
     for (QLineEdit *n : {m_width, m_height, m_border}) {
         makeNumberField(n, 0, true);
         n->setMaximumWidth(90);
@@ -158,6 +161,8 @@ ImagePanel::ImagePanel(TfBeker &host)
     og->addWidget(m_name, 0, 1);
     og->addWidget(fieldLabel(QStringLiteral("lbl_pictitle"), QStringLiteral("&Felirat (title):"), m_title, options), 1, 0);
     og->addWidget(m_title, 1, 1);
+    og->addWidget(fieldLabel(QStringLiteral("lbl_picalt"), QStringLiteral("Helyettesítő szöve&g (alt):"), m_alt, options), 2, 0);
+    og->addWidget(m_alt, 2, 1);
     og->addWidget(fieldLabel(QStringLiteral("lbl_picwidth"), QStringLiteral("&Szélesség:"), m_width, options), 0, 2);
     og->addWidget(m_width, 0, 3);
     og->addWidget(fieldLabel(QStringLiteral("lbl_picheight"), QStringLiteral("&Magasság:"), m_height, options), 1, 2);
@@ -181,7 +186,8 @@ ImagePanel::ImagePanel(TfBeker &host)
     setTabOrder(search, computer);
     setTabOrder(computer, m_name);
     setTabOrder(m_name, m_title);
-    setTabOrder(m_title, m_width);
+    setTabOrder(m_title, m_alt);
+    setTabOrder(m_alt, m_width);
     setTabOrder(m_width, m_height);
     setTabOrder(m_height, m_border);
     setTabOrder(m_border, insertButton);
@@ -314,7 +320,7 @@ void ImagePanel::clearPicture()
     m_pixmap = QPixmap();
     m_preview->clear();
     m_pathLabel->clear();
-    for (QLineEdit *e : {m_name, m_width, m_height, m_border, m_title})
+    for (QLineEdit *e : {m_name, m_width, m_height, m_border, m_title, m_alt})
         e->clear();
     setOptionsEnabled(page() == WebPage);
 }
@@ -325,13 +331,14 @@ void ImagePanel::setWebAddress(const QString &address)
 }
 
 void ImagePanel::setOptions(const QString &name, const QString &width, const QString &height, const QString &border,
-                            const QString &title)
+                            const QString &title, const QString &alt)
 {
     m_name->setText(name);
     m_width->setText(width);
     m_height->setText(height);
     m_border->setText(border);
     m_title->setText(title);
+    m_alt->setText(alt);
     if (width.toInt() > 0 && height.toInt() > 0) {
         m_shown = QSize(width.toInt(), height.toInt());
         refreshPreview();
@@ -345,7 +352,7 @@ QSize ImagePanel::previewSize() const
 
 void ImagePanel::setOptionsEnabled(bool on)
 {
-    for (QLineEdit *e : {m_name, m_width, m_height, m_border, m_title})
+    for (QLineEdit *e : {m_name, m_width, m_height, m_border, m_title, m_alt})
         e->setEnabled(on);
 }
 
@@ -485,6 +492,7 @@ void ImagePanel::insert()
     f.height = m_height->text();
     f.border = m_border->text();
     f.title = m_title->text();
+    f.alt = m_alt->text();
     const Markup m = imageMarkup(f);
     host().closeWith(m.text, m.back);
 }

@@ -40,14 +40,15 @@ public:
     void clearPicture();
 
     void setWebAddress(const QString &address);
-    // The fields (name, width, height, border, title) as the command fills them.
+    // The fields (name, width, height, border, title, alternative text) as the command fills them.
     void setOptions(const QString &name, const QString &width, const QString &height, const QString &border,
-                    const QString &title);
+                    const QString &title, const QString &alt = QString());
     QLineEdit *nameField() const { return m_name; }
     QLineEdit *widthField() const { return m_width; }
     QLineEdit *heightField() const { return m_height; }
     QLineEdit *borderField() const { return m_border; }
     QLineEdit *titleField() const { return m_title; }
+    QLineEdit *altField() const { return m_alt; }
     QComboBox *addressList() const { return m_address; }
     QSize previewSize() const;
 
@@ -90,6 +91,7 @@ private:
     QLineEdit *m_height;
     QLineEdit *m_border;
     QLineEdit *m_title;
+    QLineEdit *m_alt;
     QString m_picture;
     QString m_shownFolder;
     QPixmap m_pixmap;

@@ -1,5 +1,6 @@
 #include "dialogs/panels/linkpanel.h"
 
+#include "core/htmlescape.h"
 #include "core/doceditor.h"
 #include "core/documentmanager.h"
 #include "core/filechooser.h"
@@ -67,6 +68,15 @@ void reportDuplicateAnchor(const QStringList &names)
                           {QStringLiteral("\r\n")});
     if (MsgBox::question(q) == MsgBox::Yes)
         MsgBox::info(names.join(QStringLiteral("\r\n")));
+}
+
+bool refuseBlankAnchorName(const QString &name)
+{
+    if (!anchorNameHasBlank(name))
+        return false;
+    MsgBox::info(fmt(QStringLiteral("A horgony neve nem tartalmazhat szóközt: \"%s\"%sKérem javítani!"),
+                     {name, QStringLiteral("\r\n")}));
+    return true;
 }
 
 LinkPanel::LinkPanel(TfBeker &host)
@@ -178,6 +188,8 @@ void LinkPanel::insert()
     const bool alert = Settings::instance().options().OKB(OptAlert);
     if (m_kind == LinkKind::Anchor && !m_target->isEnabled()) {
         // Renaming an anchor: the new name must not be another anchor's.
+        if (refuseBlankAnchorName(m_address->text()))
+            return;
         QStringList names = documentAnchorNames(host());
         for (qsizetype i = 0; i < names.size(); ++i) {
             if (names.at(i).compare(m_original, Qt::CaseInsensitive) == 0) {
@@ -240,7 +252,7 @@ void LinkPanel::browse()
     QString rel = relativeForMarkup(file, docs.HtmlUt());
     m_address->setText(rel.isEmpty() ? file : rel);
     if (m_text->isEnabled() && m_text->text().isEmpty())
-        m_text->setText(QFileInfo(file).fileName());
+        m_text->setText(htmlText(QFileInfo(file).fileName())); // the text field holds markup
 }
 
 void LinkPanel::prepare()

@@ -61,5 +61,8 @@ private:
 QStringList documentAnchorNames(TfBeker &host, int rememberedTab = -1, const QString &rememberedText = QString());
 // "Ilyen horgonynevet már megadtál..." and, on Yes, the list of names.
 void reportDuplicateAnchor(const QStringList &names);
+// Refuses an anchor name holding a blank (true, after the information box);
+// browsers and the anchor list take the name only up to it.
+bool refuseBlankAnchorName(const QString &name);
 
 } // namespace kalamo

@@ -1,6 +1,7 @@
 #include "dialogs/wizards/wizardpages.h"
 
 #include "core/doccodec.h"
+#include "core/htmlescape.h"
 #include "dialogs/host/hostfields.h"
 #include "varnel/varnel.h"
 
@@ -13,9 +14,10 @@
 namespace kalamo {
 
 namespace {
+// A field as a quoted attribute value.
 QString q(const QString &v)
 {
-    return QLatin1Char('"') + v + QLatin1Char('"');
+    return QLatin1Char('"') + htmlAttribute(v) + QLatin1Char('"');
 }
 
 QStringList libraryLines(const char *text)
@@ -98,7 +100,7 @@ QStringList charsetLines(const QString &charset, const QStringList &entries)
         value.chop(1);
     if (value.isEmpty())
         return {};
-    return {QStringLiteral("  <META HTTP-EQUIV=\"Content-Type\" Content=\"text/html; Charset=") + value
+    return {QStringLiteral("  <META HTTP-EQUIV=\"Content-Type\" Content=\"text/html; Charset=") + htmlAttribute(value)
             + QStringLiteral("\">")};
 }
 
@@ -116,7 +118,7 @@ QStringList newPageLines(const NewPageFields &f, bool test, const QStringList &c
     QStringList l;
     l << QStringLiteral("<HTML>") << QStringLiteral(" <HEAD>");
     if (f.titleOn)
-        l << QStringLiteral("  <TITLE>") + f.title + QStringLiteral("</TITLE>");
+        l << QStringLiteral("  <TITLE>") + htmlText(f.title) + QStringLiteral("</TITLE>");
     if (f.charsetOn)
         l << charsetLines(f.charset, charsets);
     l << QStringLiteral("  <META Name=\"Generator\" Content=\"HTML-Kalamo\"> <!-- ") + home + QStringLiteral(" -->");
@@ -136,7 +138,7 @@ QStringList newPageLines(const NewPageFields &f, bool test, const QStringList &c
     l << QStringLiteral(" </HEAD>");
     l << QStringLiteral(" <BODY") + bodyAttributes(f.body) + QLatin1Char('>');
     if (test)
-        l << QStringLiteral("Ez itt egy sima, formázatlan szöveg színe.<BR><BR><A Href=\"") + home
+        l << QStringLiteral("Ez itt egy sima, formázatlan szöveg színe.<BR><BR><A Href=\"") + htmlAttribute(home)
                  + QStringLiteral("\" Target=\"Blank\">Én egy hivatkozás(link) vagyok, ha rámkattintasz a színem "
                                   "megváltozik, mert már \"meglátogatott\" leszek!</A>");
     l << QStringLiteral(" </BODY>") << QStringLiteral("</HTML>");
@@ -176,7 +178,7 @@ QString frameSource(const QString &document, const QString &siteFolder)
 QStringList framesetLines(const FrameFields &f, const QString &siteFolder)
 {
     const QString &U = f.unit;
-    const auto size = [&](int i) { return f.sizes[i] + U; };
+    const auto size = [&](int i) { return htmlAttribute(f.sizes[i] + U); };
     const bool percent = U == QLatin1String("%");
     const auto remainder = [&](int from) {
         if (!percent)
@@ -187,7 +189,7 @@ QStringList framesetLines(const FrameFields &f, const QString &siteFolder)
                           + QStringLiteral(" FrameSpacing=")
                           + q(f.resizable || f.lineColourOn ? QStringLiteral("1") : QStringLiteral("0"))
                           + QStringLiteral(" Border=\"1\" Scrolling=") + q(f.scrolling)
-                          + (f.lineColourOn ? QStringLiteral(" BorderColor=\"#") + f.lineColour + QLatin1Char('"')
+                          + (f.lineColourOn ? QStringLiteral(" BorderColor=") + q(QLatin1Char('#') + f.lineColour)
                                             : QString())
                           + QLatin1Char('>');
     const auto frame = [&](int i) {
@@ -320,7 +322,7 @@ QStringList downloadListLines(const DownloadFields &f, const QString &home)
     for (const DownloadEntry &e : sortedDownloads(f.entries, f.sort, f.ascending)) {
         QString href = e.path;
         href.replace(QLatin1Char('\\'), QLatin1Char('/'));
-        QString row = QStringLiteral("<tr><td><A Href=") + q(href) + QLatin1Char('>') + downloadFileName(e.path)
+        QString row = QStringLiteral("<tr><td><A Href=") + q(href) + QLatin1Char('>') + htmlText(downloadFileName(e.path))
                       + QStringLiteral("</a></td>");
         if (f.sizeColumn)
             row += QStringLiteral("<td>") + downloadSizeText(e.size) + QStringLiteral("</td>");

@@ -2,7 +2,11 @@
 // What the page wizards write: the new page, the frameset page and the
 // download list page, built from their fields by plain functions that tests
 // call directly.  Every builder gives the page's lines; `pageText` joins them
-// in the line-end style of the new document.
+// in the line-end style of the new document.  Fields written into attribute
+// values or element text are escaped (core/htmlescape.h); the fields that are
+// markup themselves (the other meta lines, the body's free text, the
+// noframes text, the text before and after the download list) are written as
+// they stand.
 #include "dialogs/elements/elementmarkup.h"
 
 #include <QDateTime>
@@ -34,7 +38,7 @@ struct NewPageFields
     bool keywordsOn = false;
     QString keywords;
     bool otherMetaOn = false;
-    QString otherMeta; // multi-line
+    QString otherMeta; // multi-line markup
     BodyFields body;
 };
 // The six lines the "Egyéb:" field starts with.
@@ -65,7 +69,7 @@ struct FrameFields
     QString lineColour;
     QString scrolling = QStringLiteral("Auto");
     bool noframesOn = true;
-    QString noframesText;
+    QString noframesText; // markup
 };
 // The fallback text the noframes field starts with.
 QString defaultNoframesText();
@@ -89,8 +93,8 @@ struct DownloadFields
     bool timeColumn = false;
     DownloadSort sort = DownloadSort::Name;
     bool ascending = true;
-    QString before;
-    QString after;
+    QString before; // markup
+    QString after;  // markup
     bool backOn = false;
     QString backPath;
 };

@@ -2,6 +2,7 @@
 
 #include "core/doccodec.h"
 #include "core/docfile.h"
+#include "core/htmlescape.h"
 #include "editing/table/tablemodel.h"
 
 #include <QRegularExpression>
@@ -87,6 +88,11 @@ QString settingsLine(const TableSettings &s)
         line += settingsPiece(QStringLiteral("BackGround"), s.picture);
     else
         line += settingsPiece(QStringLiteral("BgColor"), s.colour);
+    // The header row and the caption come last, so no name above is looked for in the caption.
+    if (s.headerRow)
+        line += settingsPiece(QStringLiteral("Fejlec"), QStringLiteral("1"));
+    if (!s.caption.isEmpty())
+        line += settingsPiece(QStringLiteral("Felirat"), htmlAttribute(s.caption));
     return formatLine(line);
 }
 
@@ -194,6 +200,8 @@ ReadResult read(const QString &text, TableSettings *s, TableModel *cells)
     s->colour = colour.toUpper();
     s->picture = picture;
     s->backgroundPicture = colour.isEmpty() && !picture.isEmpty();
+    s->headerRow = value("fejlec") == QStringLiteral("1");
+    s->caption = htmlAttributeValueRead(value("felirat"));
     if (!result.countsOk)
         return result;
     const int rows = s->rows.toInt();

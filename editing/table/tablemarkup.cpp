@@ -1,5 +1,6 @@
 #include "editing/table/tablemarkup.h"
 
+#include "core/htmlescape.h"
 #include "editing/characters.h"
 #include "editing/table/tablemodel.h"
 
@@ -13,12 +14,12 @@ const QString kCrLf = QStringLiteral("\r\n");
 
 QString piece(const QString &name, const QString &value)
 {
-    return QLatin1Char(' ') + name + QStringLiteral("=\"") + value + QLatin1Char('"');
+    return QLatin1Char(' ') + name + QStringLiteral("=\"") + htmlAttribute(value) + QLatin1Char('"');
 }
 
 QString colourValue(const QString &colour)
 {
-    return AngolSzin(colour) ? colour : QLatin1Char('#') + colour;
+    return AngolSzin(colour) ? colour : QLatin1Char('#') + colourFieldCode(colour);
 }
 
 bool isFile(const QString &path)
@@ -27,6 +28,11 @@ bool isFile(const QString &path)
     return fi.exists() && fi.isFile();
 }
 } // namespace
+
+QString colourFieldCode(const QString &field)
+{
+    return field.startsWith(QLatin1Char('#')) ? field.mid(1) : field;
+}
 
 QString attributeValue(const QString &name, const QString &text)
 {
@@ -70,7 +76,7 @@ QString cellFormat(const CellSettings &s, const QString &docDir)
     if (s.vertical && chosen)
         f += piece(QStringLiteral("vAlign"), QLatin1String(vertical[(s.choice - 1) / 3]));
     // Only a complete six-character colour goes into a cell.
-    if (s.background == CellSettings::Colour && s.colour.size() == 6)
+    if (s.background == CellSettings::Colour && colourFieldCode(s.colour).size() == 6)
         f += piece(QStringLiteral("BgColor"), colourValue(s.colour));
     if (s.background == CellSettings::Picture && !s.picture.isEmpty()
         && isFile(TableGenerator::fullPath(s.picture, docDir)))
@@ -123,7 +129,7 @@ CellSettings cellSettingsOf(const QString &format, const CellSettings &base)
         s.colour.clear();
     }
     // Paths keep their case: file names differ by case on this system.
-    const QString picture = attributeValue(QStringLiteral("background"), format);
+    const QString picture = htmlAttributeValueRead(attributeValue(QStringLiteral("background"), format));
     s.picture = picture;
     if (!picture.isEmpty())
         s.background = CellSettings::Picture;
@@ -213,12 +219,13 @@ QString TableGenerator::openingTag(const TableSettings &s, const QString &pictur
     return t + QLatin1Char('>');
 }
 
-QString TableGenerator::rowLine(const TableModel &cells, int row, bool fillSpace, bool brAtLineEnd)
+QString TableGenerator::rowLine(const TableModel &cells, int row, bool fillSpace, bool brAtLineEnd, bool header)
 {
     QString line = QStringLiteral("<tr>");
+    const QString cell = header ? QStringLiteral("TH") : QStringLiteral("td");
     bool afterBreak = false; // the character written last in this row was a line break
     for (int col = 0; col < cells.cols(); ++col) {
-        line += QStringLiteral("<td") + cells.format(row, col) + QLatin1Char('>');
+        line += QLatin1Char('<') + cell + cells.format(row, col) + QLatin1Char('>');
         const QString text = cells.text(row, col);
         if (text.isEmpty()) {
             if (fillSpace) {
@@ -237,7 +244,7 @@ QString TableGenerator::rowLine(const TableModel &cells, int row, bool fillSpace
                 }
             }
         }
-        line += QStringLiteral("</td>");
+        line += QStringLiteral("</") + cell + QLatin1Char('>');
     }
     return line + QStringLiteral("</tr>");
 }
@@ -260,8 +267,10 @@ TableMarkup TableGenerator::TablazatKeszit(const TableSettings &s, const TableMo
         return m;
     // The grid follows the count fields; the markup is as large as the grid.
     QString text = openingTag(s, forPreview ? full : s.picture) + kCrLf;
+    if (!s.caption.isEmpty())
+        text += QStringLiteral("<Caption>") + htmlText(s.caption) + QStringLiteral("</Caption>") + kCrLf;
     for (int r = 0; r < cells.rows(); ++r)
-        text += rowLine(cells, r, s.fillSpace, s.brAtLineEnd) + kCrLf;
+        text += rowLine(cells, r, s.fillSpace, s.brAtLineEnd, s.headerRow && r == 0) + kCrLf;
     text += QStringLiteral("</Table>") + kCrLf;
     m.text = text;
     m.ok = true;

@@ -6,6 +6,9 @@ namespace kalamo {
 
 class TableModel;
 
+// Cell texts are markup and are written as they stand; every attribute value
+// and the caption are escaped (core/htmlescape.h).
+
 // The value of attribute `name` in `text`: the first occurrence of the name
 // anywhere in the text (any case), then "=", blanks, and the value up to its
 // quote (a double or single quote right after the "="), or a blank when
@@ -22,13 +25,15 @@ struct TableSettings
     QString cols = QStringLiteral("4");
     QString width = QStringLiteral("100");
     bool widthPercent = true;
-    QString height = QStringLiteral("100");
+    QString height; // a table is as high as its rows unless a height is asked for
     bool heightPercent = true;
     QString padding = QStringLiteral("0");
     QString spacing = QStringLiteral("0");
     bool fillSpace = true;   // an empty cell gets &nbsp;
     bool brAtLineEnd = true; // line breaks in a cell become <BR>
     int align = NoAlign;     // the alignment list's entry
+    bool headerRow = false; // the first row's cells are header cells (<TH>)
+    QString caption;        // plain text, empty for none
     QString border;
     QString borderColour;
     bool backgroundPicture = false; // the background is a picture, else a colour
@@ -58,6 +63,10 @@ struct CellSettings
 
     bool operator==(const CellSettings &) const = default;
 };
+
+// A colour field's code without the "#" it may be typed with ("#FF0000" and
+// "FF0000" are the same colour).
+QString colourFieldCode(const QString &field);
 
 // The cell format the settings give.  `docDir` is the folder relative
 // picture paths count from; a picture that names no existing file is left out.
@@ -95,8 +104,8 @@ public:
     static QString firstFailedCheck(const TableSettings &s);
     // The opening <Table ...> line (without its line break).
     static QString openingTag(const TableSettings &s, const QString &picturePath);
-    // One <tr> line (without its line break).
-    static QString rowLine(const TableModel &cells, int row, bool fillSpace, bool brAtLineEnd);
+    // One <tr> line (without its line break); `header` writes <TH> cells.
+    static QString rowLine(const TableModel &cells, int row, bool fillSpace, bool brAtLineEnd, bool header = false);
     // A text that parses completely as a decimal integer.
     static bool isInteger(const QString &text);
     // `path` made absolute against `docDir`.

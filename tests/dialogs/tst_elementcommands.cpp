@@ -10,6 +10,7 @@
 #include "dialogs/elements/elementvalues.h"
 #include "dialogs/host/dialoghost.h"
 #include "dialogs/host/hostfields.h"
+#include "dialogs/panels/anchorpanel.h"
 #include "dialogs/panels/bodypanel.h"
 #include "dialogs/panels/characterpanel.h"
 #include "dialogs/panels/emailpanel.h"
@@ -238,7 +239,7 @@ private slots:
         QCOMPARE(m_shown, QStringList{"pEmail"});
         QCOMPARE(boxes.requests.size(), 1);
         QVERIFY(boxes.requests[0].text.startsWith(QStringLiteral("A beírt e-mail cím valószínűleg helytelen.")));
-        QCOMPARE(text(), QStringLiteral("<A Href=\"mailto:name?subject=Hi&body=a%20b\" class=\"m\">írj</a>"));
+        QCOMPARE(text(), QStringLiteral("<A Href=\"mailto:name?subject=Hi&amp;body=a%20b\" class=\"m\">írj</a>"));
     }
 
     void anchorIsRenamedNotDuplicated()
@@ -278,7 +279,7 @@ private slots:
         QVERIFY(!m_host->isVisible());
     }
 
-    void pictureTitleComesFromAltByName()
+    void pictureAltComesBackInItsOwnField()
     {
         QImage img(4, 3, QImage::Format_RGB32);
         img.fill(Qt::red);
@@ -288,7 +289,8 @@ private slots:
             auto *p = qobject_cast<ImagePanel *>(h.visiblePanel());
             QCOMPARE(p->page(), ImagePanel::LocalPage);
             QVERIFY(p->picturePath().endsWith(QStringLiteral("/Projects/kep.png")));
-            QCOMPARE(p->titleField()->text(), QStringLiteral("Alt szöveg"));
+            QVERIFY(p->titleField()->text().isEmpty());
+            QCOMPARE(p->altField()->text(), QStringLiteral("Alt szöveg"));
             // The tag's own size, not the picture's.
             QCOMPARE(p->widthField()->text(), QStringLiteral("40"));
             QCOMPARE(p->heightField()->text(), QStringLiteral("30"));
@@ -297,16 +299,20 @@ private slots:
         postEdit(QStringLiteral("<img src=\"kep.png\" alt=\"Alt szöveg\" width=\"40\" height=\"30\" class=\"c\">"),
                  QStringLiteral("img"));
         QVERIFY(boxes.requests.isEmpty());
-        QCOMPARE(text(), QStringLiteral("<IMG Src=\"kep.png\" Width=\"40\" Height=\"30\" Title=\"Alt szöveg\" class=\"c\">"));
+        QCOMPARE(text(), QStringLiteral("<IMG Src=\"kep.png\" Width=\"40\" Height=\"30\" Alt=\"Alt szöveg\" class=\"c\">"));
 
-        // With both, the title stays the title.
+        // With both, each keeps its own field; escaped values come back as typed and are written once escaped.
         m_user = [](TfBeker &h) {
             auto *p = qobject_cast<ImagePanel *>(h.visiblePanel());
-            QCOMPARE(p->titleField()->text(), QStringLiteral("Cím"));
+            QCOMPARE(p->titleField()->text(), QStringLiteral("Cím \"idézve\" & <jel>"));
+            QCOMPARE(p->altField()->text(), QStringLiteral("Alt &eacute;s & társa"));
             p->insert();
         };
-        postEdit(QStringLiteral("<img alt=\"Alt\" src=\"kep.png\" title=\"Cím\">"), QStringLiteral("img"));
-        QCOMPARE(text(), QStringLiteral("<IMG Src=\"kep.png\" Title=\"Cím\">"));
+        postEdit(QStringLiteral("<img alt=\"Alt &eacute;s &amp; társa\" src=\"kep.png\" "
+                                "title=\"Cím &quot;idézve&quot; &amp; &lt;jel&gt;\">"),
+                 QStringLiteral("img"));
+        QCOMPARE(text(), QStringLiteral("<IMG Src=\"kep.png\" Title=\"Cím &quot;idézve&quot; &amp; &lt;jel&gt;\" "
+                                        "Alt=\"Alt &eacute;s &amp; társa\">"));
     }
 
     void missingPictureIsReported()
@@ -461,6 +467,32 @@ private slots:
         m_win->actions().act("aHorgony")->trigger();
         QVERIFY(m_shown.isEmpty());
         QCOMPARE(text(), QStringLiteral("<a name=\"Top\"></a> <A Name=\"lent\"></A>"));
+    }
+
+    // A selected name with a blank is refused before anything is written and
+    // the panel opens to mend it; a name already in the page as escaped
+    // markup is a duplicate too.
+    void anchorNameWithABlankOrInUseIsRefused()
+    {
+        BoxAnswerer boxes;
+        boxes.push(MsgBox::Ok);
+        boxes.push(MsgBox::No);
+        loadMarked(m_ed, QStringLiteral("<a name=\"a&amp;b\"></a> {két szó}"), DocEol::Lf);
+        m_user = [](TfBeker &h) {
+            auto *p = qobject_cast<AnchorPanel *>(h.visiblePanel());
+            QVERIFY(p);
+            QCOMPARE(p->nameField()->text(), QStringLiteral("két szó"));
+            p->nameField()->setText(QStringLiteral("a&b"));
+            QVERIFY(!p->insert());
+            p->nameField()->setText(QStringLiteral("két_szó"));
+            QVERIFY(p->insert());
+        };
+        m_win->actions().act("aHorgony")->trigger();
+        QCOMPARE(m_shown, QStringList{"pHorgony"});
+        QCOMPARE(boxes.requests.size(), 2);
+        QCOMPARE(boxes.requests[0].text, QStringLiteral("A horgony neve nem tartalmazhat szóközt: \"két szó\"\r\nKérem javítani!"));
+        QVERIFY(boxes.requests[1].text.startsWith(QStringLiteral("Ilyen horgonynevet már megadtál")));
+        QCOMPARE(text(), QStringLiteral("<a name=\"a&amp;b\"></a> <A Name=\"két_szó\"></A>"));
     }
 
     void jumpWithoutAnchorsSaysSo()

@@ -64,8 +64,9 @@ private slots:
         QTest::newRow("modify: only the opening tag")
             << "Verdana,Arial" << "9" << "00FF00" << false << "" << "ignored" << true
             << mk("<Font Face=\"Verdana,Arial\" Size=\"9\" Color=\"#00FF00\">");
-        QTest::newRow("quotes are written as they are")
-            << "A\"B" << "" << "" << false << "" << "x" << false << mk("<Font Face=\"A\"B\">x</Font>");
+        QTest::newRow("a quote in a value is escaped, the text is markup")
+            << "A\"B" << "" << "" << false << "" << "<b>x</b> &amp; y" << false
+            << mk("<Font Face=\"A&quot;B\"><b>x</b> &amp; y</Font>");
     }
     void font()
     {
@@ -183,7 +184,7 @@ private slots:
         QTest::addColumn<Markup>("expected");
         QTest::newRow("with subject and body")
             << QStringList{"name@example.hu", "Hi", "a b", "", "írj"} << false
-            << mk("<A Href=\"mailto:name@example.hu?subject=Hi&body=a%20b\">írj</A>");
+            << mk("<A Href=\"mailto:name@example.hu?subject=Hi&amp;body=a%20b\">írj</A>");
         QTest::newRow("body without subject: ?body=")
             << QStringList{"name@example.hu", "", "sor1\r\nsor2\tx", "", "x"} << false
             << mk("<A Href=\"mailto:name@example.hu?body=sor1%0Asor2%09x\">x</A>");
@@ -194,7 +195,7 @@ private slots:
             << mk("<A Href=\"mailto:a@b.hu?subject=Kérdés%20%26%20válasz%3F%20%231%20100%25\">t</A>");
         QTest::newRow("a quote cannot end the attribute")
             << QStringList{"a@b.hu", "\"idézet\"", "x=1", "", "t"} << false
-            << mk("<A Href=\"mailto:a@b.hu?subject=%22idézet%22&body=x%3D1\">t</A>");
+            << mk("<A Href=\"mailto:a@b.hu?subject=%22idézet%22&amp;body=x%3D1\">t</A>");
         QTest::newRow("LF alone and CR alone become %0A")
             << QStringList{"a@b.hu", "", "a\nb\rc", "", "t"} << false << mk("<A Href=\"mailto:a@b.hu?body=a%0Ab%0Ac\">t</A>");
         QTest::newRow("status text") << QStringList{"a@b.hu", "", "", "Levél", "t"} << false

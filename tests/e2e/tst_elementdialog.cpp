@@ -79,6 +79,65 @@ private slots:
         QVERIFY(program->waitForFinished(10000));
         QCOMPARE(program->exitCode(), 0);
     }
+
+    // What the user types goes into the page as valid markup: an anchor name
+    // with a blank is refused with a message and can be mended in the open
+    // panel; a link address with "&" and quotes is written escaped.
+    void blankAnchorRefusedAndLinkAddressEscaped()
+    {
+        const QString page = m_prog.work() + "/site/page.html";
+        QVERIFY(writeFile(page, "<p>old</p>"));
+        QVERIFY(writeFile(m_prog.work() + "/site/masik.html", "<p>masik</p>"));
+        FileReadWatch pageRead(page);
+        QVERIFY(pageRead.isValid());
+        QProcess *program = m_prog.start({page});
+        const QStringList main = waitForWindows("^HTML-Kalamo [0-9]");
+        QVERIFY(dismissStartupTips());
+        QCOMPARE(main.size(), 1);
+        QVERIFY(pageRead.waitForRead());
+        activate(main[0]);
+        key("ctrl+End");
+
+        key("ctrl+shift+h");
+        QCOMPARE(waitForWindows("^Horgony elhelyezése$").size(), 1);
+        type("ket szo");
+        key("Return");
+        const QStringList refusal = waitForWindows("^HTML-Kalamo$");
+        QCOMPARE(refusal.size(), 1);
+        key("Return");
+        QVERIFY(waitForNoWindow("^HTML-Kalamo$"));
+        // The panel is still there with the name to mend.
+        const QStringList anchorPanel = waitForWindows("^Horgony elhelyezése$");
+        QCOMPARE(anchorPanel.size(), 1);
+        activate(anchorPanel[0]);
+        key("ctrl+a");
+        type("lent");
+        key("Return");
+        QVERIFY(waitForNoWindow("^Horgony elhelyezése$"));
+
+        activate(main[0]);
+        key("ctrl+F7");
+        QCOMPARE(waitForWindows("^Hivatkozás készítése$").size(), 1);
+        type("masik.html?a=1&b=\"2\"");
+        key("Tab");
+        key("Tab");
+        key("Tab");
+        key("Tab");
+        type("Tovabb");
+        key("Return");
+        QVERIFY(waitForNoWindow("^Hivatkozás készítése$"));
+
+        activate(main[0]);
+        key("ctrl+s");
+        const QByteArray expected =
+            "<p>old</p><A Name=\"lent\"></A><A Href=\"masik.html?a=1&amp;b=&quot;2&quot;\">Tovabb</A>";
+        QByteArray saved;
+        QVERIFY2(waitUntil([&] { return (saved = readFile(page)) == expected; }, 10000), saved.constData());
+
+        QVERIFY(requestClose(main[0]));
+        QVERIFY(program->waitForFinished(10000));
+        QCOMPARE(program->exitCode(), 0);
+    }
 };
 
 QTEST_MAIN(TstElementDialog)

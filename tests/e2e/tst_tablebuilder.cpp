@@ -55,7 +55,7 @@ private slots:
         key("ctrl+shift+Return");
         activate(main[0]);
         key("ctrl+s");
-        const QByteArray expected = "<p>old</p>\n\n<Table Width=\"100%\" Height=\"100%\" CellPadding=\"0\" "
+        const QByteArray expected = "<p>old</p>\n\n<Table Width=\"100%\" CellPadding=\"0\" "
                                     "CellSpacing=\"0\">\n<tr><td>egy</td><td>ketto</td><td>&nbsp;</td><td>&nbsp;</td></tr>\n";
         QByteArray saved;
         QVERIFY2(waitUntil([&] { return (saved = readFile(page)).startsWith(expected); }, 10000), saved.constData());

@@ -11,7 +11,7 @@
 using namespace kalamo;
 
 namespace {
-const QString kNewSettings = QStringLiteral("Width=\"100%\" Height=\"100%\" Col=\"4\" Row=\"4\" CellPadding=\"0\" "
+const QString kNewSettings = QStringLiteral("Width=\"100%\" Height=\"%\" Col=\"4\" Row=\"4\" CellPadding=\"0\" "
                                             "CellSpacing=\"0\" Szokoz=\"1\" BR=\"1\" Align=\" \" Border=\"\" "
                                             "BorderColor=\"\" BgColor=\"\"");
 

@@ -133,7 +133,8 @@ void TstTableMarkup::markup_data()
     QTest::addColumn<QString>("settings");
     QTest::addColumn<QStringList>("cells");
     QTest::addColumn<QStringList>("lines");
-    const QString open = QStringLiteral("<Table Width=\"100%\" Height=\"100%\" CellPadding=\"0\" CellSpacing=\"0\">");
+    // A new table is as high as its rows: no Height unless one is typed.
+    const QString open = QStringLiteral("<Table Width=\"100%\" CellPadding=\"0\" CellSpacing=\"0\">");
     QTest::newRow("new table, two by two")
         << "rows=2;cols=2" << QStringList{"0:0:a", "1:0:b\\nc"}
         << QStringList{open, "<tr><td>a</td><td>&nbsp;</td></tr>", "<tr><td>b<BR>c</td><td>&nbsp;</td></tr>",
@@ -141,7 +142,7 @@ void TstTableMarkup::markup_data()
     QTest::newRow("attribute order, colours")
         << "rows=1;cols=1;align=1;border=2;bordercolour=FF0000;colour=red;wpt;width=300"
         << QStringList{}
-        << QStringList{"<Table Align=\"Center\" Width=\"300\" Height=\"100%\" Border=\"2\" BorderColor=\"#FF0000\" "
+        << QStringList{"<Table Align=\"Center\" Width=\"300\" Border=\"2\" BorderColor=\"#FF0000\" "
                        "BgColor=\"red\" CellPadding=\"0\" CellSpacing=\"0\">",
                        "<tr><td>&nbsp;</td></tr>", "</Table>"};
     QTest::newRow("table colours at any length, English name without #")

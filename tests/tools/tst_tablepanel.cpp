@@ -273,12 +273,54 @@ private slots:
         QVERIFY(!panel().isVisible());
         const QString eol = ed->eolMode() == QsciScintilla::EolWindows ? QStringLiteral("\r\n") : QStringLiteral("\n");
         const QString expected = QStringList{QStringLiteral("<p>"),
-                                             QStringLiteral("<Table Width=\"100%\" Height=\"100%\" CellPadding=\"0\" "
-                                                            "CellSpacing=\"0\">"),
+                                             QStringLiteral("<Table Width=\"100%\" CellPadding=\"0\" CellSpacing=\"0\">"),
                                              QStringLiteral("<tr><td>a</td><td>&nbsp;</td></tr>"),
                                              QStringLiteral("<tr><td>b<BR>c</td><td>&nbsp;</td></tr>"),
                                              QStringLiteral("</Table>"), QString()}
                                      .join(eol);
+        QCOMPARE(ed->text(), expected);
+    }
+
+    // The "Egyéb" page: a header row, a caption, colours typed with "#";
+    // the table is as high as its rows, and what is typed is written escaped.
+    void headerRowCaptionAndHashColours()
+    {
+        DocEditor *ed = newDoc();
+        ed->setText(QString());
+        openPanel();
+        child<QLineEdit>("edt_tablerowcount")->setText(QStringLiteral("2"));
+        child<QLineEdit>("edt_tablecolcount")->setText(QStringLiteral("1"));
+        panel().model().setText(0, 0, QStringLiteral("Név"));
+        panel().model().setText(1, 0, QStringLiteral("Anna"));
+        QVERIFY(child<QLineEdit>("edit_tablehorizontalsize")->text().isEmpty());
+        auto *header = child<QCheckBox>("check_tableheader");
+        auto *caption = child<QLineEdit>("edit_tablecaption");
+        auto *border = child<QLineEdit>("edit_bordercolor");
+        QVERIFY(header && caption && border);
+        QVERIFY(!header->isChecked());
+        QCOMPARE(header->accessibleName(), QStringLiteral("Az első sor fejlécsor"));
+        QCOMPARE(caption->accessibleName(), QStringLiteral("Táblázatfelirat"));
+        auto *pages = panel().findChild<QTabWidget *>();
+        QVERIFY(pages);
+        for (int i = 0; i < pages->count(); ++i)
+            if (pages->tabText(i) == QStringLiteral("Egyéb"))
+                pages->setCurrentIndex(i);
+        QVERIFY(waitUntil([&] { return header->isVisible(); }, 5000));
+        header->click();
+        QVERIFY(header->isChecked());
+        QTest::keyClicks(caption, QStringLiteral("Tagok & \"vendegek\""));
+        QTest::keyClicks(border, QStringLiteral("#00ff00"));
+        QCOMPARE(border->text(), QStringLiteral("#00FF00"));
+        QTest::keyClick(panel().cellEditor(), Qt::Key_Return, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(!panel().isVisible());
+        const QString eol = ed->eolMode() == QsciScintilla::EolWindows ? QStringLiteral("\r\n") : QStringLiteral("\n");
+        const QString expected =
+            QStringList{QString(),
+                        QStringLiteral("<Table Width=\"100%\" BorderColor=\"#00FF00\" CellPadding=\"0\" CellSpacing=\"0\">"),
+                        QStringLiteral("<Caption>Tagok &amp; \"vendegek\"</Caption>"),
+                        QStringLiteral("<tr><TH>Név</TH></tr>"), QStringLiteral("<tr><td>Anna</td></tr>"),
+                        QStringLiteral("</Table>"), QString()}
+                .join(eol);
         QCOMPARE(ed->text(), expected);
     }
 

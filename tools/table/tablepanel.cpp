@@ -296,7 +296,7 @@ QWidget *TablePanel::buildCellsPage()
     m_cellBackGroup->addButton(check_cellcolor);
     m_cellBackGroup->addButton(check_cellpicture);
     edit_cellcolor = field(page, "edit_cellcolor", QStringLiteral("A cella háttérszíne"));
-    edit_cellcolor->setMaxLength(6);
+    edit_cellcolor->setMaxLength(7); // six digits, "#" in front when typed so
     auto *colourButton = new QToolButton(page);
     colourButton->setObjectName(QStringLiteral("button_cellcolor"));
     colourButton->setText(QStringLiteral("Színkeverés"));
@@ -336,8 +336,8 @@ QWidget *TablePanel::buildSizePage()
     check_precent1 = radio(page, "check_precent1", QStringLiteral("%"));
     check_pt1 = radio(page, "check_pt1", QStringLiteral("pt"));
     check_precent1->setChecked(true);
-    edit_tablehorizontalsize = field(page, "edit_tablehorizontalsize", QStringLiteral("Függoleges méret"),
-                                     QStringLiteral("100"));
+    // A table is as high as its rows unless a height is typed.
+    edit_tablehorizontalsize = field(page, "edit_tablehorizontalsize", QStringLiteral("Függoleges méret"));
     check_precent2 = radio(page, "check_precent2", QStringLiteral("%"));
     check_pt2 = radio(page, "check_pt2", QStringLiteral("pt"));
     check_precent2->setChecked(true);
@@ -415,7 +415,7 @@ QWidget *TablePanel::buildOtherPage()
     g->setContentsMargins(4, 4, 4, 4);
     edit_grossness = field(page, "edit_grossness", QStringLiteral("A táblázat keretének vastagsága"));
     edit_bordercolor = field(page, "edit_bordercolor", QStringLiteral("A keret színe"));
-    edit_bordercolor->setMaxLength(6);
+    edit_bordercolor->setMaxLength(7);
     g->addWidget(new QLabel(QStringLiteral("Keret:"), page), 0, 0);
     g->addWidget(edit_grossness, 0, 1, 1, 2);
     g->addWidget(new QLabel(QStringLiteral("Keretszín:"), page), 1, 0);
@@ -427,7 +427,7 @@ QWidget *TablePanel::buildOtherPage()
     grp->addButton(check_tablecolor1);
     grp->addButton(check_tablebackground);
     edit_tablecolor1 = field(page, "edit_tablecolor1", QStringLiteral("A táblázat hátterének színe"));
-    edit_tablecolor1->setMaxLength(6);
+    edit_tablecolor1->setMaxLength(7);
     edit_tablebackground = field(page, "edit_tablebackground", QStringLiteral("A táblázat háttérképe"));
     auto *pictureButton = new QToolButton(page);
     pictureButton->setObjectName(QStringLiteral("button_tablebackground"));
@@ -440,7 +440,18 @@ QWidget *TablePanel::buildOtherPage()
     g->addWidget(check_tablebackground, 4, 0);
     g->addWidget(edit_tablebackground, 4, 1);
     g->addWidget(pictureButton, 4, 2);
-    g->setRowStretch(5, 1);
+    check_tableheader = new QCheckBox(QStringLiteral("Az első sor &fejlécsor (TH cellák)"), page);
+    check_tableheader->setObjectName(QStringLiteral("check_tableheader"));
+    check_tableheader->setAccessibleName(QStringLiteral("Az első sor fejlécsor"));
+    check_tableheader->setToolTip(QStringLiteral("Az első sor cellái fejléccellák (<TH>) lesznek"));
+    g->addWidget(check_tableheader, 5, 0, 1, 3);
+    edit_tablecaption = field(page, "edit_tablecaption", QStringLiteral("A táblázat felirata (<Caption>)"));
+    edit_tablecaption->setAccessibleName(QStringLiteral("Táblázatfelirat"));
+    auto *lc = new QLabel(QStringLiteral("Fel&irat:"), page);
+    lc->setBuddy(edit_tablecaption);
+    g->addWidget(lc, 6, 0);
+    g->addWidget(edit_tablecaption, 6, 1, 1, 2);
+    g->setRowStretch(7, 1);
     return page;
 }
 

@@ -199,6 +199,8 @@ private:
     QComboBox *list_tablealign;
     QLineEdit *edit_grossness, *edit_bordercolor, *edit_tablecolor1, *edit_tablebackground;
     QRadioButton *check_tablecolor1, *check_tablebackground;
+    QCheckBox *check_tableheader;
+    QLineEdit *edit_tablecaption;
     // Selected-cell settings.
     QCheckBox *check_horizontal, *check_vertical;
     QRadioButton *rIg[9];

@@ -99,11 +99,11 @@ void TablePanel::connectFields()
             applyCounts();
         });
     for (QLineEdit *e : {edit_tableverticalsize, edit_tablehorizontalsize, edit_cellmargin, edit_cellfetch,
-                         edit_grossness, edit_tablebackground, edit_bordercolor, edit_tablecolor1})
+                         edit_grossness, edit_tablebackground, edit_bordercolor, edit_tablecolor1, edit_tablecaption})
         connect(e, &QLineEdit::textEdited, this, modified);
     for (QAbstractButton *b : std::initializer_list<QAbstractButton *>{
              check_precent1, check_pt1, check_precent2, check_pt2, check_tablefillspace, check_BRinendline,
-             check_tablecolor1, check_tablebackground})
+             check_tablecolor1, check_tablebackground, check_tableheader})
         connect(b, &QAbstractButton::clicked, this, modified);
     connect(list_tablealign, &QComboBox::activated, this, modified);
     // What writes the selected cells' format: the user's edits of the
@@ -245,7 +245,8 @@ void TablePanel::colourFieldBlank(QLineEdit *field)
 
 void TablePanel::paintColourField(QLineEdit *field)
 {
-    const std::optional<QColor> c = field->text().size() == 6 ? colourOfCode(field->text()) : std::nullopt;
+    const QString code = colourFieldCode(field->text());
+    const std::optional<QColor> c = code.size() == 6 ? colourOfCode(code) : std::nullopt;
     QPalette p = field->palette();
     p.setColor(QPalette::Base, c ? *c : palette().color(QPalette::Base));
     if (c)
@@ -274,6 +275,8 @@ TableSettings TablePanel::settings() const
     s.backgroundPicture = check_tablebackground->isChecked();
     s.colour = edit_tablecolor1->text();
     s.picture = edit_tablebackground->text();
+    s.headerRow = check_tableheader->isChecked();
+    s.caption = edit_tablecaption->text();
     return s;
 }
 
@@ -298,6 +301,8 @@ void TablePanel::setSettings(const TableSettings &s)
     setCheckedSilently(s.backgroundPicture ? check_tablebackground : check_tablecolor1, true);
     setTextSilently(edit_tablecolor1, s.colour);
     setTextSilently(edit_tablebackground, s.picture);
+    setCheckedSilently(check_tableheader, s.headerRow);
+    setTextSilently(edit_tablecaption, s.caption);
     for (QLineEdit *e : {edit_bordercolor, edit_tablecolor1})
         paintColourField(e);
     applyCounts();
