@@ -115,6 +115,11 @@ WebTab::WebTab(int number, const QString &displayName, bool withAddressBar, QWid
         m_address->setInsertPolicy(QComboBox::InsertAtTop);
         m_address->completer()->setCompletionMode(QCompleter::InlineCompletion);
         m_address->setToolTip(egy(EgyWebTabKeys));
+        // The keys typed into the box reach the box itself (its line edit
+        // has the box as its focus proxy, and the box hands the keys over
+        // without the line edit's filters); keys sent to the line edit
+        // directly are watched there.
+        m_address->installEventFilter(this);
         m_address->lineEdit()->installEventFilter(this);
         // The address box's menu can keep the address among the favourites.
         m_address->lineEdit()->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -264,7 +269,7 @@ bool WebTab::submitFragment(const QString &source, int timeoutSeconds, const QSt
 
 bool WebTab::eventFilter(QObject *o, QEvent *e)
 {
-    if (m_address && o == m_address->lineEdit() && e->type() == QEvent::KeyPress) {
+    if (m_address && (o == m_address || o == m_address->lineEdit()) && e->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(e)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             navigate(m_address->currentText());
