@@ -131,7 +131,7 @@ private slots:
     }
 
     // The other run commands on the same desktop: F10, "Megnyitás az
-    // összesben" and F5 on a browser tab each say so too.
+    // összesben" and the associated program on a browser tab each say so too.
     void everyRunCommandSaysSo_data()
     {
         QTest::addColumn<QString>("command");
@@ -157,7 +157,13 @@ private slots:
             Browser *b = m_win->testView().activeBrowser();
             QVERIFY(b);
             QVERIFY(waitUntil([&] { return b->hasDocument() && !b->busy(); }, 60000));
-            m_win->act("mi_rundoc")->trigger();
+            // F5 itself waits for a document; the run menu's "Alapértelmezett" is there.
+            QAction *associated = nullptr;
+            for (QAction *e : m_win->runCommands().runMenu()->actions())
+                if (e->text() == QString::fromUtf8("Alapértelmezett"))
+                    associated = e;
+            QVERIFY(associated && associated->isEnabled());
+            associated->trigger();
         } else {
             QVERIFY(docs().UjBetolt(QString(), 'h') >= 0);
             QAction *a = m_win->act(command);

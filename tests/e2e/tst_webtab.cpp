@@ -13,6 +13,7 @@
 
 #include "core/names.h"
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QToolButton>
@@ -189,12 +190,15 @@ private slots:
         }
         QCOMPARE(tab->addressBox()->accessibleName(), QString("Webcím"));
 
-        // Typed as a user types, without the scheme, and Enter.
+        // Typed as a user types, without the scheme, and Enter: the keys go
+        // where the keyboard focus is (the box, not its line edit).
         auto go = [&](const QString &path) {
             address->setFocus();
             address->selectAll();
-            QTest::keyClicks(address, QString("127.0.0.1:%1%2").arg(server.port()).arg(path));
-            QTest::keyClick(address, Qt::Key_Return);
+            QWidget *typed = m_win->focusWidget();
+            QVERIFY(typed == tab->addressBox() || typed == address);
+            QTest::keyClicks(typed, QString("127.0.0.1:%1%2").arg(server.port()).arg(path));
+            QTest::keyClick(typed, Qt::Key_Return);
         };
         go("/egy.html");
         QVERIFY(waitUntil([&] { return server.requestCount("/egy.html") == 1; }, 30000));
