@@ -33,6 +33,7 @@
 #include "core/messages.h"
 #include "core/msgbox.h"
 #include "core/names.h"
+#include "core/owntempfiles.h"
 #include "core/recoverywatch.h"
 #include "core/refusedfiles.h"
 #include "core/settings.h"
@@ -216,7 +217,11 @@ void TfrmMain::FormCreate()
     m_table->connectActions();
     // The test view and the browser menu; running pages in other programs.
     startupMark("table");
-    m_testView = new TestView(*m_docs, *m_actions, m_table, this);
+    // The temporary files of the views: what a former run left (a crash) goes now.
+    m_tempFiles = std::make_unique<OwnTempFiles>(ProgramDir::file(QStringLiteral("Data/tempfiles.lst")));
+    for (const QString &left : m_tempFiles->removeLeftovers())
+        EventsBe(QStringLiteral("Egy korábbi futás ideiglenes állománya törölve: ") + left, false);
+    m_testView = new TestView(*m_docs, *m_actions, m_table, m_tempFiles.get(), this);
     // Markup of the commands goes into a page in design mode; the commands
     // follow that mode (a browser tab's too).
     m_previewPaste = std::make_unique<TestViewPaste>(*m_testView, *m_docs);

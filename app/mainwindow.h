@@ -24,6 +24,7 @@ class FileCommands;
 class HighlightMenu;
 class TablePanel;
 class RecoveryWatch;
+class OwnTempFiles;
 class ClipboardWindow;
 class ColourPicker;
 class FtpWindow;
@@ -189,6 +190,7 @@ private:
     QPair<QString, QString> m_ftpServer;
     std::unique_ptr<FindHost> m_findHost;
     std::unique_ptr<PreviewPaste> m_previewPaste;
+    std::unique_ptr<OwnTempFiles> m_tempFiles;
     FindCommands *m_find = nullptr;
     FilePanel *m_filePanel = nullptr;
     FileManagerCommands *m_fileManager = nullptr;

@@ -56,6 +56,22 @@ void setFavouriteAdder(std::function<void(const QString &)> adder)
     favouriteAdder() = std::move(adder);
 }
 
+namespace {
+// A navigation button of the address row: its caption is its accessible name.
+QToolButton *navButton(const char *name, const char *icon, const QString &caption, const QString &hint, QWidget *parent)
+{
+    auto *b = new QToolButton(parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setIcon(QIcon::fromTheme(QString::fromLatin1(icon)));
+    b->setText(caption);
+    b->setAccessibleName(caption);
+    b->setToolTip(hint);
+    b->setAutoRaise(true);
+    b->setEnabled(false);
+    return b;
+}
+} // namespace
+
 void setExternalPageHost(unsigned page, const QString &host)
 {
     if (host.isEmpty())
@@ -85,12 +101,25 @@ WebTab::WebTab(int number, const QString &displayName, bool withAddressBar, QWid
         top->setObjectName(QStringLiteral("pnl") + n);
         auto *row = new QHBoxLayout(top);
         row->setContentsMargins(2, 2, 2, 2);
+        m_back = navButton("btn_back", "go-previous", QStringLiteral("Vissza"), QStringLiteral("Vissza az előző oldalra"), top);
+        m_forward = navButton("btn_forward", "go-next", QStringLiteral("Előre"), QStringLiteral("Előre a következő oldalra"), top);
+        m_reload = navButton("btn_reload", "view-refresh", QStringLiteral("Frissítés"), QStringLiteral("Az oldal frissítése"), top);
+        m_stop = navButton("btn_stop", "process-stop", QStringLiteral("Leállítás"),
+                           QStringLiteral("Az oldal betöltésének leállítása"), top);
+        for (QToolButton *b : {m_back, m_forward, m_reload, m_stop})
+            row->addWidget(b);
         m_address = new QComboBox(top);
+        m_address->setAccessibleName(QStringLiteral("Webcím"));
         m_address->setObjectName(QStringLiteral("et") + n);
         m_address->setEditable(true);
         m_address->setInsertPolicy(QComboBox::InsertAtTop);
         m_address->completer()->setCompletionMode(QCompleter::InlineCompletion);
         m_address->setToolTip(egy(EgyWebTabKeys));
+        // The keys typed into the box reach the box itself (its line edit
+        // has the box as its focus proxy, and the box hands the keys over
+        // without the line edit's filters); keys sent to the line edit
+        // directly are watched there.
+        m_address->installEventFilter(this);
         m_address->lineEdit()->installEventFilter(this);
         // The address box's menu can keep the address among the favourites.
         m_address->lineEdit()->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -147,6 +176,27 @@ WebTab::WebTab(int number, const QString &displayName, bool withAddressBar, QWid
     });
     connect(m_view, &Browser::loadProgress, this,
             [this](int p) { m_status->setText(p < 100 ? QString::number(p) + QStringLiteral(" %") : QString()); });
+    if (m_back) {
+        connect(m_back, &QToolButton::clicked, m_view, &Browser::back);
+        connect(m_forward, &QToolButton::clicked, m_view, &Browser::forward);
+        connect(m_reload, &QToolButton::clicked, m_view, &Browser::reload);
+        connect(m_stop, &QToolButton::clicked, m_view, &Browser::stop);
+        connect(m_view, &Browser::loadStarted, this, &WebTab::updateButtons);
+        connect(m_view, &Browser::loadFinished, this, &WebTab::updateButtons);
+        connect(m_view, &Browser::urlChanged, this, &WebTab::updateButtons);
+    }
+}
+
+void WebTab::updateButtons()
+{
+    if (!m_back)
+        return;
+    const bool busy = m_view->busy();
+    const QUrl at = m_view->location();
+    m_back->setEnabled(m_view->canGoBack());
+    m_forward->setEnabled(m_view->canGoForward());
+    m_stop->setEnabled(busy);
+    m_reload->setEnabled(!busy && !at.isEmpty() && at != QUrl(QStringLiteral("about:blank")));
 }
 
 QString WebTab::hostPart(const QString &address)
@@ -219,7 +269,7 @@ bool WebTab::submitFragment(const QString &source, int timeoutSeconds, const QSt
 
 bool WebTab::eventFilter(QObject *o, QEvent *e)
 {
-    if (m_address && o == m_address->lineEdit() && e->type() == QEvent::KeyPress) {
+    if (m_address && (o == m_address || o == m_address->lineEdit()) && e->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(e)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             navigate(m_address->currentText());

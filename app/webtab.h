@@ -34,6 +34,11 @@ public:
     QString displayName() const { return m_displayName; }
     Browser *view() const { return m_view; }
     QComboBox *addressBox() const { return m_address; }
+    // The navigation buttons beside the address box (null without one).
+    QToolButton *backButton() const { return m_back; }
+    QToolButton *forwardButton() const { return m_forward; }
+    QToolButton *reloadButton() const { return m_reload; }
+    QToolButton *stopButton() const { return m_stop; }
 
     void navigate(const QString &address);
     // "Felvitel a Kedvencekbe": the address box's text joins the favourite addresses.
@@ -54,8 +59,15 @@ protected:
 private:
     int m_number;
     QString m_displayName;
+    // The navigation buttons follow the browser's history and loading.
+    void updateButtons();
+
     Browser *m_view = nullptr;
     QComboBox *m_address = nullptr;
+    QToolButton *m_back = nullptr;
+    QToolButton *m_forward = nullptr;
+    QToolButton *m_reload = nullptr;
+    QToolButton *m_stop = nullptr;
     QLabel *m_status = nullptr;
 };
 

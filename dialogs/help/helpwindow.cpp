@@ -112,6 +112,9 @@ QWidget *TfrmHelp::buildWebPage()
     m_address->setInsertPolicy(QComboBox::NoInsert);
     m_address->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_address->setMinimumContentsLength(20);
+    // Typed keys reach the box itself (its line edit's focus proxy); keys
+    // sent to the line edit directly are watched there.
+    m_address->installEventFilter(this);
     m_address->lineEdit()->installEventFilter(this);
     m_pageButton = navButton("btn_helppage", "bookmarks", QString(), page);
     m_pageButton->setPopupMode(QToolButton::InstantPopup);
@@ -438,7 +441,7 @@ void TfrmHelp::keyPressEvent(QKeyEvent *e)
 
 bool TfrmHelp::eventFilter(QObject *o, QEvent *e)
 {
-    if (o == m_address->lineEdit() && e->type() == QEvent::KeyPress) {
+    if ((o == m_address || o == m_address->lineEdit()) && e->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(e)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             navigateTo(m_address->currentText());

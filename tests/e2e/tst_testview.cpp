@@ -341,6 +341,73 @@ private slots:
         QVERIFY(!view().inView(docs().activePage()));
     }
 
+    // "Élő tesztnézet" shows the page beside the editor as soon as it is
+    // switched on, without F9; keys typed into the editor reach the page once
+    // the typing pauses; switched off, the editor has the tab again and the
+    // view's temporary file is gone.  The switch is kept over a restart, and a
+    // page opened then shows its live view at once; F9 on it ends the live view.
+    void liveViewAppearsWhenSwitchedOn()
+    {
+        QTemporaryDir dir;
+        const QString page = dir.filePath("site/live.html");
+        const QString text = "<html><body><p id=\"e\">egy</p></body></html>";
+        QVERIFY(writeFile(page, text.toUtf8()));
+        QVERIFY(docs().UjBetolt(page) >= 0);
+        QSignalSpy loaded(&view(), &TestView::viewLoaded);
+        m_win->act("mi_livepreview")->setChecked(true);
+        QVERIFY(waitUntil([&] { return !loaded.isEmpty(); }, 60000));
+        QVERIFY(loaded.first().at(1).toBool());
+        QVERIFY(view().isLive(docs().activePage()));
+        Browser *b = browser();
+        QVERIFY(b);
+        // Side by side, each of a useful width, the page right of the editor.
+        QVERIFY(active()->isVisible());
+        QVERIFY(b->isVisible());
+        QVERIFY2(active()->width() > 200 && b->width() > 200,
+                 qPrintable(QString("editor %1, page %2").arg(active()->width()).arg(b->width())));
+        QVERIFY(b->mapTo(m_win.get(), QPoint()).x() > active()->mapTo(m_win.get(), QPoint()).x());
+        // The unmodified saved page is shown from its own file.
+        QCOMPARE(b->location().toLocalFile(), page);
+        QCOMPARE(script("document.getElementById('e').textContent").toString(), QString("egy"));
+
+        // Typed keys: the page follows once the typing pauses, through a
+        // temporary file of the view's own beside the page.
+        active()->setFocus();
+        active()->setCursorPosition(0, int(text.indexOf("egy")) + 3);
+        QTest::keyClicks(active(), " ketto");
+        QVERIFY(waitUntil([&] { return script("document.getElementById('e').textContent").toString() == "egy ketto"; },
+                          20000));
+        const QString temp = view().tempFile(docs().activePage());
+        QCOMPARE(QFileInfo(temp).absolutePath(), QFileInfo(page).absolutePath());
+        QCOMPARE(b->location().toLocalFile(), temp);
+        QVERIFY(QApplication::focusWidget() == active() || !m_win->isActiveWindow());
+        QCOMPARE(readFile(page), text.toUtf8());
+
+        // Off: the editor alone, the view's file gone.
+        m_win->act("mi_livepreview")->setChecked(false);
+        QVERIFY(!view().inView(docs().activePage()));
+        QVERIFY(active()->isVisible());
+        QVERIFY(!b->isVisible());
+        QVERIFY(!QFileInfo::exists(temp));
+
+        // Kept over a restart: a page opened then shows its live view.
+        m_win->act("mi_livepreview")->setChecked(true);
+        restartWindow();
+        QVERIFY(m_win->act("mi_livepreview")->isChecked());
+        QSignalSpy again(&view(), &TestView::viewLoaded);
+        QVERIFY(docs().UjBetolt(page) >= 0);
+        QVERIFY(waitUntil([&] { return !again.isEmpty(); }, 60000));
+        QVERIFY(view().isLive(docs().activePage()));
+        QVERIFY(active()->isVisible());
+        QVERIFY(browser()->isVisible());
+        // F9 on the live view ends it, and its switch follows.
+        m_win->act("mi_test")->trigger();
+        QVERIFY(!view().inView(docs().activePage()));
+        QVERIFY(!m_win->act("mi_livepreview")->isChecked());
+        QVERIFY(!Settings::instance().options().OKB(OptLivePreview));
+        QVERIFY(active()->isVisible());
+    }
+
     // "Tesztnézet idejére a Bal eszköztár elrejtése": a shown left panel
     // gives way to the view and comes back with the next F9; a hidden one
     // stays hidden both times.  The live view switch is an option row.

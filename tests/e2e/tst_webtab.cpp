@@ -7,10 +7,16 @@
 #include "core/settings.h"
 #include "app/webtab.h"
 #include "tests/support/e2e.h"
+#include "tests/support/httpserver.h"
 #include "tests/support/mainwindowtest.h"
+#include "tests/support/waiting.h"
 
 #include "core/names.h"
+#include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
+#include <QToolButton>
 #include <QDesktopServices>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -144,6 +150,87 @@ private slots:
         tab->addToFavourites();
         QCOMPARE(boxes.requests.size(), 1);
         QCOMPARE(boxes.requests[0].text, mes(MesFailed));
+    }
+
+    // "Új böngészőablak": an address typed into the empty tab's address box
+    // and Enter load the page (the server sees the request); the back,
+    // forward, reload and stop buttons do what they say and are enabled only
+    // when they can.
+    void typedAddressAndTheNavigationButtons()
+    {
+        HttpServer server;
+        QVERIFY(server.isListening());
+        HttpRoute page;
+        page.headers = {{"Content-Type", "text/html; charset=utf-8"}};
+        page.body = "<html><head><title>Egy</title></head><body>egy</body></html>";
+        server.route("/egy.html", page);
+        page.body = "<html><head><title>Kettő</title></head><body>kettő</body></html>";
+        server.route("/ketto.html", page);
+        HttpRoute never;
+        never.never = true;
+        server.route("/lassu.html", never);
+
+        const int before = m_win->documents().count();
+        m_win->act("mi_openbrowser")->trigger();
+        QCOMPARE(m_win->documents().count(), before + 1);
+        auto *tab = qobject_cast<WebTab *>(m_win->tabs()->currentWidget());
+        QVERIFY(tab && tab->addressBox());
+        QLineEdit *address = tab->addressBox()->lineEdit();
+        // The buttons: named for a screen reader, with a hint, nothing to do yet.
+        const QList<QPair<QToolButton *, QString>> buttons = {{tab->backButton(), "Vissza"},
+                                                                {tab->forwardButton(), QString::fromUtf8("Előre")},
+                                                                {tab->reloadButton(), QString::fromUtf8("Frissítés")},
+                                                                {tab->stopButton(), QString::fromUtf8("Leállítás")}};
+        for (const auto &[button, name] : buttons) {
+            QVERIFY(button);
+            QCOMPARE(button->accessibleName(), name);
+            QVERIFY(!button->toolTip().isEmpty());
+            QVERIFY(button->isVisible());
+            QVERIFY(!button->isEnabled());
+        }
+        QCOMPARE(tab->addressBox()->accessibleName(), QString("Webcím"));
+
+        // Typed as a user types, without the scheme, and Enter: the keys go
+        // where the keyboard focus is (the box, not its line edit).
+        auto go = [&](const QString &path) {
+            address->setFocus();
+            address->selectAll();
+            QWidget *typed = m_win->focusWidget();
+            QVERIFY(typed == tab->addressBox() || typed == address);
+            QTest::keyClicks(typed, QString("127.0.0.1:%1%2").arg(server.port()).arg(path));
+            QTest::keyClick(typed, Qt::Key_Return);
+        };
+        go("/egy.html");
+        QVERIFY(waitUntil([&] { return server.requestCount("/egy.html") == 1; }, 30000));
+        QVERIFY(waitUntil([&] { return tab->view()->title() == "Egy" && !tab->view()->busy(); }, 30000));
+        QVERIFY(tab->reloadButton()->isEnabled());
+        QVERIFY(!tab->backButton()->isEnabled());
+        go("/ketto.html");
+        QVERIFY(waitUntil([&] { return tab->view()->title() == QString::fromUtf8("Kettő"); }, 30000));
+        QVERIFY(waitUntil([&] { return tab->backButton()->isEnabled(); }, 10000));
+        QVERIFY(!tab->forwardButton()->isEnabled());
+
+        QTest::mouseClick(tab->backButton(), Qt::LeftButton);
+        QVERIFY(waitUntil([&] { return tab->view()->title() == "Egy"; }, 30000));
+        QVERIFY(waitUntil([&] { return tab->forwardButton()->isEnabled(); }, 10000));
+        QCOMPARE(tab->addressBox()->currentText(), server.url("/egy.html").toString());
+        QTest::mouseClick(tab->forwardButton(), Qt::LeftButton);
+        QVERIFY(waitUntil([&] { return tab->view()->title() == QString::fromUtf8("Kettő"); }, 30000));
+        QVERIFY(waitUntil([&] { return !tab->view()->busy() && tab->reloadButton()->isEnabled(); }, 10000));
+        const int asked = server.requestCount("/ketto.html");
+        QTest::mouseClick(tab->reloadButton(), Qt::LeftButton);
+        QVERIFY(waitUntil([&] { return server.requestCount("/ketto.html") > asked; }, 30000));
+        QVERIFY(waitUntil([&] { return !tab->view()->busy(); }, 30000));
+
+        // A page that never comes: stop is the one way out.
+        go("/lassu.html");
+        QVERIFY(waitUntil([&] { return server.requestCount("/lassu.html") == 1; }, 30000));
+        QVERIFY(waitUntil([&] { return tab->stopButton()->isEnabled(); }, 10000));
+        QVERIFY(tab->view()->busy());
+        QVERIFY(!tab->reloadButton()->isEnabled());
+        QTest::mouseClick(tab->stopButton(), Qt::LeftButton);
+        QVERIFY(waitUntil([&] { return !tab->view()->busy() && !tab->stopButton()->isEnabled(); }, 30000));
+        QVERIFY(tab->backButton()->isEnabled());
     }
 
     void validatorGetsTheSource()

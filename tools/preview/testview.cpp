@@ -11,6 +11,7 @@
 #include "core/messages.h"
 #include "core/msgbox.h"
 #include "core/names.h"
+#include "core/owntempfiles.h"
 #include "core/settings.h"
 #include "platform/programdir.h"
 #include "tools/links/resultpanel.h"
@@ -78,11 +79,13 @@ const QList<ActionDef> &previewActionDefs()
     return defs;
 }
 
-TestView::TestView(DocumentManager &docs, ActionTable &actions, TablePanel *table, QObject *parent)
+TestView::TestView(DocumentManager &docs, ActionTable &actions, TablePanel *table, OwnTempFiles *tempFiles,
+                   QObject *parent)
     : QObject(parent)
     , m_docs(docs)
     , m_actions(actions)
     , m_table(table)
+    , m_tempFiles(tempFiles)
 {
     setObjectName(QStringLiteral("testView"));
     qRegisterMetaType<DocPage *>();
@@ -91,11 +94,21 @@ TestView::TestView(DocumentManager &docs, ActionTable &actions, TablePanel *tabl
     buildMenu();
     if (QAction *a = actions.act("mi_htmlselect"))
         connect(a, &QAction::toggled, this, &TestView::setInspecting);
-    // The live view switch is kept from run to run.
+    // The live view switch is kept from run to run.  Switched on, the active
+    // document shows its page beside the editor at once, and so does every
+    // document that becomes the active one while it is on.
     if (QAction *live = actions.act("mi_livepreview")) {
         applySettings();
-        connect(live, &QAction::toggled, this, [](bool on) { Settings::instance().options().OBB(OptLivePreview, on); });
+        connect(live, &QAction::toggled, this, [this](bool on) {
+            Settings::instance().options().OBB(OptLivePreview, on);
+            followLive();
+        });
         connect(&Settings::instance(), &Settings::changed, this, &TestView::applySettings);
+        // After the document has its text and its tab is shown.
+        connect(&docs, &DocumentManager::activeChanged, this, [this] {
+            if (m_actions.act("mi_livepreview")->isChecked())
+                QTimer::singleShot(0, this, &TestView::followLive);
+        });
     }
     // Browser tabs: captions while loading, the zoom and the menu.
     connect(&docs, &DocumentManager::pageAdded, this, [this](int index) {
@@ -112,7 +125,7 @@ TestView::TestView(DocumentManager &docs, ActionTable &actions, TablePanel *tabl
             for (int i = 0; i < m_docs.count(); ++i)
                 alive = alive || m_docs.docPage(i) == it.key();
             if (!alive) {
-                QFile::remove(it.value());
+                dropTemp(it.value());
                 m_liveTimers.remove(it.key());
                 it = m_temp.erase(it);
             } else {
@@ -150,6 +163,11 @@ bool TestView::inView(const DocPage *page) const
     return page && page->property(kViewProperty).toBool();
 }
 
+bool TestView::isLive(const DocPage *page) const
+{
+    return inView(page) && page->findChild<QSplitter *>(QString::fromLatin1(kSplitName));
+}
+
 bool TestView::showsTable(const DocPage *page) const
 {
     return inView(page) && const_cast<DocPage *>(page)->hasBrowser()
@@ -177,25 +195,13 @@ void TestView::mi_testExecute()
         return;
     const bool on = !inView(page);
     if (!on) {
-        // Edits made in the page are offered to the document before the view goes.
-        Browser *b = page->hasBrowser() ? page->browser() : nullptr;
-        if (b && b->property("designMode").toBool() && b->hasDocument() && !b->busy() && ed->kindCode() == KindHtml) {
-            if (page->property("kalamoLeaving").toBool())
-                return;
-            page->setProperty("kalamoLeaving", true);
-            QPointer<DocPage> guard(page);
-            WB_GetHTMLCode(b, true, [this, guard](bool ok, const QString &html) {
-                if (!guard)
-                    return;
-                guard->setProperty("kalamoLeaving", false);
-                if (ok && guard->editor())
-                    takeOverPage(guard->editor(), html);
-                if (inView(guard))
-                    switchOff(guard);
-            });
+        // F9 on a live view ends the live view: its switch follows.
+        QAction *live = m_actions.act("mi_livepreview");
+        if (isLive(page) && live && live->isChecked()) {
+            live->setChecked(false);
             return;
         }
-        switchOff(page);
+        leaveView(page);
         return;
     }
     // With the table builder shown and the editor not focused, the table is previewed.
@@ -206,7 +212,67 @@ void TestView::mi_testExecute()
     const int kind = ed->kindCode();
     if (kind == KindNone || kind == KindJavaScript || kind == KindCss)
         return;
-    switchOn(page, ed);
+    QAction *live = m_actions.act("mi_livepreview");
+    switchOn(page, ed, live && live->isChecked());
+}
+
+void TestView::leaveView(DocPage *page)
+{
+    // Edits made in the page are offered to the document before the view goes.
+    DocEditor *ed = page->editor();
+    Browser *b = page->hasBrowser() ? page->browser() : nullptr;
+    if (b && ed && b->property("designMode").toBool() && b->hasDocument() && !b->busy() && ed->kindCode() == KindHtml) {
+        if (page->property("kalamoLeaving").toBool())
+            return;
+        page->setProperty("kalamoLeaving", true);
+        QPointer<DocPage> guard(page);
+        WB_GetHTMLCode(b, true, [this, guard](bool ok, const QString &html) {
+            if (!guard)
+                return;
+            guard->setProperty("kalamoLeaving", false);
+            if (ok && guard->editor())
+                takeOverPage(guard->editor(), html);
+            if (inView(guard))
+                switchOff(guard);
+        });
+        return;
+    }
+    switchOff(page);
+}
+
+void TestView::followLive()
+{
+    QAction *live = m_actions.act("mi_livepreview");
+    if (!live || !live->isChecked()) {
+        for (int i = 0; i < m_docs.count(); ++i)
+            if (DocPage *p = m_docs.docPage(i); p && isLive(p))
+                leaveView(p);
+        return;
+    }
+    DocPage *page = m_docs.activePage();
+    DocEditor *ed = m_docs.active();
+    if (!page || !ed || page->editor() != ed)
+        return;
+    const int kind = ed->kindCode();
+    if (kind == KindNone || kind == KindJavaScript || kind == KindCss)
+        return;
+    if (inView(page)) {
+        // The whole-tab view of F9 moves beside the editor; a page being
+        // edited in design mode keeps its view until the user leaves it.
+        if (isLive(page) || (page->hasBrowser() && page->browser()->property("designMode").toBool()))
+            return;
+        switchOff(page);
+    }
+    switchOn(page, ed, true);
+}
+
+void TestView::dropTemp(const QString &path)
+{
+    if (path.isEmpty())
+        return;
+    QFile::remove(path); // only the file the view made
+    if (m_tempFiles)
+        m_tempFiles->forget(path);
 }
 
 bool TestView::writePreview(DocPage *page, DocEditor *ed, const QByteArray *ownBytes, QString *target)
@@ -229,16 +295,19 @@ bool TestView::writePreview(DocPage *page, DocEditor *ed, const QByteArray *ownB
     if (!path.isEmpty() && QFileInfo(path).absolutePath() == folder && QFileInfo(path).suffix() == ext.mid(1)) {
         ok = writeFileAtomically(path, bytes);
     } else {
-        if (!path.isEmpty())
-            QFile::remove(path);
+        dropTemp(path);
         QTemporaryFile tf(QDir(folder).filePath(tempFilePattern(name)));
         tf.setAutoRemove(false);
         if (tf.open()) {
             path = tf.fileName();
+            // Listed before anything is in it: a crash from now on leaves it
+            // for the next start to remove.
+            if (m_tempFiles)
+                m_tempFiles->add(path);
             ok = tf.write(bytes) == bytes.size() && tf.flush();
             tf.close();
             if (!ok)
-                QFile::remove(path);
+                dropTemp(path);
         }
     }
     if (!ok) {
@@ -280,7 +349,7 @@ bool TestView::documentTarget(DocPage *page, DocEditor *ed, QString *target)
     return true;
 }
 
-void TestView::switchOn(DocPage *page, DocEditor *ed)
+void TestView::switchOn(DocPage *page, DocEditor *ed, bool live)
 {
     QAction *run = m_actions.act("aFuttat");
     QAction *test = m_actions.act("mi_test");
@@ -293,7 +362,12 @@ void TestView::switchOn(DocPage *page, DocEditor *ed)
     if (run)
         run->setEnabled(false);
     QString target;
-    if (!documentTarget(page, ed, &target)) {
+    // The live view never asks to save: it shows the saved file while the
+    // text is as saved, else the text through the view's temporary file.
+    const bool targetOk = !live ? documentTarget(page, ed, &target)
+        : ed->fileBacked() && !ed->docModified() ? (target = ed->identity(), true)
+                                                 : writePreview(page, ed, nullptr, &target);
+    if (!targetOk) {
         enable();
         return;
     }
@@ -307,7 +381,7 @@ void TestView::switchOn(DocPage *page, DocEditor *ed)
     b->setDefaultEncoding(docEncodingName(ed->format().encoding));
     page->setProperty(kViewProperty, true);
     leftPanelForView(true);
-    if (QAction *live = m_actions.act("mi_livepreview"); live && live->isChecked()) {
+    if (live) {
         // Side by side: the editor stays where the user types.
         auto *lay = static_cast<QStackedLayout *>(page->layout());
         auto *split = new QSplitter(Qt::Horizontal, page);
@@ -318,7 +392,7 @@ void TestView::switchOn(DocPage *page, DocEditor *ed)
         lay->setCurrentWidget(split);
         ed->show();
         b->show();
-        split->setSizes({split->width() / 2, split->width() / 2});
+        split->setSizes({1000, 1000}); // halves, whatever the width comes to be
         auto *timer = m_liveTimers.value(page);
         if (!timer) {
             timer = new QTimer(page);
@@ -382,9 +456,7 @@ void TestView::leftPanelForView(bool on)
 
 void TestView::switchOff(DocPage *page)
 {
-    const QString temp = m_temp.take(page);
-    if (!temp.isEmpty())
-        QFile::remove(temp); // only the file this view made
+    dropTemp(m_temp.take(page));
     page->setOwnPreviewFile(QString());
     page->setProperty(kViewProperty, false);
     leftPanelForView(false);

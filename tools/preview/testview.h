@@ -18,6 +18,7 @@ struct ElementInfo;
 class DocEditor;
 class DocPage;
 class DocumentManager;
+class OwnTempFiles;
 class ResultPanel;
 class TablePanel;
 
@@ -32,7 +33,9 @@ class TestView : public QObject
 {
     Q_OBJECT
 public:
-    TestView(DocumentManager &docs, ActionTable &actions, TablePanel *table, QObject *parent);
+    // `tempFiles` lists the temporary files the views make (may be null).
+    TestView(DocumentManager &docs, ActionTable &actions, TablePanel *table, OwnTempFiles *tempFiles,
+             QObject *parent);
     // Takes the stored switches (the live view) after the settings were read.
     void applySettings();
     ~TestView() override;
@@ -41,6 +44,8 @@ public:
     void mi_testExecute();
     // Whether the tab of `page` shows its test view.
     bool inView(const DocPage *page) const;
+    // Whether the tab of `page` shows the live view beside its editor.
+    bool isLive(const DocPage *page) const;
     // Whether that view shows the table builder's table.
     bool showsTable(const DocPage *page) const;
     // The temporary file the view of `page` shows (empty when it shows the saved file).
@@ -83,8 +88,16 @@ signals:
     void designModeChanged(bool on);
 
 private:
-    void switchOn(DocPage *page, DocEditor *ed);
+    void switchOn(DocPage *page, DocEditor *ed, bool live);
     void switchOff(DocPage *page);
+    // Switches the view of `page` off, offering the edits of a page in
+    // design mode to the document first.
+    void leaveView(DocPage *page);
+    // The live view follows its switch: on, the active document shows it
+    // beside the editor; off, every live view gives way to its editor.
+    void followLive();
+    // The temporary file of a view is removed and no longer listed.
+    void dropTemp(const QString &path);
     void tablePreview(DocPage *page, DocEditor *ed, bool on);
     void showBrowser(DocPage *page, Browser *b, const QUrl &url, const QString &hint);
     void watchBrowser(Browser *b);
@@ -111,6 +124,7 @@ private:
     DocumentManager &m_docs;
     ActionTable &m_actions;
     QPointer<TablePanel> m_table;
+    OwnTempFiles *m_tempFiles = nullptr;
     QMenu *pBongeszo = nullptr;
     QTableWidget *m_grid = nullptr;
     QPointer<ResultPanel> m_results;

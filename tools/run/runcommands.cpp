@@ -170,8 +170,9 @@ bool RunCommands::Futtatas(const QString &program)
     DocEditor *ed = m_docs.active();
     DocPage *docPage = m_docs.activePage();
     if (!ed || !docPage) {
-        // A browser tab passes its address to the chosen program.
-        if (!page || program.isEmpty())
+        // A browser tab passes its address to the chosen program (or to the
+        // associated one).
+        if (!page)
             return false;
         auto *b = page->findChild<Browser *>();
         if (!b)
@@ -180,7 +181,11 @@ bool RunCommands::Futtatas(const QString &program)
         if (auto *box = page->findChild<QComboBox *>())
             if (!box->currentText().isEmpty())
                 address = box->currentText();
-        return !address.isEmpty() && ExecuteFile(program, {address});
+        if (address.isEmpty() || address == QLatin1String("about:blank")) {
+            MsgBox::error(mes(MesFailed));
+            return false;
+        }
+        return startTarget(program, address);
     }
     QString target;
     if (m_table && m_table->isVisible() && !ed->hasFocus()) {
@@ -199,9 +204,41 @@ bool RunCommands::Futtatas(const QString &program)
     } else if (!m_view.documentTarget(docPage, ed, &target)) {
         return false;
     }
+    return startTarget(program, target);
+}
+
+bool RunCommands::startTarget(const QString &program, const QString &target)
+{
     if (program.isEmpty())
-        return ExecuteFile(QString(), {target});
-    return ExecuteFile(program, {target});
+        return openInAssociated(target);
+    if (ExecuteFile(program, {target}))
+        return true;
+    MsgBox::error(mes(MesFailed) + QStringLiteral("\r\n") + program);
+    return false;
+}
+
+bool RunCommands::openInAssociated(const QString &target)
+{
+    m_fallbackUsed.clear();
+    QStringList testers;
+    for (const QString &t : Settings::instance().testers)
+        if (t.size() >= 3 && QFileInfo(t).isFile() && QFileInfo(t).isExecutable())
+            testers << t;
+    const QStringList folders =
+        m_browserFolders.isEmpty() ? browserSearchFolders(qEnvironmentVariable("PATH")) : m_browserFolders;
+    const OpenPlan plan = associatedOpenPlan(desktopAssociation(runTargetType(target)), testers, findBrowsers(folders));
+    if (plan.desktop && ExecuteFile(QString(), {target}))
+        return true;
+    for (const QString &p : plan.programs) {
+        if (ExecuteFile(p, {target})) {
+            m_fallbackUsed = p;
+            return true;
+        }
+    }
+    // Nothing could open it: the user learns what to install or set.
+    if (MsgBox::show(MsgBox::Warning, noBrowserMessage(target), MsgBox::Yes | MsgBox::No) == MsgBox::Yes)
+        openProgramOptions();
+    return false;
 }
 
 void RunCommands::ProgramFuttat(const QString &program)
@@ -223,11 +260,14 @@ void RunCommands::ProgramFuttat(const QString &program)
 
 void RunCommands::ProgramFuttatOsszes()
 {
+    m_fallbackUsed.clear();
     Futtatas(QString());
+    const QString served = m_fallbackUsed;
     const RunAllPlan plan = runAllPlan(Settings::instance().testers, defaultBrowser(),
                                        [](const QString &p) { return QFileInfo(p).isFile(); });
     for (const QString &p : plan.programs)
-        Futtatas(p);
+        if (p != served)
+            Futtatas(p);
     if (!plan.missing.isEmpty() && Settings::instance().options().OKB(OptAlert)) {
         const auto answer = MsgBox::show(
             MsgBox::Warning,

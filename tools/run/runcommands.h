@@ -39,8 +39,15 @@ public:
     int findInstalledBrowsers(const QStringList &folders);
     // The preview folder of the active document (its folder, or Projects).
     QString previewFolder() const;
+    // The folders looked in for installed browsers when the desktop cannot
+    // open a page (by default the search path and the standard folders).
+    void setBrowserFolders(const QStringList &folders) { m_browserFolders = folders; }
 
 private:
+    // Starts `program` with `target`, or with an empty program opens `target`
+    // in the associated program; says so in a box when nothing started.
+    bool startTarget(const QString &program, const QString &target);
+    bool openInAssociated(const QString &target);
     void mi_cmdExecute();
     void mi_opentempExecute();
     void mi_piceditExecute();
@@ -52,6 +59,10 @@ private:
     QPointer<TablePanel> m_table;
     QMenu *mi_runs = nullptr;
     QMenu *pRun = nullptr;
+    QStringList m_browserFolders;
+    // The program the last run in the associated program fell back to (empty:
+    // the desktop opened it), so that "run in all" does not start it twice.
+    QString m_fallbackUsed;
 };
 
 } // namespace kalamo

@@ -5,10 +5,13 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QMimeDatabase>
 #include <QProcess>
 #include <QSet>
 #include <QStandardPaths>
 #include <QUrl>
+
+#include <optional>
 
 namespace kalamo {
 
@@ -122,15 +125,27 @@ QString programOfDesktopEntry(const QByteArray &entry, const QStringList &folder
     return QString();
 }
 
-QString defaultBrowser()
+namespace {
+// The trimmed standard output of a desktop tool; nothing when it is not
+// there, fails or takes too long.
+std::optional<QString> askDesktopTool(const QString &tool, const QStringList &args)
 {
+    const QString program = QStandardPaths::findExecutable(tool);
+    if (program.isEmpty())
+        return std::nullopt;
     QProcess p;
-    p.start(QStringLiteral("xdg-settings"), {QStringLiteral("get"), QStringLiteral("default-web-browser")});
-    if (!p.waitForFinished(3000) || p.exitCode() != 0) {
+    p.start(program, args);
+    if (!p.waitForFinished(3000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
         p.kill();
-        return QString();
+        p.waitForFinished(1000);
+        return std::nullopt;
     }
-    const QString id = QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+} // namespace
+
+QString programOfDesktopId(const QString &id)
+{
     if (id.isEmpty() || id.contains(QLatin1Char('/')))
         return QString();
     const QString file = QStandardPaths::locate(QStandardPaths::ApplicationsLocation, id);
@@ -138,6 +153,53 @@ QString defaultBrowser()
     if (!bytes)
         return QString();
     return programOfDesktopEntry(*bytes, {});
+}
+
+QString defaultBrowser()
+{
+    return programOfDesktopId(
+        askDesktopTool(QStringLiteral("xdg-settings"), {QStringLiteral("get"), QStringLiteral("default-web-browser")})
+            .value_or(QString()));
+}
+
+Association desktopAssociation(const QString &mimeType)
+{
+    const std::optional<QString> id =
+        askDesktopTool(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), mimeType});
+    if (!id)
+        return Association::Unknown;
+    // Only the first entry counts (the tool may list several, separated by ";").
+    const QString program = programOfDesktopId(id->section(QLatin1Char(';'), 0, 0).trimmed());
+    return program.isEmpty() || !QFileInfo(program).isExecutable() ? Association::None : Association::Found;
+}
+
+QString runTargetType(const QString &target)
+{
+    const QUrl url(target);
+    if (!QFileInfo(target).isAbsolute() && !url.scheme().isEmpty() && url.scheme().size() > 1)
+        return QStringLiteral("x-scheme-handler/") + url.scheme().toLower();
+    return QMimeDatabase().mimeTypeForFile(target, QMimeDatabase::MatchExtension).name();
+}
+
+OpenPlan associatedOpenPlan(Association association, const QStringList &testers, const QStringList &installed)
+{
+    OpenPlan plan;
+    plan.desktop = association != Association::None;
+    for (const QStringList &list : {testers, installed})
+        for (const QString &program : list)
+            if (!program.isEmpty() && !plan.programs.contains(program))
+                plan.programs << program;
+    return plan;
+}
+
+QString noBrowserMessage(const QString &target)
+{
+    return QStringLiteral("Nem találtam böngészőprogramot, amelyben megnyithatnám a következőt:\r\n") + target
+        + QStringLiteral("\r\n\r\nA számítógépen nincs telepítve webböngésző, és a rendszer sem nevez meg programot "
+                         "ehhez az állománytípushoz.\r\nTelepíts egy böngészőt (például a firefox-esr vagy a chromium "
+                         "csomagot), vagy add meg egy már telepített böngésző programját a Programbeállítások "
+                         "\"Program\" lapján a tesztprogramok listájában.\r\n\r\nSzeretnéd most megnyitni a "
+                         "tesztprogramok listáját?");
 }
 
 QStringList runArguments(const QString &switches, const QString &target)

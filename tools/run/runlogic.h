@@ -58,6 +58,38 @@ QString programOfDesktopEntry(const QByteArray &entry, const QStringList &folder
 // desktop entry, looked up in the applications folders of the data folders.
 QString defaultBrowser();
 
+// The program of a desktop entry named by its id ("firefox.desktop"), looked
+// up in the applications folders of the data folders; empty when there is none.
+QString programOfDesktopId(const QString &id);
+
+// What the desktop says about the program of a file type.
+enum class Association {
+    Unknown, // no way to ask (the desktop's tools are not there)
+    None,    // no program is set for the type, or the one set is not installed
+    Found    // an installed program is set
+};
+// Asks `xdg-mime query default <mimeType>`.
+Association desktopAssociation(const QString &mimeType);
+// The file type of what a run hands over: a page's MIME type by its name, or
+// the scheme handler of a web address ("x-scheme-handler/http").
+QString runTargetType(const QString &target);
+
+// How "run in the associated program" (F5) tries to open a page: through the
+// desktop first unless the desktop is known to have no program for its type;
+// then, should that fail, in the first of `programs` that starts (the test
+// programs that exist, then the browsers installed).  Empty programs and no
+// desktop: nothing can open it.
+struct OpenPlan
+{
+    bool desktop = false;
+    QStringList programs;
+};
+OpenPlan associatedOpenPlan(Association association, const QStringList &testers, const QStringList &installed);
+
+// The box shown when nothing could open `target`: which browser to install or
+// what to set in the options.
+QString noBrowserMessage(const QString &target);
+
 // The argument list of a start: the user's switches split as a command line
 // is split (quotes group, nothing expands), then the target as one argument.
 QStringList runArguments(const QString &switches, const QString &target);
