@@ -11,6 +11,7 @@
 #include "dialogs/host/hosthelp.h"
 #include "dialogs/host/hostpanel.h"
 #include "dialogs/host/panelregistry.h"
+#include "dialogs/panels/newsitepanel.h"
 #include "editing/editinghub.h"
 #include "editing/postedit.h"
 #include "platform/programdir.h"
@@ -477,6 +478,7 @@ void TfBeker::openWizard(const QString &name, const QString &caption, int helpSe
     if (!p)
         return;
     p->clearSites();
+    m_searchPreferred.clear();
     const QString projects = ProgramDir::path() + QStringLiteral("Projects/");
     if (Settings::instance().options().OKB(OptBrowse))
         m_initialFolder = projects;
@@ -512,16 +514,29 @@ void TfBeker::searchFinished()
     m_searchPanel = nullptr;
     if (!p || p != m_visible)
         return;
+    const QString preferred = m_searchPreferred;
+    m_searchPreferred.clear();
     if (p->siteCount() == 0) {
         MsgBox::info(mes(MesNeedWebSite));
+        // The wizard goes on once the site it asked for is made, with that site chosen.
+        const QString wizard = p->panelName();
+        const QString caption = windowTitle();
+        const int wizardHelp = helpPage;
         Bezar();
-        if (open(QStringLiteral("pUjWebhely"), egy(EgyNewWebSite))) {
-            helpPage = HelpNewWebSite;
-            showModal();
-        }
+        auto *site = qobject_cast<NewSitePanel *>(open(QStringLiteral("pUjWebhely"), egy(EgyNewWebSite)));
+        if (!site)
+            return;
+        helpPage = HelpNewWebSite;
+        showModal();
+        const QString created = site->createdSite();
+        if (created.isEmpty())
+            return;
+        helpPage = wizardHelp;
+        openWizard(wizard, caption);
+        m_searchPreferred = created;
         return;
     }
-    p->selectSite();
+    p->selectSite(preferred);
     showModal();
 }
 

@@ -54,9 +54,11 @@ int WizardPanel::siteCount() const
     return m_sites->count();
 }
 
-void WizardPanel::selectSite()
+void WizardPanel::selectSite(const QString &preferred)
 {
-    const int i = m_lastSite.isEmpty() ? -1 : m_sites->findText(m_lastSite);
+    int i = preferred.isEmpty() ? -1 : m_sites->findText(preferred);
+    if (i < 0)
+        i = m_lastSite.isEmpty() ? -1 : m_sites->findText(m_lastSite);
     m_sites->setCurrentIndex(i >= 0 ? i : 0);
 }
 

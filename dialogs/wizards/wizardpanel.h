@@ -26,7 +26,7 @@ public:
     void clearSites() override;
     void addSite(const QString &name) override;
     int siteCount() const override;
-    void selectSite() override;
+    void selectSite(const QString &preferred = QString()) override;
     void closed() override;
 
     // Shows a test page with the system's default program; tests replace it.
