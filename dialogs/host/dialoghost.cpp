@@ -12,6 +12,7 @@
 #include "dialogs/host/hostpanel.h"
 #include "dialogs/host/panelregistry.h"
 #include "dialogs/panels/newsitepanel.h"
+#include "dialogs/wizards/wizardpanel.h"
 #include "editing/editinghub.h"
 #include "editing/postedit.h"
 #include "platform/programdir.h"
@@ -478,7 +479,6 @@ void TfBeker::openWizard(const QString &name, const QString &caption, int helpSe
     if (!p)
         return;
     p->clearSites();
-    m_searchPreferred.clear();
     const QString projects = ProgramDir::path() + QStringLiteral("Projects/");
     if (Settings::instance().options().OKB(OptBrowse))
         m_initialFolder = projects;
@@ -514,8 +514,6 @@ void TfBeker::searchFinished()
     m_searchPanel = nullptr;
     if (!p || p != m_visible)
         return;
-    const QString preferred = m_searchPreferred;
-    m_searchPreferred.clear();
     if (p->siteCount() == 0) {
         MsgBox::info(mes(MesNeedWebSite));
         // The wizard goes on once the site it asked for is made, with that site chosen.
@@ -531,12 +529,13 @@ void TfBeker::searchFinished()
         const QString created = site->createdSite();
         if (created.isEmpty())
             return;
+        if (auto *w = qobject_cast<WizardPanel *>(p))
+            w->chooseSiteNext(created);
         helpPage = wizardHelp;
         openWizard(wizard, caption);
-        m_searchPreferred = created;
         return;
     }
-    p->selectSite(preferred);
+    p->selectSite();
     showModal();
 }
 

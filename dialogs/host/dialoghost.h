@@ -174,8 +174,6 @@ private:
     QTimer *m_search = nullptr;
     QStringList m_searchQueue;
     HostPanel *m_searchPanel = nullptr;
-    // The site to choose when the search ends (one just made for the wizard).
-    QString m_searchPreferred;
 };
 
 } // namespace kalamo

@@ -54,9 +54,8 @@ public:
     virtual void clearSites() {}
     virtual void addSite(const QString &name) { Q_UNUSED(name) }
     virtual int siteCount() const { return 0; }
-    // After the search: select `preferred` when listed, else the one used
-    // last time, else the first.
-    virtual void selectSite(const QString &preferred = QString()) { Q_UNUSED(preferred) }
+    // After the search: select the first site (or the one used last time).
+    virtual void selectSite() {}
 
 protected:
     // Dragging the panel's background moves the host.

@@ -12,6 +12,7 @@
 #include "dialogs/host/dialoghost.h"
 #include "dialogs/host/hostfields.h"
 #include "dialogs/panels/panelkit.h"
+#include "dialogs/panels/previewcolours.h"
 #include "editing/spell/spellservice.h"
 #include "platform/programdir.h"
 

@@ -4,6 +4,7 @@
 #include "dialogs/host/dialoghost.h"
 #include "dialogs/host/hostfields.h"
 #include "dialogs/panels/panelkit.h"
+#include "dialogs/panels/previewcolours.h"
 #include "editing/characters.h"
 
 #include <QCheckBox>

@@ -1,7 +1,6 @@
 #include "dialogs/panels/panelkit.h"
 
 #include <QBoxLayout>
-#include <QColor>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -37,12 +36,6 @@ void addButtonRow(QBoxLayout *layout, std::initializer_list<QWidget *> buttons)
 void setFieldEnabled(QWidget *field, bool enabled)
 {
     field->setEnabled(enabled);
-}
-
-void showInColours(QWidget *preview, const QColor &text, const QColor &background)
-{
-    preview->setStyleSheet(QStringLiteral("color: %1; background-color: %2;")
-                               .arg(text.name(QColor::HexRgb), background.name(QColor::HexRgb)));
 }
 
 } // namespace kalamo

@@ -5,7 +5,6 @@
 #include <QString>
 
 class QBoxLayout;
-class QColor;
 class QGridLayout;
 class QLabel;
 class QPushButton;
@@ -21,8 +20,5 @@ QPushButton *namedButton(const QString &name, QWidget *parent, const QString &ca
 void addButtonRow(QBoxLayout *layout, std::initializer_list<QWidget *> buttons);
 // Greys a field out and disables it, or gives it back.
 void setFieldEnabled(QWidget *field, bool enabled);
-// A preview drawn in these text and background colours.  Set as the widget's
-// own style, so that the skin's colours for every widget do not cover them.
-void showInColours(QWidget *preview, const QColor &text, const QColor &background);
 
 } // namespace kalamo

@@ -54,11 +54,9 @@ int WizardPanel::siteCount() const
     return m_sites->count();
 }
 
-void WizardPanel::selectSite(const QString &preferred)
+void WizardPanel::selectSite()
 {
-    int i = preferred.isEmpty() ? -1 : m_sites->findText(preferred);
-    if (i < 0)
-        i = m_lastSite.isEmpty() ? -1 : m_sites->findText(m_lastSite);
+    const int i = m_lastSite.isEmpty() ? -1 : m_sites->findText(m_lastSite);
     m_sites->setCurrentIndex(i >= 0 ? i : 0);
 }
 
