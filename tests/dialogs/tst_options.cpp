@@ -13,6 +13,7 @@
 #include "platform/desktopentry.h"
 #include "tests/support/mainwindowtest.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QImage>
