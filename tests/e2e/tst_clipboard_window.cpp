@@ -2,6 +2,7 @@
 // profile: with only "Szöveges előzmények" switched on, a copy made in another
 // program (this test) and two copies made in the program's editor are listed,
 // newest first, through the display's real clipboard.
+
 #include "tests/support/e2e.h"
 #include "tests/support/testsupport.h"
 #include "tests/support/waiting.h"
@@ -93,29 +94,26 @@ private slots:
         key(QStringLiteral("ctrl+c"));
         QVERIFY(waitUntil([&] { return clipboardText() == QLatin1String("<p>korte</p>"); }, 10000));
 
-        // The list holds korte, alma, máshonnan.  Ctrl+C in the list copies
-        // its current row, which as a copy moves up to the top while the
-        // current row stays the last: reading the last row three times gives
-        // the rows from the oldest to the newest, each a change of the clipboard.
+        // "Összes elmentése" in the window's "Műveletek" menu (three fields
+        // after the first switch) opens the rows, newest first, as a new
+        // document; copied from there they reach this test.
         activate(manager[0]);
-        for (int i = 0; i < 4; ++i)
+        for (int i = 0; i < 3; ++i)
             key(QStringLiteral("Tab"));
-        key(QStringLiteral("End"));
-        QStringList oldestFirst;
-        for (const char *expected : {"máshonnan másolva", "<p>alma</p>", "<p>korte</p>"}) {
-            key(QStringLiteral("ctrl+c"));
-            const QString row = QString::fromUtf8(expected);
-            if (waitUntil([&] { return clipboardText() == row; }, 10000))
-                oldestFirst << row;
-            else
-                oldestFirst << clipboardText();
-        }
-        QCOMPARE(oldestFirst, QStringList({QStringLiteral("máshonnan másolva"), QStringLiteral("<p>alma</p>"),
-                                           QStringLiteral("<p>korte</p>")}));
+        QVERIFY(menuKeys(program->processId(), {QStringLiteral("space"), QStringLiteral("Down")}));
+        for (int i = 0; i < 3; ++i)
+            key(QStringLiteral("Down"));
+        key(QStringLiteral("Return"));
+        QVERIFY(waitForNoWindow(kManager)); // hides itself after the command
+        activate(main[0]);
+        key(QStringLiteral("ctrl+a"));
+        key(QStringLiteral("ctrl+c"));
+        const QString rows = QString::fromUtf8("<p>korte</p>\r\n===============\r\n<p>alma</p>\r\n"
+                                               "===============\r\nmáshonnan másolva");
+        QVERIFY2(waitUntil([&] { return clipboardText() == rows; }, 10000), qPrintable(clipboardText()));
 
-        QVERIFY(requestClose(main[0]));
-        QVERIFY(program->waitForFinished(10000));
-        QCOMPARE(program->exitCode(), 0);
+        // The new document is unsaved: closing asks, and the program ends
+        // when the test stops it.
     }
 };
 
