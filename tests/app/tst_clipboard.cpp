@@ -71,7 +71,8 @@ private slots:
     // The window as the program makes it at start-up records at once: copies
     // made before anyone touched a switch are there when the history page
     // ("Szöveges előzmények") is switched on, newest first.  A workspace
-    // without the switch keeps it on; one that turned it off turns it off.
+    // without the switches keeps recording and auto-hide on; one that turned
+    // recording off turns it off.
     void recordsFromTheFirstStart()
     {
         ClipboardWindow fresh(docs(), m_win->editing(), QStringLiteral("Vágólapkezelő"), m_win.get());
@@ -93,6 +94,7 @@ private slots:
         without.writeString(QStringLiteral("ClipBoard"), QStringLiteral("count"), QStringLiteral("0"));
         section.read(without, WorkspaceLoad{});
         QVERIFY(fresh.recording());
+        QVERIFY(fresh.autoHide()); // "Automatikus elrejtés" is on by default
         ProfileFile off;
         off.writeString(QStringLiteral("ClipBoard"), QStringLiteral("history"), QStringLiteral("0"));
         section.read(off, WorkspaceLoad{});

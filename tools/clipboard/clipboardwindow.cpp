@@ -303,7 +303,7 @@ WorkspaceSection ClipboardWindow::workspaceSection()
             setLimit(qMax(0, number("count", 0)));
             m_shield->setChecked(f.readString(section, QStringLiteral("shield"), QStringLiteral("1")) == QLatin1String("1"));
             setRecording(f.readString(section, QStringLiteral("history"), QStringLiteral("1")) == QLatin1String("1"));
-            m_autoHide->setChecked(f.readString(section, QStringLiteral("close"), QStringLiteral("0")) == QLatin1String("1"));
+            m_autoHide->setChecked(f.readString(section, QStringLiteral("close"), QStringLiteral("1")) == QLatin1String("1"));
         }};
 }
 
