@@ -14,8 +14,20 @@ using Sci = QsciScintillaBase;
 namespace {
 QColor editorBackgroundSetting()
 {
-    const QColor c = colourFromValue(Settings::instance().editorBackground);
-    return c.isValid() ? c : QColor(Qt::black);
+    return editorBackgroundColour(Settings::instance());
+}
+
+// The scheme the editors draw with: the working colours, and with the uniform
+// background every attribute on the editor's background, so that characters
+// and the empty area around them are one colour.
+ColourScheme shownScheme(const ColourScheme &working)
+{
+    if (!uniformEditorBackground(Settings::instance().options()))
+        return working;
+    ColourScheme s = working;
+    for (int i = 0; i < SchemeAttributeCount; ++i)
+        s[i].background = QColor();
+    return s;
 }
 } // namespace
 
@@ -36,7 +48,7 @@ void EditorDisplay::readColours()
     m_copies.working = m_copies.stored;
     // From now on the settings store holds the stored copy, so that exit writes it.
     s.htmlHighlight = settingsFromScheme(m_copies.stored);
-    m_set.applyScheme(m_copies.working);
+    m_set.applyScheme(shownScheme(m_copies.working));
 }
 
 HighlighterSet &EditorDisplay::highlighters()
@@ -79,7 +91,7 @@ void EditorDisplay::HighLighterfrissit()
 {
     // Every language's highlighter takes its colours from the one scheme.
     HighlighterSet &set = highlighters();
-    set.applyScheme(m_copies.working);
+    set.applyScheme(shownScheme(m_copies.working));
     set.setEditorBackground(editorBackgroundSetting());
     emit tabColoursChanged();
 }
@@ -121,6 +133,10 @@ void EditorDisplay::HtmlConfig(DocEditor *ed, bool choose)
     const QColor background = editorBackgroundSetting();
     if (background != set.editorBackground())
         set.setEditorBackground(background);
+    // The uniform background switch takes effect at once.
+    const ColourScheme scheme = shownScheme(m_copies.working);
+    if (!(scheme == set.scheme()))
+        set.applyScheme(scheme);
     const QColor text = set.scheme()[AttrText].foreground;
 
     // Editor settings for speed, once the text is in (see tuneDocumentEditor).
@@ -187,7 +203,7 @@ void EditorDisplay::setWorkingScheme(const ColourScheme &scheme)
 {
     SchemeCopies &copies = schemeCopies();
     copies.working = scheme;
-    m_set.applyScheme(scheme);
+    m_set.applyScheme(shownScheme(scheme));
     HtmlConfigAll();
     emit tabColoursChanged();
 }

@@ -5,6 +5,7 @@
 #include "core/highlight/editortuning.h"
 #include "core/optiontable.h"
 #include "core/settings.h"
+#include "varnel/varnel.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -133,6 +134,26 @@ void applyMargin(QsciScintilla *ed, const MarginConfig &m)
 }
 
 // ---------------------------------------------------------------- font, colours
+
+QColor editorBackgroundColour(const Settings &settings)
+{
+    const OptionTable &o = settings.options();
+    if (uniformEditorBackground(o)) {
+        const QByteArray code = o.OKS(OptCommonBackgroundColour).trimmed().toUtf8();
+        int ok = 0;
+        const int value = code.isEmpty() ? 0 : D_HtmlToColor(code.constData(), &ok);
+        const QColor uniform = ok ? colourFromValue(value) : QColor();
+        if (uniform.isValid())
+            return uniform;
+    }
+    const QColor stored = colourFromValue(settings.editorBackground);
+    return stored.isValid() ? stored : QColor(Qt::black);
+}
+
+bool uniformEditorBackground(const OptionTable &options)
+{
+    return options.OKB(OptCommonBackground);
+}
 
 QFont editorFontFromOptions(const OptionTable &o)
 {

@@ -14,6 +14,7 @@ class QsciScintilla;
 namespace kalamo {
 
 class OptionTable;
+class Settings;
 struct HighlightAttr;
 
 // The action names of the highlighter menu's entries, by highlighter index.
@@ -44,6 +45,13 @@ void applyMargin(QsciScintilla *editor, const MarginConfig &m);
 
 // Editor font by option rows 18 (face), 19 (size in points), 20 (style bits).
 QFont editorFontFromOptions(const OptionTable &options);
+
+// The background of the whole editing area: with "Egységes háttérszín
+// használata" (row 15) the uniform colour of row 16 when it is a colour,
+// otherwise the stored editor background (black when it is no colour).
+QColor editorBackgroundColour(const Settings &settings);
+// True when every highlighter attribute is drawn on that background (row 15).
+bool uniformEditorBackground(const OptionTable &options);
 
 // The colour scheme as the settings store keeps it, and back.  Attributes
 // beyond the stored ones keep `base`; a foreground that is no plain colour

@@ -11,6 +11,8 @@
 #include "dialogs/host/hosthelp.h"
 #include "dialogs/host/hostpanel.h"
 #include "dialogs/host/panelregistry.h"
+#include "dialogs/panels/newsitepanel.h"
+#include "dialogs/wizards/wizardpanel.h"
 #include "editing/editinghub.h"
 #include "editing/postedit.h"
 #include "platform/programdir.h"
@@ -514,11 +516,23 @@ void TfBeker::searchFinished()
         return;
     if (p->siteCount() == 0) {
         MsgBox::info(mes(MesNeedWebSite));
+        // The wizard goes on once the site it asked for is made, with that site chosen.
+        const QString wizard = p->panelName();
+        const QString caption = windowTitle();
+        const int wizardHelp = helpPage;
         Bezar();
-        if (open(QStringLiteral("pUjWebhely"), egy(EgyNewWebSite))) {
-            helpPage = HelpNewWebSite;
-            showModal();
-        }
+        auto *site = qobject_cast<NewSitePanel *>(open(QStringLiteral("pUjWebhely"), egy(EgyNewWebSite)));
+        if (!site)
+            return;
+        helpPage = HelpNewWebSite;
+        showModal();
+        const QString created = site->createdSite();
+        if (created.isEmpty())
+            return;
+        if (auto *w = qobject_cast<WizardPanel *>(p))
+            w->chooseSiteNext(created);
+        helpPage = wizardHelp;
+        openWizard(wizard, caption);
         return;
     }
     p->selectSite();

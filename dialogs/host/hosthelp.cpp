@@ -28,7 +28,7 @@ HelpStyle editorHelpStyle(bool coloured)
     HelpStyle st;
     st.coloured = coloured;
     const Settings &s = Settings::instance();
-    st.background = hex(colourFromValue(s.editorBackground), st.background);
+    st.background = hex(editorBackgroundColour(s), st.background);
     if (const auto fc = colourOfCode(s.options().OKS(OptFontColour)))
         st.text = hex(*fc, st.text);
     const ColourScheme scheme = schemeFromSettings(s.htmlHighlight);

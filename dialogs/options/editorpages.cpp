@@ -12,6 +12,7 @@
 #include "dialogs/host/dialoghost.h"
 #include "dialogs/host/hostfields.h"
 #include "dialogs/panels/panelkit.h"
+#include "dialogs/panels/previewcolours.h"
 #include "editing/spell/spellservice.h"
 #include "platform/programdir.h"
 
@@ -232,8 +233,6 @@ void OptionsPanel::applyAttributeControls()
 
 void OptionsPanel::refreshPreview()
 {
-    if (!m_preview)
-        return;
     const auto checked = [this](const char *name) {
         auto *b = findChild<QAbstractButton *>(QString::fromLatin1(name));
         auto *g = findChild<QGroupBox *>(QString::fromLatin1(name));
@@ -243,18 +242,37 @@ void OptionsPanel::refreshPreview()
         auto *e = findChild<QLineEdit *>(QString::fromLatin1(name));
         return e ? e->text() : QString();
     };
-    // The uniform background: the field, or the stored value when it is empty.
-    if (checked("chk_opt19")) {
+    // The uniform background: the field, or the stored value when it is
+    // empty.  Without it the editor's own background and the attributes' own.
+    const Settings &settings = Settings::instance();
+    const bool uniform = checked("chk_opt19");
+    QColor background;
+    if (uniform) {
         QString value = text("edtcolor10");
         if (value.trimmed().isEmpty())
-            value = Settings::instance().options().OKS(OptCommonBackgroundColour);
-        const QColor c = fieldColour(value);
-        if (c.isValid()) {
-            if (QsciLexer *lexer = m_preview->lexer())
-                lexer->setPaper(c, -1);
-            m_preview->setPaper(c);
-        }
+            value = settings.options().OKS(OptCommonBackgroundColour);
+        background = fieldColour(value);
     }
+    if (!background.isValid()) {
+        background = colourFromValue(settings.editorBackground);
+        if (!background.isValid())
+            background = Qt::black;
+    }
+    const ColourScheme &scheme = display().schemeCopies().working;
+    // The editor font's sample is shown as the editor will show it.
+    if (auto *sample = findChild<QLabel *>(QStringLiteral("lblopt1")))
+        showInColours(sample, scheme[AttrText].foreground, background);
+    if (!m_preview)
+        return;
+    if (QsciLexer *lexer = m_preview->lexer()) {
+        lexer->setPaper(background, -1);
+        lexer->setPaper(background, QsciScintillaBase::STYLE_DEFAULT);
+        if (!uniform)
+            for (int i = 0; i < SchemeAttributeCount; ++i)
+                if (scheme[i].background.isValid())
+                    lexer->setPaper(scheme[i].background, i);
+    }
+    m_preview->setPaper(background);
     MarginConfig m;
     m.visible = checked("grp_opt2");
     m.lineNumbers = checked("chk_opt10");

@@ -4,6 +4,7 @@
 #include "dialogs/host/dialoghost.h"
 #include "dialogs/host/hostfields.h"
 #include "dialogs/panels/panelkit.h"
+#include "dialogs/panels/previewcolours.h"
 #include "editing/characters.h"
 
 #include <QCheckBox>
@@ -254,14 +255,11 @@ void FontPanel::updatePreview()
     f.setUnderline(m_styles[3]->isChecked());
     f.setStrikeOut(m_styles[4]->isChecked());
     m_preview->setFont(f);
-    QPalette p = m_preview->palette();
-    p.setColor(QPalette::Window, m_previewBackground);
     const std::optional<QColor> c = colourOfCode(m_colour->text());
     QColor text = c.value_or(QColor(Qt::black));
     if (!c && AngolSzin(m_colour->text()))
         text = QColor(m_colour->text().toLower());
-    p.setColor(QPalette::WindowText, text);
-    m_preview->setPalette(p);
+    showInColours(m_preview, text, m_previewBackground);
     const QString t = m_text->toPlainText();
     m_preview->setText(t.isEmpty() ? m_face->currentText() : t.left(200));
 }

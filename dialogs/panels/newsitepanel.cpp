@@ -53,6 +53,7 @@ NewSitePanel::NewSitePanel(TfBeker &host)
 
 void NewSitePanel::prepare()
 {
+    m_created.clear();
     m_name->setFocus();
     m_name->selectAll();
 }

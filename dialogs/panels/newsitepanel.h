@@ -13,7 +13,7 @@ public:
     explicit NewSitePanel(TfBeker &host);
 
     QLineEdit *nameField() const { return m_name; }
-    // The folder made by the last successful create (empty before).
+    // The folder made by this showing's create (empty until one succeeds).
     QString createdSite() const { return m_created; }
 
     void create();

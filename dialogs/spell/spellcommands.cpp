@@ -33,6 +33,16 @@ void openSpelling(TfBeker &host, bool settingsPage)
     QString language = spell.language();
     if (language.isEmpty())
         language = Settings::instance().spellLanguage;
+    // The first check with no language chosen yet starts at once in the
+    // interface language when its dictionary is there.
+    bool startNow = false;
+    if (language.isEmpty() && !settingsPage) {
+        language = SpellDictionaries::interfaceLanguage();
+        if (!language.isEmpty()) {
+            Settings::instance().spellLanguage = language;
+            startNow = true;
+        }
+    }
     if (language.isEmpty()) {
         if (SpellDictionaries::names().isEmpty()) {
             const QString q = QStringLiteral("A Szóellenőrző modul telepítve van, de nincsenek szógyűjtemények a program "
@@ -67,6 +77,8 @@ void openSpelling(TfBeker &host, bool settingsPage)
     host.setWindowTitle(caption + QStringLiteral(" (") + language + QLatin1Char(')'));
     if (settingsPage)
         p->showPage(SpellPanel::SettingsPage);
+    else if (startNow)
+        p->startWhenShown();
     TfBeker::helpPage = HelpSpelling;
     host.showModal();
     if (p->moreRequested())

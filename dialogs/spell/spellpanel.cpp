@@ -21,6 +21,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace kalamo {
@@ -213,10 +214,12 @@ void SpellPanel::setCaption()
 void SpellPanel::start(const QString &caption)
 {
     m_caption = caption;
+    m_startOnShow = false;
     m_more = false;
     m_download = false;
     m_suggestions->clear();
     m_word->clear();
+    m_found.clear();
     refreshLanguages();
     m_add->setEnabled(false);
     showPage(WordPage);
@@ -231,6 +234,13 @@ void SpellPanel::prepare()
         m_regions->item(i)->setCheckState(marks.mid(i, 1) == QLatin1String("0") ? Qt::Unchecked : Qt::Checked);
     m_regions->blockSignals(false);
     m_next->setFocus();
+    if (m_startOnShow) {
+        m_startOnShow = false;
+        QTimer::singleShot(0, this, [this] {
+            if (host().isShowing() && host().visiblePanel() == this && page() == WordPage)
+                next();
+        });
+    }
 }
 
 void SpellPanel::storeRegions()
@@ -358,6 +368,7 @@ void SpellPanel::next()
         m_suggestions->clear();
         m_suggestions->addItems(hit->suggestions);
         m_word->setText(hit->word);
+        m_found = hit->word;
         showPage(WordPage);
         m_word->setFocus();
         return;
@@ -445,16 +456,16 @@ void SpellPanel::defaultAction()
 
 void SpellPanel::cancel()
 {
-    if (m_scanning) {
-        m_abort = true;
-        return;
-    }
+    // Esc and the window's close button also end a running scan.
+    m_abort = true;
     host().closeHost();
 }
 
 bool SpellPanel::keepsEscape() const
 {
-    return m_word->hasFocus() && !m_word->text().isEmpty();
+    // Esc empties a correction the user has begun; on the word the check
+    // found (or an empty field) it closes the window.
+    return m_word->hasFocus() && !m_word->text().isEmpty() && m_word->text() != m_found;
 }
 
 void SpellPanel::closed()

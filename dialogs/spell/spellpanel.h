@@ -43,6 +43,8 @@ public:
 
     // The opener's preparation: empty fields, languages, "Felvesz" off.
     void start(const QString &caption);
+    // The check begins by itself once the window is shown ("Indítás").
+    void startWhenShown() { m_startOnShow = true; }
 
     // "Következő" (also "Indítás"); with the scan running it stops it.
     void next();
@@ -59,7 +61,7 @@ public:
 
     void prepare() override;
     void defaultAction() override;
-    // Esc empties a filled correction field instead of closing.
+    // Esc empties a correction the user has begun instead of closing.
     bool keepsEscape() const override;
     void cancel() override;
     void closed() override;
@@ -82,7 +84,9 @@ private:
     QListWidget *m_regions;
     QCheckBox *m_jump;
     QString m_caption;
+    QString m_found; // the word the check stopped at last
     bool m_started = false;  // "Indítás" pressed once in this run
+    bool m_startOnShow = false;
     bool m_scanning = false;
     bool m_abort = false;
     bool m_more = false;

@@ -27,6 +27,8 @@ public:
     void addSite(const QString &name) override;
     int siteCount() const override;
     void selectSite() override;
+    // The site the next showing chooses (one just made for the wizard).
+    void chooseSiteNext(const QString &site) { m_lastSite = site; }
     void closed() override;
 
     // Shows a test page with the system's default program; tests replace it.

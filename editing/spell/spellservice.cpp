@@ -58,6 +58,12 @@ QString SpellDictionaries::affixPath(const QString &language)
     return available().value(language);
 }
 
+QString SpellDictionaries::interfaceLanguage()
+{
+    const QString hungarian = QStringLiteral("hu_HU");
+    return affixPath(hungarian).isEmpty() ? QString() : hungarian;
+}
+
 QString SpellDictionaries::fallbackLanguage()
 {
     const QStringList found = names();

@@ -29,6 +29,9 @@ public:
     // The .aff of a language (empty when it has no complete pair).
     static QString affixPath(const QString &language);
     static QString dictionaryPath(const QString &language);
+    // The dictionary of the program's interface language (hu_HU) when it is
+    // installed, else empty.
+    static QString interfaceLanguage();
     // The language to check in when the user has not chosen one: Hungarian
     // when its dictionary is there, else the one of the system's language,
     // else the first found (empty without any).

@@ -4,10 +4,13 @@
 #include "tests/support/mainwindowtest.h"
 
 #include "core/clipboardhistory.h"
+#include "core/profilefile.h"
+#include "core/workspace.h"
 #include "tools/clipboard/clipboardwindow.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QLabel>
 #include <QListWidget>
@@ -63,6 +66,41 @@ private slots:
         for (const QString &c : copies)
             copy(c);
         QCOMPARE(window().history().rows(), rows);
+    }
+
+    // The window as the program makes it at start-up records at once: copies
+    // made before anyone touched a switch are there when the history page
+    // ("Szöveges előzmények") is switched on, newest first.  A workspace
+    // without the switches keeps recording and auto-hide on; one that turned
+    // recording off turns it off.
+    void recordsFromTheFirstStart()
+    {
+        ClipboardWindow fresh(docs(), m_win->editing(), QStringLiteral("Vágólapkezelő"), m_win.get());
+        QVERIFY(fresh.recording());
+        copy("első másolat");
+        copy("második másolat");
+        auto *historyPage = fresh.findChild<QCheckBox *>("chk_historyopen");
+        auto *rows = fresh.findChild<QListWidget *>("lst_history");
+        QVERIFY(historyPage && rows);
+        QVERIFY(!rows->isVisibleTo(&fresh));
+        historyPage->setChecked(true);
+        QVERIFY(rows->isVisibleTo(&fresh));
+        QCOMPARE(rows->count(), 2);
+        QCOMPARE(rows->item(0)->text(), QStringLiteral("második másolat"));
+        QCOMPARE(rows->item(1)->text(), QStringLiteral("első másolat"));
+
+        const WorkspaceSection section = fresh.workspaceSection();
+        ProfileFile without;
+        without.writeString(QStringLiteral("ClipBoard"), QStringLiteral("count"), QStringLiteral("0"));
+        section.read(without, WorkspaceLoad{});
+        QVERIFY(fresh.recording());
+        QVERIFY(fresh.autoHide()); // "Automatikus elrejtés" is on by default
+        ProfileFile off;
+        off.writeString(QStringLiteral("ClipBoard"), QStringLiteral("history"), QStringLiteral("0"));
+        section.read(off, WorkspaceLoad{});
+        QVERIFY(!fresh.recording());
+        copy("harmadik");
+        QCOMPARE(rows->count(), 2);
     }
 
     void loweringTheLimitKeepsTheNewest()

@@ -27,6 +27,7 @@
 #include "core/messages.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
@@ -165,6 +166,53 @@ private slots:
         QCOMPARE(boxes.requests.size(), 1);
         QCOMPARE(boxes.requests[0].text, fontColourInvalid());
         QCOMPARE(text(), QStringLiteral("<Font>x</font>"));
+    }
+
+    // The preview draws the text in the chosen colour (a code or a colour
+    // name) on its background, also under a skin that colours the text of
+    // every widget.
+    void fontPreviewFollowsTheChosenColour_data()
+    {
+        QTest::addColumn<QString>("colour");
+        QTest::addColumn<QColor>("drawn");
+        QTest::newRow("code") << "FF0000" << QColor(255, 0, 0);
+        QTest::newRow("another code") << "00A000" << QColor(0, 160, 0);
+        QTest::newRow("colour name") << "Blue" << QColor(0, 0, 255);
+    }
+    void fontPreviewFollowsTheChosenColour()
+    {
+        QFETCH(QString, colour);
+        QFETCH(QColor, drawn);
+        const QString skin = qApp->styleSheet();
+        qApp->setStyleSheet(QStringLiteral("QWidget { color: #1d2a3a; }"));
+        int inColour = -1;
+        QColor corner;
+        m_user = [&](TfBeker &h) {
+            auto *p = qobject_cast<FontPanel *>(h.visiblePanel());
+            QVERIFY(p);
+            p->sizeList()->setCurrentText(QStringLiteral("7"));
+            p->styleBox(1)->setChecked(true);
+            p->textField()->setPlainText(QStringLiteral("MMMM"));
+            p->colourField()->setText(colour);
+            auto *preview = p->findChild<QLabel *>(QStringLiteral("lbl_fontpreview"));
+            QVERIFY(preview);
+            preview->resize(preview->sizeHint().expandedTo(QSize(300, 80)));
+            const QImage image = preview->grab().toImage();
+            corner = image.pixelColor(2, 2);
+            inColour = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x) {
+                    const QColor c = image.pixelColor(x, y);
+                    if (qAbs(c.red() - drawn.red()) < 40 && qAbs(c.green() - drawn.green()) < 40
+                        && qAbs(c.blue() - drawn.blue()) < 40)
+                        ++inColour;
+                }
+            h.closeHost();
+        };
+        m_win->actions().act("mi_font")->trigger();
+        qApp->setStyleSheet(skin);
+        QVERIFY2(inColour > 50, qPrintable(QString::number(inColour)));
+        QCOMPARE(corner, QColor(Qt::white));
     }
 
     void fontInsertFromTheMenu()

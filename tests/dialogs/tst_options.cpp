@@ -5,6 +5,8 @@
 #include "dialogs/host/dialoghost.h"
 #include "dialogs/options/optionslogic.h"
 #include "dialogs/options/optionspanel.h"
+#include "core/doceditor.h"
+#include "core/editordisplay.h"
 #include "core/highlight/colourscheme.h"
 #include "core/names.h"
 #include "core/settings.h"
@@ -12,8 +14,10 @@
 #include "platform/desktopentry.h"
 #include "tests/support/mainwindowtest.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -379,6 +383,61 @@ private slots:
         docs().UjBetolt(QString(), QLatin1Char('h'));
         QCOMPARE(m_win->display().highlighters().editorFont().pointSize(), 14);
         QCOMPARE(m_win->display().highlighters().editorFont().family(), QStringLiteral("DejaVu Sans Mono"));
+    }
+
+    // The editor background of the options: with the uniform background on,
+    // its colour covers the whole editing area of every open editor as soon
+    // as it is saved (behind the characters and the empty area alike), and
+    // the editor font's sample on the page shows it while it is chosen; with
+    // it off the stored editor background stays.
+    void editorBackgroundAppliesAtOnce_data()
+    {
+        QTest::addColumn<QChar>("kind");
+        QTest::addColumn<bool>("uniform");
+        QTest::addColumn<QColor>("expected");
+        const QColor chosen(0x33, 0x66, 0x99);
+        QTest::newRow("HTML document") << QChar('h') << true << chosen;
+        QTest::newRow("text document") << QChar('t') << true << chosen;
+        QTest::newRow("uniform background off") << QChar('h') << false << QColor(Qt::black);
+    }
+    void editorBackgroundAppliesAtOnce()
+    {
+        QFETCH(QChar, kind);
+        QFETCH(bool, uniform);
+        QFETCH(QColor, expected);
+        docs().UjBetolt(QString(), kind);
+        DocEditor *ed = active();
+        QVERIFY(ed);
+        ed->setText(QStringLiteral("<p>Szia</p>\n"));
+        // Under a skin that colours every widget's text and background.
+        const QString skin = qApp->styleSheet();
+        qApp->setStyleSheet(QStringLiteral("QWidget { color: #1d2a3a; background-color: #eef3fa; }"));
+        QColor sample;
+        withOptions([&](OptionsPanel &p) {
+            p.showPage(84);
+            control<QCheckBox>(p, "chk_opt19")->setChecked(uniform);
+            control<QLineEdit>(p, "edtcolor10")->setText(QStringLiteral("336699"));
+            auto *label = control<QLabel>(p, "lblopt1");
+            label->resize(label->sizeHint().expandedTo(QSize(200, 30)));
+            sample = label->grab().toImage().pixelColor(1, 1);
+            QVERIFY(p.save());
+            p.cancel();
+        });
+        qApp->setStyleSheet(skin);
+        QCOMPARE(sample, expected);
+        using Sci = QsciScintillaBase;
+        const auto back = [ed](long style) {
+            return colourFromValue(ed->SendScintilla(Sci::SCI_STYLEGETBACK, static_cast<unsigned long>(style)));
+        };
+        ed->SendScintilla(Sci::SCI_COLOURISE, 0UL, -1L);
+        QCOMPARE(back(Sci::STYLE_DEFAULT), expected);
+        for (int pos = 0; pos < 8; ++pos)
+            QCOMPARE(back(long(ed->SendScintilla(Sci::SCI_GETSTYLEAT, static_cast<unsigned long>(pos)))), expected);
+        // The empty area below and beside the text, as drawn.
+        const QImage drawn = ed->viewport()->grab().toImage();
+        QVERIFY(!drawn.isNull());
+        QCOMPARE(QColor(drawn.pixel(drawn.width() - 3, drawn.height() - 3)), expected);
+        QCOMPARE(m_win->display().tabBackground(), expected);
     }
 
     void registrationFollowsSave()

@@ -12,11 +12,13 @@
 #include "editing/spell/spellservice.h"
 #include "tests/support/mainwindowtest.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace kalamo;
@@ -240,6 +242,58 @@ private slots:
         Settings::instance().options().OBS(OptSpellAsYouType, QStringLiteral("0"));
         live->checkShown(ed);
         QVERIFY(LiveSpelling::underlined(ed).isEmpty());
+    }
+
+    // The first check with no language chosen yet: with the interface
+    // language's dictionary installed it is chosen and the check starts at
+    // once; without it the settings page asks for a language.
+    void firstStartPicksTheInterfaceLanguage_data()
+    {
+        QTest::addColumn<QStringList>("installed");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("stoppedAt");
+        QTest::newRow("Hungarian installed") << QStringList{"hu_HU", "en_US"} << "hu_HU" << "almafe";
+        QTest::newRow("only English") << QStringList{"en_US"} << "" << "";
+    }
+    void firstStartPicksTheInterfaceLanguage()
+    {
+        QFETCH(QStringList, installed);
+        QFETCH(QString, language);
+        QFETCH(QString, stoppedAt);
+        for (const QString &name : installed)
+            if (!QFileInfo(QStringLiteral("/usr/share/hunspell/%1.aff").arg(name)).isFile())
+                QSKIP("a dictionary of the case is not installed");
+        // A folder holding just the installed dictionaries of the case.
+        QTemporaryDir dicts;
+        for (const QString &name : installed)
+            for (const char *ext : {".aff", ".dic"})
+                QVERIFY(QFile::copy(QStringLiteral("/usr/share/hunspell/") + name + QLatin1String(ext),
+                                    dicts.filePath(name + QLatin1String(ext))));
+        SpellDictionaries::setSystemFolders({dicts.path()});
+        Settings::instance().spellLanguage.clear();
+        BoxAnswerer boxes;
+        SpellPanel::Page shown = SpellPanel::WaitPage;
+        QString caption;
+        m_user = [&](SpellPanel &p) {
+            // Started by itself: the first misspelt word is selected.
+            if (!stoppedAt.isEmpty())
+                QTRY_COMPARE(active()->selectedText(), stoppedAt);
+            shown = p.page();
+            caption = p.host().windowTitle();
+            p.cancel();
+        };
+        m_win->act(QStringLiteral("mi_spell"))->trigger();
+        SpellDictionaries::setSystemFolders({QStringLiteral("/usr/share/hunspell")});
+        QCOMPARE(Settings::instance().spellLanguage, language);
+        if (language.isEmpty()) {
+            QCOMPARE(shown, SpellPanel::SettingsPage);
+            QVERIFY(!active()->hasSelectedText());
+        } else {
+            QCOMPARE(shown, SpellPanel::WordPage);
+            QCOMPARE(caption, QStringLiteral("Szóellenőrzés (%1)").arg(language));
+            QCOMPARE(SpellService::instance().language(), language);
+        }
+        QVERIFY(boxes.requests.isEmpty());
     }
 
     void missingLanguageOpensSettings()

@@ -1,9 +1,11 @@
 // The page wizards, the code-template panel and the document-template
 // commands in the main window: what they write, where, and what they refuse.
+#include "core/helptopics.h"
 #include "core/msgbox.h"
 #include "dialogs/dialogcommands.h"
 #include "dialogs/host/dialoghost.h"
 #include "dialogs/host/hostfields.h"
+#include "dialogs/panels/newsitepanel.h"
 #include "dialogs/templates/codetemplatearea.h"
 #include "dialogs/templates/codetemplatepanel.h"
 #include "dialogs/wizards/downloadlistpanel.h"
@@ -210,6 +212,56 @@ private slots:
         QTRY_COMPARE(m_shown, QStringList{QStringLiteral("pUjWebhely")});
         QCOMPARE(boxes.requests.size(), 1);
         QCOMPARE(boxes.requests[0].text, QStringLiteral("A művelet előtt létre kell hoznod egy webhelyet."));
+    }
+
+    // Once the site the wizard asked for is made, the wizard itself follows
+    // with that site chosen; a cancelled site dialog ends there.
+    void madeSiteLeadsOnToTheWizard_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("wizard");
+        QTest::addColumn<bool>("make");
+        QTest::newRow("new page") << "mi_newhtmlwizard" << "pTunder" << true;
+        QTest::newRow("frame page") << "mi_newframewizard" << "pKeretTunder" << true;
+        QTest::newRow("download list") << "mi_newdownwizard" << "pLetoltesTunder" << true;
+        QTest::newRow("site dialog cancelled") << "mi_newhtmlwizard" << "pTunder" << false;
+    }
+    void madeSiteLeadsOnToTheWizard()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, wizard);
+        QFETCH(bool, make);
+        QVERIFY(QDir(site()).removeRecursively());
+        QDir(site(QStringLiteral("friss"))).removeRecursively();
+        QString chosen;
+        QString caption;
+        m_user = [&](TfBeker &h) {
+            if (auto *p = qobject_cast<NewSitePanel *>(h.visiblePanel())) {
+                if (!make) {
+                    p->cancel();
+                    return;
+                }
+                p->nameField()->setText(QStringLiteral("friss"));
+                p->create();
+            } else if (auto *w = qobject_cast<WizardPanel *>(h.visiblePanel())) {
+                chosen = w->siteList()->currentText();
+                caption = h.windowTitle();
+                w->cancel();
+            }
+        };
+        BoxAnswerer boxes;
+        run(qPrintable(command));
+        const QStringList expected = make ? QStringList{QStringLiteral("pUjWebhely"), wizard}
+                                          : QStringList{QStringLiteral("pUjWebhely")};
+        QTRY_COMPARE(m_shown, expected);
+        QCOMPARE(QFileInfo(site(QStringLiteral("friss"))).isDir(), make);
+        if (make) {
+            QCOMPARE(chosen, QStringLiteral("friss"));
+            QVERIFY(!caption.contains(QStringLiteral("webhely")));
+            QCOMPARE(TfBeker::helpPage, int(HelpPageWizards));
+        }
+        QCOMPARE(boxes.requests.size(), 1); // only "A művelet előtt létre kell hoznod egy webhelyet."
+        QVERIFY(!m_host->isShowing());
     }
 
     void framePage()

@@ -1,6 +1,7 @@
 // The new page wizard in the real program (run under Xvfb): with a web site
 // it writes the page into the site's folder and opens it in a new tab; with
-// none it says so and offers the new web site dialog.
+// none it says so, offers the new web site dialog and then goes on to the
+// page in the site just made.
 #include "tests/support/e2e.h"
 #include "tests/support/testsupport.h"
 #include "tests/support/waiting.h"
@@ -79,7 +80,7 @@ private slots:
         QVERIFY(readFile(m_prog.file(QStringLiteral("Spaces/lstspc0.spc"))).contains("[New_Html]\r\nSaveData=1"));
     }
 
-    void withoutASiteOffersTheNewSiteDialog()
+    void withoutASiteMakesOneAndGoesOnToThePage()
     {
         QVERIFY(QDir().mkpath(m_prog.file(QStringLiteral("Projects"))));
         QProcess *program = m_prog.start();
@@ -99,6 +100,17 @@ private slots:
         key(QStringLiteral("Return"));
         QVERIFY(waitForNoWindow(QStringLiteral("^Új webhely készítése$")));
         QVERIFY(waitUntil([&] { return QDir(m_prog.file(QStringLiteral("Projects/elso"))).exists(); }, 10000));
+
+        // The wizard goes on with the new site chosen: the page is made there.
+        const QStringList wizard = waitForWindows(kWizard);
+        QCOMPARE(wizard.size(), 1);
+        activate(wizard[0]);
+        key(QStringLiteral("Tab"));
+        type(QStringLiteral("kezdo.html"));
+        key(QStringLiteral("Return"));
+        QVERIFY(waitForNoWindow(kWizard));
+        const QString page = m_prog.file(QStringLiteral("Projects/elso/kezdo.html"));
+        QVERIFY(waitUntil([&] { return readFile(page).startsWith("<HTML>\r\n"); }, 10000));
 
         QVERIFY(requestClose(main[0]));
         QVERIFY(program->waitForFinished(10000));

@@ -52,6 +52,8 @@ ClipboardWindow::ClipboardWindow(DocumentManager &docs, EditingHub &editing, con
     m_historyOpen->setObjectName(QStringLiteral("chk_historyopen"));
     m_recording = new QCheckBox(QStringLiteral("A szöveges előzmények tárolása"));
     m_recording->setObjectName(QStringLiteral("chk_history"));
+    // Recording is on from the first start: the history page has something to show.
+    m_recording->setChecked(true);
     m_shield = new QCheckBox(QStringLiteral("Vágólap védelme"));
     m_shield->setObjectName(QStringLiteral("chk_shield"));
     m_shield->setChecked(true);
@@ -300,8 +302,8 @@ WorkspaceSection ClipboardWindow::workspaceSection()
                         qMax(80, number("height", 272)));
             setLimit(qMax(0, number("count", 0)));
             m_shield->setChecked(f.readString(section, QStringLiteral("shield"), QStringLiteral("1")) == QLatin1String("1"));
-            setRecording(f.readString(section, QStringLiteral("history"), QStringLiteral("0")) == QLatin1String("1"));
-            m_autoHide->setChecked(f.readString(section, QStringLiteral("close"), QStringLiteral("0")) == QLatin1String("1"));
+            setRecording(f.readString(section, QStringLiteral("history"), QStringLiteral("1")) == QLatin1String("1"));
+            m_autoHide->setChecked(f.readString(section, QStringLiteral("close"), QStringLiteral("1")) == QLatin1String("1"));
         }};
 }
 
