@@ -70,7 +70,7 @@ const QList<NamedWriter> &writers()
         {"spreadsheet", [](const QString &path, int size, const QString &, QString *reason) {
              TableModel cells;
              cells.resize(1, 1);
-             cells.setText(0, 0, textOf(qMin(size, SpreadsheetFile::kMaxTextBytes)));
+             cells.setText(0, 0, textOf(qMin(size, SpreadsheetFile::kMaxTextChars)));
              return SpreadsheetFile::write(path, cells, reason);
          }},
         {"configuration", [](const QString &path, int size, const QString &, QString *reason) {
