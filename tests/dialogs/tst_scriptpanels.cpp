@@ -101,7 +101,7 @@ private slots:
         QCOMPARE(categories.value(0), QStringLiteral("Összes"));
         // The library's Hungarian titles come first.
         QCOMPARE(firstHeader, QStringLiteral("Cím (hu)"));
-        QVERIFY2(firstColumn.contains(QStringLiteral("A mai dátum magyarul")), qPrintable(firstColumn.join(u'|')));
+        QVERIFY2(firstColumn.contains(QStringLiteral("Nyomtatási stíluslap")), qPrintable(firstColumn.join(u'|')));
     }
 
     void savingAScript()
