@@ -97,7 +97,7 @@ const QList<ActionDef> &helpActionDefs()
         {"aHiba", "Hibajelentés", "", "Hibajelentés küldése e-mailben a program készítőjének", 1, false, "-mnuHelp"},
         {"mOtlet", "Észrevételek, megjegyzések", "", "Észrevételek és javaslatok küldése e-mailben", 1, false,
          "mnuHelp"},
-        {"HIBABEJELENTS1", "H I B A  /  Ö T L E T    B E J E L E N T É S E", "",
+        {"HIBABEJELENTS1", "Hiba- és ötletbejelentés", "",
          "A hiba- és ötletbejelentő kérdőív megnyitása új dokumentumban", 1, false, "mnuHelp"},
         {"aNevjegy", "Névjegy", "", "A program névjegye", 1, false, "-mnuHelp"},
         {"mi_ping", "PING", "", "Egy kiszolgáló elérhetőségének vizsgálata a ping paranccsal", 1, false, "-mnuTools"},

@@ -1,5 +1,7 @@
 #include "app/startup.h"
 
+#include "core/accessiblenames.h"
+#include "core/accessibleviews.h"
 #include "core/eventlog.h"
 #include "core/startupmarks.h"
 #include "app/helpcommands.h"
@@ -119,6 +121,10 @@ int runProgram(int argc, char *argv[])
     startupMark("main");
     QApplication app(argc, argv);
     startupMark("application");
+    AccessibleNaming accessibleNaming; // every window's controls read by their own labels
+    app.installEventFilter(&accessibleNaming);
+    ItemViewGuard itemViewGuard; // no reader ever meets a list's stale rows
+    app.installEventFilter(&itemViewGuard);
     QApplication::setApplicationName(QStringLiteral("HTML-Kalamo"));
     QApplication::setApplicationVersion(QStringLiteral(KALAMO_VERSION));
     installStandardDialogTranslations();

@@ -51,13 +51,13 @@ struct MenuEntry
 };
 const MenuEntry kMenuEntries[] = {
     {"Alapeszköztár", "Alapeszköztár", "toolbarbasic"},
-    {"Szerkeszto", "Szerkeszto", "toolSzerk"},
+    {"Szerkesztő", "Szerkesztő", "toolSzerk"},
     {"Tesztelés", "Tesztelés", "toolTeszt"},
     {"Címsor", "Címsor", "toolCim"},
     {"Munkakörnyezet", nullptr, "toolspace"},
     {"Szövegkinézet", "Szövegkinézet", "toolSzoveg"},
     {"Speciális karakterek", "Speciális karakterek", "toolKar"},
-    {"Igazitas és stílus", "Igazítás és stílus", "toolIgazitas"},
+    {"Igazítás és stílus", "Igazítás és stílus", "toolIgazitas"},
     {"Szöveg", "Szöveg", "toolBetu"},
     {"Általános beszúrandók I.", "Általános beszúrandók I.", "toolothers"},
     {"Hivatkozások", "Hivatkozások", "toolHiv"},
@@ -218,7 +218,7 @@ const QList<ToolbarDef> &toolbarDefs()
     static const QList<ToolbarDef> defs = {
         {"toolbarbasic", "Alapeszköztár", 1, false,
          {"mi_newhtml", "mi_open2", "mi_save", "mi_saveas", "-", "mi_print", "-", "mi_close", "mi_properties"}},
-        {"toolSzerk", "Szerkeszto", 2, false, {"mi_undo", "mi_redo", "-", "mi_cut", "mi_copy", "mi_paste"}},
+        {"toolSzerk", "Szerkesztő", 2, false, {"mi_undo", "mi_redo", "-", "mi_cut", "mi_copy", "mi_paste"}},
         {"toolTeszt", "Tesztelés", 3, false, {"mi_openbrowser"}},
         {"toolCim", "Címsor <HTML>", 4, true, {"aCimsor"}},
         {"toolSzoveg", "Szövegkinézet <HTML>", 5, true,

@@ -128,7 +128,15 @@ void DocumentManager::setCaption(int index, const QString &caption)
     if (index < 0 || index >= m_captions.size() || m_captions.at(index) == caption)
         return;
     m_captions[index] = caption;
+    nameEditor(index);
     emit captionChanged(index);
+}
+
+void DocumentManager::nameEditor(int index)
+{
+    // Assistive tools read a document's editor by the document's name.
+    if (DocEditor *ed = editor(index))
+        ed->setAccessibleName(QStringLiteral("Dokumentum: ") + QFileInfo(ed->identity()).fileName());
 }
 
 void DocumentManager::activate(int index)
@@ -158,6 +166,7 @@ int DocumentManager::insertPage(QWidget *p, const QString &caption)
     m_pages.append(p);
     m_captions.append(caption);
     const int index = count() - 1;
+    nameEditor(index);
     emit pageAdded(index);
     return index;
 }

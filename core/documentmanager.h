@@ -135,6 +135,7 @@ signals:
     void progress(const QString &text);
 
 private:
+    void nameEditor(int index);
     int insertPage(QWidget *page, const QString &caption);
     void setUp(DocPage *page, DocEditor *ed);
     QString captionFor(const DocEditor *ed, const QString &current) const;

@@ -31,7 +31,7 @@ bool expandOnRequest(QsciScintilla *ed, const AbbreviationList &list);
 // Which key combination selects and post-edits.
 enum class HotKeyChoice {
     Numeric5,  // "A numerikus 5-ös": the keypad 5 (NumLock off) with any modifiers
-    ShiftCtrl5 // "Shift+Crtl+5": that key with Shift
+    ShiftCtrl5 // "Shift+Ctrl+5": that key with Shift
 };
 // True when `e` is the select-and-post-edit key.  On X11 the keypad 5 with
 // NumLock off arrives as Key_Clear, and with Shift it may arrive as the

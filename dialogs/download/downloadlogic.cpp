@@ -274,7 +274,7 @@ QString welcomeText(const QString &componentName)
     if (name.isEmpty())
         name = generalUpdate();
     return fmt(QStringLiteral(
-                   "A következő összetevő letöltését kíséreljük meg:%sF I G Y E L E M!%sMielőtt továbbmennél, ments "
+                   "A következő összetevő letöltését kíséreljük meg:%sFIGYELEM!%sMielőtt továbbmennél, ments "
                    "el minden -a programban- megnyitott dokumentumot, valamint zárj be minden összetevőt (pl.: "
                    "Helyesírás ellenőrző, HTML ellenőrző (Tidy), stb).%sA letöltéshez elengedhetetlen, hogy élő "
                    "Internetkapcsolattal rendelkezz, valamint engedélyezned kell a biztonsági programjaidban (pl. "
@@ -286,7 +286,7 @@ QString welcomeText(const QString &componentName)
 
 QString restartWarning()
 {
-    return fmt(QStringLiteral("F I G Y E L E M!%sEgy vagy több összetevő érvényesítéséhez a program most automatikusan "
+    return fmt(QStringLiteral("FIGYELEM!%sEgy vagy több összetevő érvényesítéséhez a program most automatikusan "
                               "újraindul.%sA \"Mégse\" gomb hatására folytathatod a munkát, de az összetevők csak a "
                               "legközelebbi programindításkor fognak érvényesülni."),
                {kBreak, kBreak});

@@ -323,7 +323,7 @@ QWidget *OptionsPanel::makeTagPage()
     check(p, "chk_opt15", QStringLiteral("Biztonságos TAG módosítás (nem ajánlott)"));
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("Gyorsbillentyű:"),
-                 combo(p, "lst_opt4", {QStringLiteral("A numerikus 5-ös"), QStringLiteral("Shift+Crtl+5")}));
+                 combo(p, "lst_opt4", {QStringLiteral("A numerikus 5-ös"), QStringLiteral("Shift+Ctrl+5")}));
     l->addLayout(form);
     l->addStretch();
     return p;

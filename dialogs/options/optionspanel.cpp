@@ -46,6 +46,7 @@ OptionsPanel::OptionsPanel(TfBeker &host)
     auto *top = new QHBoxLayout;
     m_pages = new QListWidget(this);
     m_pages->setObjectName(QStringLiteral("lst_pages"));
+    m_pages->setAccessibleName(QStringLiteral("Beállításcsoportok"));
     for (const OptionsPage &p : optionsPages()) {
         m_pages->addItem(optionsPageEntry(p));
         m_pageNumbers << p.number;

@@ -74,7 +74,7 @@ BodyGroups::BodyGroups(QWidget *parent, int marginMinimum)
 
     marginGroup = new QGroupBox(QStringLiteral(" Margók ( Netscape 4, MS IE 4.x felett ) "), parent);
     marginGroup->setObjectName(QStringLiteral("grp_margin_1"));
-    const char *const marginCaptions[4] = {"&Bal:", "&Fent:", ":&Jobb", "&Lent:"};
+    const char *const marginCaptions[4] = {"&Bal:", "&Fent:", "&Jobb:", "&Lent:"};
     auto *mg = new QHBoxLayout(marginGroup);
     for (int i = 0; i < 4; ++i) {
         margins[i] = new QLineEdit(marginGroup);

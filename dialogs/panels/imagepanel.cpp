@@ -79,6 +79,7 @@ ImagePanel::ImagePanel(TfBeker &host)
     m_dirs->setRootPath(QStringLiteral("/"));
     m_dirView = new QTreeView(local);
     m_dirView->setObjectName(QStringLiteral("lst_picdir"));
+    m_dirView->setAccessibleName(QStringLiteral("Mappák"));
     m_dirView->setModel(m_dirs);
     for (int c = 1; c < m_dirs->columnCount(); ++c)
         m_dirView->hideColumn(c);
@@ -90,6 +91,7 @@ ImagePanel::ImagePanel(TfBeker &host)
     m_files->setNameFilterDisables(false);
     m_fileView = new QListView(local);
     m_fileView->setObjectName(QStringLiteral("lst_picfile"));
+    m_fileView->setAccessibleName(QStringLiteral("Képek"));
     m_fileView->setModel(m_files);
     m_fileView->setMinimumWidth(170);
     m_preview = new QLabel(local);

@@ -51,7 +51,7 @@ LinkCheckPanel::LinkCheckPanel(TfBeker &host)
     m_local->setChecked(true);
     m_localRoot = new QLineEdit(baseBox);
     m_localRoot->setObjectName(QStringLiteral("edt_linklocal"));
-    m_web = new QRadioButton(QString::fromUtf8("eredeti forras a &weben:"), baseBox);
+    m_web = new QRadioButton(QString::fromUtf8("eredeti forrás a &weben:"), baseBox);
     m_web->setObjectName(QStringLiteral("rb_linkweb"));
     m_webOrigin = new QLineEdit(baseBox);
     m_webOrigin->setObjectName(QStringLiteral("edt_linkweb"));

@@ -261,6 +261,7 @@ QWidget *ScriptsPanel::buildBrowserPage()
         m_list->setColumnWidth(i, columnWidth(i));
         m_list->setColumnHidden(i, !scriptColumns()[i].shown);
     }
+    m_list->horizontalHeader()->moveSection(scriptHungarianTitleColumn, 0); // the interface's language first
     m_wait = new QLabel(QStringLiteral("Kis türelmet..."), page);
     m_wait->setAlignment(Qt::AlignCenter);
     m_wait->hide();

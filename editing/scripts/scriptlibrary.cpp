@@ -232,7 +232,7 @@ const QList<ScriptColumn> &scriptColumns()
     static const QList<ScriptColumn> cols = {
         {QStringLiteral("Cím (en)"), 235, true},  {QStringLiteral("Tesztelt böngészők"), 180, true},
         {QStringLiteral("Módosítva"), 60, true},  {QStringLiteral("Verzió"), 35, true},
-        {QStringLiteral("Állomány"), 55, true},   {QStringLiteral("Cím (hu)"), 200, false},
+        {QStringLiteral("Állomány"), 55, true},   {QStringLiteral("Cím (hu)"), 200, true},
         {QStringLiteral("Forrás"), 110, false},
     };
     return cols;

@@ -86,6 +86,8 @@ struct ScriptColumn
     bool shown;
 };
 const QList<ScriptColumn> &scriptColumns();
+// The column of the Hungarian title, which the list shows first.
+constexpr int scriptHungarianTitleColumn = 5;
 // The cell text of the visible list's column `column` for a script.
 QString scriptColumnText(const ScriptInfo &script, int column);
 

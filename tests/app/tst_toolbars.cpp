@@ -84,7 +84,7 @@ private slots:
             const char *name, *title;
             int number;
         } rows[] = {{"toolbarbasic", "Alapeszköztár", 1},
-                    {"toolSzerk", "Szerkeszto", 2},
+                    {"toolSzerk", "Szerkesztő", 2},
                     {"toolTeszt", "Tesztelés", 3},
                     {"toolCim", "Címsor <HTML>", 4},
                     {"toolSzoveg", "Szövegkinézet <HTML>", 5},
@@ -240,15 +240,15 @@ private slots:
                                       "toolspace",    "toolSzoveg", "toolKar",    "toolIgazitas",
                                       "toolBetu",     "toolothers", "toolHiv",    "tooltable"};
         QTest::newRow("menu bar") << true
-                                  << QStringList{"Alapeszköztár",      "Szerkeszto",   "Tesztelés",
+                                  << QStringList{"Alapeszköztár",      "Szerkesztő",   "Tesztelés",
                                                  "Címsor",             "Munkakörnyezet", "Szövegkinézet",
-                                                 "Speciális karakterek", "Igazitas és stílus", "Szöveg",
+                                                 "Speciális karakterek", "Igazítás és stílus", "Szöveg",
                                                  "Általános beszúrandók I.", "Hivatkozások", "Táblázat"}
                                   << toolbars;
         QStringList view = toolbars;
         view.removeAll("toolspace");
         QTest::newRow("view menu") << false
-                                   << QStringList{"Alapeszköztár",      "Szerkeszto",   "Tesztelés",
+                                   << QStringList{"Alapeszköztár",      "Szerkesztő",   "Tesztelés",
                                                   "Címsor",             "Szövegkinézet", "Speciális karakterek",
                                                   "Igazítás és stílus", "Szöveg",        "Általános beszúrandók I.",
                                                   "Hivatkozások",       "Táblázat"}

@@ -294,7 +294,7 @@ private slots:
         QVERIFY(script.contains(QStringLiteral(":delbin_prog_exe_")));
         QVERIFY(script.contains(QStringLiteral("ren \"") + ProgramDir::path() + QStringLiteral("bin/prog.exe_\" \"prog.exe\"")));
         QCOMPARE(boxes.requests.size(), 1);
-        QVERIFY(boxes.requests[0].text.startsWith(QStringLiteral("F I G Y E L E M!\r\n")));
+        QVERIFY(boxes.requests[0].text.startsWith(QStringLiteral("FIGYELEM!\r\n")));
         // No restart asked: the opener put the script in place for the next start.
         QVERIFY(!QFileInfo::exists(ProgramDir::file("Data/update.___")));
         QVERIFY(QFileInfo::exists(ProgramDir::file("Data/update.bat")));

@@ -272,14 +272,14 @@ private slots:
     {
         QVERIFY(welcomeText(QStringLiteral("&Forráskódok"))
                     .startsWith(QStringLiteral("A következő összetevő letöltését kíséreljük meg:\r\n  - Forráskódok"
-                                               "\r\n\r\nF I G Y E L E M!\r\nMielőtt")));
+                                               "\r\n\r\nFIGYELEM!\r\nMielőtt")));
         QVERIFY(welcomeText(QString()).contains(QStringLiteral("  - Általános programfrissítés\r\n")));
         QVERIFY(welcomeText(QString()).endsWith(QStringLiteral("Kiszolgálójához.\r\n\r\n\r\nA továbblépéshez kattints a "
                                                                "\"Következő\" feliratú gombra.")));
         QCOMPARE(resultText(false), QStringLiteral("A telepítések befejeződtek.\r\n\r\nImmáron az összetevők legújabb "
                                                    "verziója áll rendelkezésedre.\r\nKöszönöm, hogy frissítetted a "
                                                    "programot, tedd rendszeresen."));
-        QVERIFY(resultText(true).endsWith(QStringLiteral("\r\n\r\nF I G Y E L E M!\r\nEgy vagy több összetevő "
+        QVERIFY(resultText(true).endsWith(QStringLiteral("\r\n\r\nFIGYELEM!\r\nEgy vagy több összetevő "
                                                          "érvényesítéséhez a program most automatikusan újraindul.\r\n"
                                                          "A \"Mégse\" gomb hatására folytathatod a munkát, de az "
                                                          "összetevők csak a legközelebbi programindításkor fognak "

@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -77,18 +78,30 @@ private slots:
     {
         QVERIFY(copyTree(builtProgramDir() + QStringLiteral("ScriptLibrary"), ProgramDir::file(QStringLiteral("ScriptLibrary"))));
         int rows = -1;
-        QStringList categories;
+        QStringList categories, firstColumn;
+        QString firstHeader;
         m_user = [&](TfBeker &h) {
             auto *p = qobject_cast<ScriptsPanel *>(h.visiblePanel());
             QVERIFY(p);
-            rows = p->scriptList()->rowCount();
+            QTableWidget *list = p->scriptList();
+            rows = list->rowCount();
             for (int i = 0; i < p->categoryList()->count(); ++i)
                 categories << p->categoryList()->itemText(i);
+            // What the list shows first, as the reader sees it.
+            const int first = list->horizontalHeader()->logicalIndex(0);
+            if (list->isColumnHidden(first))
+                return;
+            firstHeader = list->horizontalHeaderItem(first)->text();
+            for (int r = 0; r < rows; ++r)
+                firstColumn << list->item(r, first)->text();
         };
         run("mi_scriptopen");
         QCOMPARE(m_shown, QStringList{QStringLiteral("pscripts")});
         QVERIFY(rows >= 3);
         QCOMPARE(categories.value(0), QStringLiteral("Összes"));
+        // The library's Hungarian titles come first.
+        QCOMPARE(firstHeader, QStringLiteral("Cím (hu)"));
+        QVERIFY2(firstColumn.contains(QStringLiteral("Nyomtatási stíluslap")), qPrintable(firstColumn.join(u'|')));
     }
 
     void savingAScript()

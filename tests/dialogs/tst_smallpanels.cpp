@@ -624,7 +624,7 @@ private slots:
         QCOMPARE(panel->chosenPairs(), QStringList{"img|src"});
         QCOMPARE(boxes.requests.size(), 2);
         QCOMPARE(boxes.requests[0].text,
-                 QString::fromUtf8("A következő mezőnek mindenféleképp érvényes értéket kell adnod:\r\neredeti forras a weben"));
+                 QString::fromUtf8("A következő mezőnek mindenféleképp érvényes értéket kell adnod:\r\neredeti forrás a weben"));
         QCOMPARE(boxes.requests[1].text, QString::fromUtf8("Legalább egy elemet válassz ki a listából."));
         // The checker ran with these settings: the page has no picture.
         QCOMPARE(m_win->resultPanel().messageText(),

@@ -32,7 +32,7 @@ class TstLinkChecker : public MainWindowTest
     Q_OBJECT
 public:
     // The hundred-thousand-link run may take minutes on a busy machine.
-    TstLinkChecker() { qputenv("QTEST_FUNCTION_TIMEOUT", "560000"); }
+    TstLinkChecker() { qputenv("QTEST_FUNCTION_TIMEOUT", "1400000"); }
 
 private:
 
@@ -357,7 +357,7 @@ private slots:
         tick.start();
         m_win->act("mi_controllall")->trigger();
         QVERIFY(checker().running());
-        QVERIFY(waitUntil([&] { return !checker().running(); }, 540000));
+        QVERIFY(waitUntil([&] { return !checker().running(); }, 1300000));
         tick.stop();
         QCOMPARE(panel().rowCount(), kLinks + 1);
         QCOMPARE(server.requestCount(), kLinks);

@@ -233,6 +233,7 @@ QWidget *FilePanel::buildDirsPage()
     m_treeModel = new QFileSystemModel(this);
     m_treeModel->setReadOnly(true);
     m_tree = new QTreeView(page);
+    m_tree->setAccessibleName(QStringLiteral("Könyvtár"));
     m_tree->setObjectName(QStringLiteral("ShellTreeView"));
     m_tree->setModel(m_treeModel);
     m_tree->setHeaderHidden(true);

@@ -31,7 +31,9 @@ FileSearchWindow::FileSearchWindow(QWidget *parent)
     auto *folderRow = new QHBoxLayout;
     folderRow->addWidget(m_folder, 1);
     folderRow->addWidget(browseButton);
-    form->addRow(QStringLiteral("&Mappa:"), folderRow);
+    auto *folderLabel = new QLabel(QStringLiteral("&Mappa:"), this);
+    folderLabel->setBuddy(m_folder);
+    form->addRow(folderLabel, folderRow);
     m_pattern = new QLineEdit(QStringLiteral("*"), this);
     m_pattern->setObjectName(QStringLiteral("edt_pattern"));
     m_pattern->setToolTip(QStringLiteral("Állománynév-minták pontosvesszővel elválasztva, pl. *.html;*.css"));

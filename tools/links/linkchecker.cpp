@@ -77,7 +77,7 @@ QString checkInfoText(int mode)
         return QString::fromUtf8("A listában a dokumentumban használt olyan TAG-ek szerepelnek, amelyek hivatkozást "
                                  "tartalmaznak.\r\n\r\nA további műveletekhez a listán kattints JOBB egérgombbal.");
     return QString::fromUtf8(
-               "A zöld színnel jelölt hivatkozasok élőek, tehát létező helyre mutatnak (Az \"A\" TAG-ek esetén az "
+               "A zöld színnel jelölt hivatkozások élőek, tehát létező helyre mutatnak (Az \"A\" TAG-ek esetén az "
                "eredmény hitelessége a cím szabványosságától függ). (A zárójelbe tett számérték az állomány letöltési "
                "mérete bájtban).%1A pirossal jelzett hivatkozások azt jelzik, hogy a hivatkozás nem létező helyre "
                "mutat, illetve nincs jogosultságunk az elérésére.%2Kattints JOBB egérgombbal a helyi menü "

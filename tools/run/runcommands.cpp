@@ -34,7 +34,7 @@ const QList<ActionDef> &runActionDefs()
         {"aFuttat", "Alapértelmezett", "F10",
          "Futtatás|F10 - Az aktuális állapot betöltése a kiválasztott programba", 2, false, ""},
         {"mi_cmd", "Parancssor megnyitása", "", "Terminál megnyitása a dokumentum könyvtárában", 1, false, "-mnuTools"},
-        {"mi_opentemp", "Ideinglenes állományok megnyitása", "", "A beépített böngésző gyorsítótárának megnyitása", 1,
+        {"mi_opentemp", "Ideiglenes állományok megnyitása", "", "A beépített böngésző gyorsítótárának megnyitása", 1,
          false, "mnuTools"},
         {"mi_picedit", "Képszerkesztő", "", "A kijelölt kép megnyitása a képszerkesztő programban", 1, false,
          "mnuTools"},

@@ -337,7 +337,7 @@ QWidget *TablePanel::buildSizePage()
     check_pt1 = radio(page, "check_pt1", QStringLiteral("pt"));
     check_precent1->setChecked(true);
     // A table is as high as its rows unless a height is typed.
-    edit_tablehorizontalsize = field(page, "edit_tablehorizontalsize", QStringLiteral("Függoleges méret"));
+    edit_tablehorizontalsize = field(page, "edit_tablehorizontalsize", QStringLiteral("Függőleges méret"));
     check_precent2 = radio(page, "check_precent2", QStringLiteral("%"));
     check_pt2 = radio(page, "check_pt2", QStringLiteral("pt"));
     check_precent2->setChecked(true);
@@ -381,7 +381,7 @@ QWidget *TablePanel::buildAlignPage()
     g->addWidget(lc, 1, 0, 1, 5);
     check_horizontal = new QCheckBox(QStringLiteral("&Vízszintes"), page);
     check_horizontal->setObjectName(QStringLiteral("check_horizontal"));
-    check_vertical = new QCheckBox(QStringLiteral("&Függoleges"), page);
+    check_vertical = new QCheckBox(QStringLiteral("&Függőleges"), page);
     check_vertical->setObjectName(QStringLiteral("check_vertical"));
     g->addWidget(check_horizontal, 2, 0, 1, 2);
     g->addWidget(check_vertical, 2, 2, 1, 3);
