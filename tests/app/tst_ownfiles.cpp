@@ -4,6 +4,7 @@
 // killed when it does not end), goes on with its defaults, tells which file
 // it refused and why, and never writes over what is there.
 #include "core/eventlog.h"
+#include "core/huformat.h"
 #include "core/legacycfg.h"
 #include "core/messages.h"
 #include "core/refusedfiles.h"
@@ -226,7 +227,8 @@ private slots:
         QCOMPARE(log.count('['), 2);
         QVERIFY(log.endsWith("\r\n"));
         const ini::Document doc(QString::fromUtf8(log));
-        const QString today = QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
+        // The day's section is written in the Hungarian form, whatever the system language.
+        const QString today = huDate(QDate::currentDate());
         QVERIFY(doc.contains(today, QString::fromUtf8("első sor")));
         QVERIFY(doc.contains(today, QString::fromUtf8("második")));
         QVERIFY(doc.contains(QStringLiteral("1999.01.01."), QStringLiteral("old event")));

@@ -327,14 +327,16 @@ void TstTableFile::spreadsheetLimits()
     // A text longer than a cell holds is cut (never inside a surrogate pair)
     // and said; columns past the sheet's last are left out and said; a large
     // table (a file past the first allocation sectors' reach) reads whole.
+    // The table is as large as the table limits allow.
     TableModel m;
-    m.resize(2000, 300);
+    m.resize(800, 300);
+    QCOMPARE(m.rows() * m.cols(), 240000);
     const QString longText = QString(SpreadsheetFile::kMaxTextChars - 1, QLatin1Char('x')) + QStringLiteral("😀");
     for (int r = 0; r < m.rows(); ++r)
-        for (int c = 0; c < m.cols(); c += 7)
-            m.setText(r, c, QStringLiteral("sor %1 oszlop %2 ő").arg(r).arg(c));
+        for (int c = 0; c < m.cols(); ++c)
+            m.setText(r, c, QStringLiteral("sor %1 oszlop %2 ő, a táblázat egy hosszabb szövege").arg(r).arg(c));
     m.setText(0, 1, longText);
-    m.setText(1999, 255, QStringLiteral("utolsó"));
+    m.setText(799, 255, QStringLiteral("utolsó"));
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("nagy.xls"));
     SpreadsheetFile::Loss loss;
@@ -344,11 +346,11 @@ void TstTableFile::spreadsheetLimits()
     QVERIFY(QFileInfo(path).size() > 109 * 128 * 512);
     const test::SpreadsheetRead read = test::readSpreadsheet(path);
     QVERIFY2(read.error.isEmpty(), qPrintable(read.error));
-    QCOMPARE(read.rows(), 2000);
+    QCOMPARE(read.rows(), 800);
     QCOMPARE(read.cols(), SpreadsheetFile::kMaxColumns);
     QCOMPARE(read.cells[0][1].text, longText.left(SpreadsheetFile::kMaxTextChars - 1));
-    QCOMPARE(read.cells[1234][252].text, QStringLiteral("sor 1234 oszlop 252 ő"));
-    QCOMPARE(read.cells[1999][255].text, QStringLiteral("utolsó"));
+    QCOMPARE(read.cells[567][252].text, QStringLiteral("sor 567 oszlop 252 ő, a táblázat egy hosszabb szövege"));
+    QCOMPARE(read.cells[799][255].text, QStringLiteral("utolsó"));
 }
 
 QTEST_GUILESS_MAIN(TstTableFile)
