@@ -521,11 +521,14 @@ void TfBeker::searchFinished()
         const QString caption = windowTitle();
         const int wizardHelp = helpPage;
         Bezar();
-        auto *site = qobject_cast<NewSitePanel *>(open(QStringLiteral("pUjWebhely"), egy(EgyNewWebSite)));
-        if (!site)
+        HostPanel *sitePanel = open(QStringLiteral("pUjWebhely"), egy(EgyNewWebSite));
+        if (!sitePanel)
             return;
         helpPage = HelpNewWebSite;
         showModal();
+        auto *site = qobject_cast<NewSitePanel *>(sitePanel);
+        if (!site)
+            return;
         const QString created = site->createdSite();
         if (created.isEmpty())
             return;

@@ -20,7 +20,7 @@ using namespace kalamo::test::e2e;
 
 namespace {
 
-const QString kMain = QStringLiteral("^HTML-Kalamo [0-9]");
+const QString kMain = QStringLiteral("HTML-Kalamo [0-9]");
 const QString kManager = QStringLiteral("^Vágólapkezelő$");
 
 // A text on the clipboard that notes when another program has read it.

@@ -88,6 +88,10 @@ private slots:
         const QRegularExpression panelFolder(QStringLiteral("\r\nPath=[^\r]*\r\n"));
         ours.replace(panelFolder, QStringLiteral("\r\nPath=<program>\r\n"));
         theirs.replace(panelFolder, QStringLiteral("\r\nPath=<program>\r\n"));
+        // A real start shows a tip and keeps the one to show next.
+        const QRegularExpression nextTip(QStringLiteral("\r\nActTip=[0-9]+\r\n"));
+        ours.replace(nextTip, QStringLiteral("\r\nActTip=<n>\r\n"));
+        theirs.replace(nextTip, QStringLiteral("\r\nActTip=<n>\r\n"));
         const QStringList a = ours.split("\r\n"), b = theirs.split("\r\n");
         for (int i = 0; i < qMin(a.size(), b.size()); ++i)
             QCOMPARE(a[i], b[i]);

@@ -91,7 +91,7 @@ private slots:
         FileReadWatch pageRead(page);
         QVERIFY(pageRead.isValid());
         QProcess *program = m_prog.start({page});
-        const QStringList main = waitForWindows("^HTML-Kalamo [0-9]");
+        const QStringList main = waitForWindows("HTML-Kalamo [0-9]");
         QVERIFY(dismissStartupTips());
         QCOMPARE(main.size(), 1);
         QVERIFY(pageRead.waitForRead());

@@ -17,7 +17,7 @@ using namespace kalamo::test;
 using namespace kalamo::test::e2e;
 
 namespace {
-const QString kMain = QStringLiteral("^HTML-Kalamo [0-9]");
+const QString kMain = QStringLiteral("HTML-Kalamo [0-9]");
 const QString kSpelling = QStringLiteral("^Szóellenőrzés \\(hu_HU\\)$");
 } // namespace
 

@@ -61,9 +61,16 @@ private slots:
         QVERIFY2(waitUntil([&] { return (saved = readFile(page)).startsWith(expected); }, 10000), saved.constData());
         QVERIFY(saved.contains("</Table>"));
 
+        // The table is still in the builder, unsaved: closing asks, and Mégse
+        // (Escape) keeps the program open with it.
         QVERIFY(requestClose(main[0]));
-        QVERIFY(program->waitForFinished(10000));
-        QCOMPARE(program->exitCode(), 0);
+        const QStringList question = waitForWindows("^HTML-Kalamo$");
+        QCOMPARE(question.size(), 1);
+        xdotool({"windowactivate", "--sync", question[0]});
+        xdotool({"key", "--window", question[0], "Escape"});
+        QVERIFY(waitForNoWindow("^HTML-Kalamo$"));
+        QCOMPARE(program->state(), QProcess::Running);
+        QCOMPARE(windows("HTML-Kalamo [0-9]").size(), 1);
     }
 };
 

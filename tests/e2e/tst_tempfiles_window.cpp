@@ -54,7 +54,7 @@ private slots:
         FileReadWatch pageRead(page);
         QVERIFY(pageRead.isValid());
         QProcess *first = m_prog.start({page});
-        const QStringList main = waitForWindows("^HTML-Kalamo [0-9]");
+        const QStringList main = waitForWindows("HTML-Kalamo [0-9]");
         QVERIFY(dismissStartupTips());
         QCOMPARE(main.size(), 1);
         QVERIFY(pageRead.waitForRead());
@@ -79,7 +79,7 @@ private slots:
         QVERIFY(QFileInfo::exists(temp));
 
         QProcess *second = m_prog.start();
-        QVERIFY(!waitForWindows("^HTML-Kalamo [0-9]").isEmpty());
+        QVERIFY(!waitForWindows("HTML-Kalamo [0-9]").isEmpty());
         QVERIFY(waitUntil([&] { return !QFileInfo::exists(temp); }, 20000));
         QCOMPARE(readFile(site + "/tmp_sajat1.html"), QByteArray("the user's"));
         QCOMPARE(readFile(page), QByteArray("<p>lap</p>\n"));

@@ -415,6 +415,7 @@ private slots:
         QFETCH(bool, named);
         QFETCH(bool, closes);
         QFETCH(bool, saved);
+        newDoc();
         openPanel();
         const QString path = m_dir->file(QStringLiteral("Projects/kilepes.tbl"));
         if (named)
@@ -424,7 +425,10 @@ private slots:
         BoxAnswerer boxes;
         boxes.push(MsgBox::Button(answer));
         QCOMPARE(m_win->close(), closes);
-        QCOMPARE(boxes.requests.size(), 1);
+        // The table's question comes first (the documents' follow it).
+        QVERIFY(boxes.requests.size() >= 1);
+        if (!closes)
+            QCOMPARE(boxes.requests.size(), 1);
         QCOMPARE(boxes.requests[0].text,
                  named ? QStringLiteral("A Táblázatszerkesztőben lévő táblázat (%1) megváltozott. Kilépés előtt mented "
                                         "a módosításait?").arg(path)
