@@ -48,7 +48,16 @@ private slots:
 
         // Insert menu (Alt+B), its anchor submenu (H), the first entry: "Elhelyezés".
         QVERIFY(menuKeys(program->processId(), {"alt+b", "h", "Return"}));
-        const QStringList anchorPanel = waitForWindows("^Horgony elhelyezése$");
+        QStringList anchorPanel = waitForWindows("^Horgony elhelyezése$", 8000);
+        if (anchorPanel.isEmpty()) {
+            // After another real-window test on the same display the submenu's
+            // first key is sometimes lost: close the menus and walk them again.
+            key("Escape");
+            key("Escape");
+            activate(main[0]);
+            QVERIFY(menuKeys(program->processId(), {"alt+b", "h", "Return"}));
+            anchorPanel = waitForWindows("^Horgony elhelyezése$");
+        }
         QCOMPARE(anchorPanel.size(), 1);
         type("fent");
         key("Return");
