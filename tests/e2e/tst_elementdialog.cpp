@@ -20,6 +20,23 @@ class TstElementDialog : public QObject
     ProgramCopy m_prog;
     std::unique_ptr<KeyRepeatOff> m_keyRepeatOff;
 
+    // Starts the program on `page` ("<p>old</p>", with site/<other>.html
+    // beside it), waits until the page is read and puts the caret at its end.
+    void startAtPageEnd(const QString &page, const QString &other, QProcess *&program, QStringList &main)
+    {
+        QVERIFY(writeFile(page, "<p>old</p>"));
+        QVERIFY(writeFile(m_prog.work() + "/site/" + other + ".html", ("<p>" + other + "</p>").toUtf8()));
+        FileReadWatch pageRead(page);
+        QVERIFY(pageRead.isValid());
+        program = m_prog.start({page});
+        main = waitForWindows("HTML-Kalamo [0-9]");
+        QVERIFY(dismissStartupTips());
+        QCOMPARE(main.size(), 1);
+        QVERIFY(pageRead.waitForRead());
+        activate(main[0]);
+        key("ctrl+End");
+    }
+
 private slots:
     void initTestCase()
     {
@@ -34,17 +51,11 @@ private slots:
     void anchorFromTheMenuAndLinkFromItsShortcut()
     {
         const QString page = m_prog.work() + "/site/page.html";
-        QVERIFY(writeFile(page, "<p>old</p>"));
-        QVERIFY(writeFile(m_prog.work() + "/site/next.html", "<p>next</p>"));
-        FileReadWatch pageRead(page);
-        QVERIFY(pageRead.isValid());
-        QProcess *program = m_prog.start({page});
-        const QStringList main = waitForWindows("HTML-Kalamo [0-9]");
-        QVERIFY(dismissStartupTips());
-        QCOMPARE(main.size(), 1);
-        QVERIFY(pageRead.waitForRead());
-        activate(main[0]);
-        key("ctrl+End");
+        QProcess *program = nullptr;
+        QStringList main;
+        startAtPageEnd(page, "next", program, main);
+        if (QTest::currentTestFailed())
+            return;
 
         // Insert menu (Alt+B), its anchor submenu (H), the first entry: "Elhelyezés".
         QVERIFY(menuKeys(program->processId(), {"alt+b", "h", "Return"}));
@@ -95,17 +106,11 @@ private slots:
     void blankAnchorRefusedAndLinkAddressEscaped()
     {
         const QString page = m_prog.work() + "/site/page.html";
-        QVERIFY(writeFile(page, "<p>old</p>"));
-        QVERIFY(writeFile(m_prog.work() + "/site/masik.html", "<p>masik</p>"));
-        FileReadWatch pageRead(page);
-        QVERIFY(pageRead.isValid());
-        QProcess *program = m_prog.start({page});
-        const QStringList main = waitForWindows("HTML-Kalamo [0-9]");
-        QVERIFY(dismissStartupTips());
-        QCOMPARE(main.size(), 1);
-        QVERIFY(pageRead.waitForRead());
-        activate(main[0]);
-        key("ctrl+End");
+        QProcess *program = nullptr;
+        QStringList main;
+        startAtPageEnd(page, "masik", program, main);
+        if (QTest::currentTestFailed())
+            return;
 
         key("ctrl+shift+h");
         QCOMPARE(waitForWindows("^Horgony elhelyezése$").size(), 1);
